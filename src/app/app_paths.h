@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The two places the program reads and writes files. Every part of the program
+// goes through these so that tests can redirect the user data folder.
+namespace AppPaths {
+
+// Path of a read-only data file, `relative` to the assets folder ("fonts/OpenSans-Regular.ttf").
+// The data is built into the program as Qt resources, so the result opens with QFile.
+QString asset(const QString &relative);
+
+// The user data folder, created when missing. Empty when it cannot be created.
+QString userDataDir();
+
+// A file in the user data folder.
+QString userFile(const QString &name);
+
+} // namespace AppPaths

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// The small layer every local store stands on: one connection, opened once,
+// with failures turned into values. A store that could not open stays closed
+// and every call on it answers its empty result.
+class SqliteDb {
+public:
+    SqliteDb() = default;
+    SqliteDb(const SqliteDb &) = delete;
+    SqliteDb &operator=(const SqliteDb &) = delete;
+
+    // `path` is a file path or ":memory:". Runs `schema` (several statements) once
+    // after opening; on any failure the connection is dropped and false returned.
+    bool open(const std::string &path, const std::string &schema = {});
+    void close();
+    bool ready() const { return db_ != nullptr; }
+
+    // The connection, or nullptr while closed.
+    SQLite::Database *db() const { return db_.get(); }
+
+    // Runs `body` inside BEGIN IMMEDIATE. Commits when it returns true, rolls back
+    // when it returns false or throws. Answers whether the commit happened.
+    bool transaction(const std::function<bool(SQLite::Database &)> &body);
+
+    // Executes statements without results; false on any failure or while closed.
+    bool exec(const std::string &sql);
+
+private:
+    std::unique_ptr<SQLite::Database> db_;
+};
