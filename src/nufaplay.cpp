@@ -1,10 +1,26 @@
+#include "app/main_window.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char **argv)
 {
+    // A capture on a machine without a display still renders, off screen.
+    bool capture = false;
+    for (int i = 1; i < argc; ++i)
+        capture = capture || qstrncmp(argv[i], "--capture=", 10) == 0;
+    if (capture && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLabel l("NuFaPlay");
-    l.show();
-    return app.exec();
+    QApplication::setOrganizationName(QStringLiteral("NuFa"));
+    QApplication::setApplicationName(QStringLiteral("NuFaPlay"));
+    // QApplication has taken its own arguments out; the rest are ours.
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    Main window;
+    window.resize(402, 860);
+    window.show();
+    window.start(args);
+    const int code = app.exec();
+    return code != 0 ? code : window.capture_exit_code;
 }

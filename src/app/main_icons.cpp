@@ -1,0 +1,16 @@
+#include "app/main_window.h"
+
+#include "app/icon_art.h"
+
+QPixmap Main::_icon(const QString &id, int pixels)
+{
+    const QString key = id + QString::number(pixels);
+    auto it = icon_cache.constFind(key);
+    if (it != icon_cache.constEnd())
+        return *it;
+    // Icons are white and take their colour from the control, so the cache
+    // outlives theme changes.
+    const QPixmap pixmap = QPixmap::fromImage(IconArt::render(id, pixels));
+    icon_cache.insert(key, pixmap);
+    return pixmap;
+}

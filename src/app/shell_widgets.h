@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/box_style.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+// A rounded box painted directly: no style sheet, so it never cascades onto the
+// controls inside it. Its layout margins follow the box's inner margins.
+class BoxWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit BoxWidget(const BoxStyle &style, QWidget *parent = nullptr);
+    void setBoxStyle(const BoxStyle &style);
+    const BoxStyle &boxStyle() const { return style_; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    BoxStyle style_;
+};
+
+// A solid colour filling the widget.
+class FillWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit FillWidget(const QColor &colour, QWidget *parent = nullptr);
+    void setColour(const QColor &c);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor colour_;
+};
+
+// A picture scaled to cover the whole widget, aspect kept, cropped at the edges.
+class CoverImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CoverImage(const QPixmap &picture, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+
+private:
+    QPixmap picture_;
+    QPixmap scaled_;
+};
