@@ -158,6 +158,33 @@ public:
     bool _rebuild();
     void _system_theme_changed();
 
+    // --- catalogue (catalogue_page.cpp) ---
+    void _games();
+    void _create_games_grid();
+    void _game_card(const struct GameEntry &entry);
+    QWidget *_art(const QString &id, double height);
+    void _choose_game(const struct GameEntry &entry);
+
+    // --- detail pages and their kit (detail_kit.cpp, detail_pages.cpp) ---
+    void _detail();
+    void _page_header(QWidget *parent, const QString &title, std::function<void()> back);
+    QWidget *_game_header(QWidget *parent, std::function<void()> back);
+    QPushButton *_arrow_badge();
+    QWidget *_section_heading(QWidget *parent);
+    BoxStyle _sudoku_record_style(bool active = false) const;
+    struct Metric {
+        QString label;
+        QString value;
+    };
+    QWidget *_sudoku_record_card(QWidget *parent, const QString &title, const QString &caption,
+                                 const QList<Metric> &metrics, std::function<void()> open = {},
+                                 std::function<void()> remove = {});
+    void _mode_card(QWidget *parent, const QString &title, const QString &subtitle, const QString &icon,
+                    const QString &mode, bool primary = false);
+    void _difficulty_selector(QWidget *parent);
+    // Detail builders of later games: id → static build(h).
+    QHash<QString, std::function<void(Main *)>> detail_builders;
+
     // Pages that later code adds: id → builder into `content`.
     QHash<QString, std::function<void()>> page_builders;
 

@@ -1,0 +1,85 @@
+#include "table/table_toolkit.h"
+
+#include "app/fonts.h"
+#include "app/icon_art.h"
+#include "app/icons.h"
+#include "app/main_window.h"
+
+#include <QPushButton>
+
+namespace {
+
+QColor rgbaF(double r, double g, double b, double a)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
+}
+
+struct StateLook {
+    const char *state;  // style-sheet pseudo state
+    QColor textFill, textBorder;
+    QColor iconFill, iconBorder;
+};
+
+// The toolbar looks are fixed: they do not follow the light or dark theme.
+const StateLook kLooks[] = {
+    {"", QColor(0x243e4b), Qt::transparent, rgbaF(0.09, 0.17, 0.21, 0.16), rgbaF(0.44, 0.62, 0.70, 0.38)},
+    {":hover", QColor(0x315967), QColor(0x00d9f5), rgbaF(0.10, 0.35, 0.42, 0.30), rgbaF(0.32, 0.78, 0.87, 0.75)},
+    {":pressed", QColor(0x315967), QColor(0x00d9f5), rgbaF(0.03, 0.42, 0.49, 0.38), QColor(0x00d9f5)},
+    {":disabled", QColor(0x243e4b), Qt::transparent, Qt::transparent, rgbaF(0.44, 0.62, 0.70, 0.15)},
+    {":focus", Qt::transparent, QColor(0x00d9f5), Qt::transparent, rgbaF(0.00, 0.85, 0.96, 0.80)},
+};
+
+const QColor kInk(0xf4f8fc);
+const QColor kDisabledInk(0x718693);
+
+} // namespace
+
+void TableToolkit::_stable_button(QPushButton *button, bool icon) const
+{
+    if (!button || !host)
+        return;
+    QString css;
+    for (const StateLook &look : kLooks) {
+        BoxStyle box = host->_style(icon ? look.iconFill : look.textFill, icon ? 12 : 8,
+                                    icon ? look.iconBorder : look.textBorder);
+        box.margins = QMargins(0, 6, 0, 6);
+        const QColor ink = qstrcmp(look.state, ":disabled") == 0 ? kDisabledInk : kInk;
+        css += QStringLiteral("QPushButton%1 { %2 color: %3; }\n")
+                   .arg(QLatin1String(look.state), box.declarations(), cssColor(ink));
+    }
+    button->setStyleSheet(css);
+    button->setProperty("stable_icon_look", icon);
+    // The icon follows the same inks as the text.
+    const QPixmap white = button->property("white_icon").value<QPixmap>();
+    if (!white.isNull())
+        button->setIcon(IconArt::stateIcon(white, kInk, kInk, kDisabledInk));
+    button->setMinimumHeight(44);
+    button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
+}
+
+QPushButton *TableToolkit::_icon_button(const QString &icon, std::function<void()> callback, const QString &label) const
+{
+    if (!host)
+        return nullptr;
+    QPushButton *button = host->_button(QString(), std::move(callback));
+    const QPixmap white = Icons::texture(icon);
+    button->setProperty("white_icon", white);
+    button->setIconSize(QSize(22, 22));
+    button->setProperty("action_name", label);
+    button->setAccessibleName(label);
+    _stable_button(button, true);
+    return button;
+}
+
+void TableToolkit::_style_new_game_button(QPushButton *button) const
+{
+    if (!button)
+        return;
+    button->setFont(Fonts::FONT(13));
+    button->setMinimumSize(100, 40);
+    button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    // The toolkit's own styles with wider side margins.
+    QString css = button->styleSheet();
+    css.replace(QStringLiteral("padding: 6px 0px 6px 0px;"), QStringLiteral("padding: 6px 10px 6px 10px;"));
+    button->setStyleSheet(css);
+}
