@@ -126,11 +126,13 @@ bool SeriesStore::remove_empty_games_now()
     // One transaction, so a failed delete leaves the table as it was.
     return db.transaction([&](SQLite::Database &d) {
         std::vector<std::string> empty;
-        SQLite::Statement q(d, "SELECT id, data FROM progress");
-        while (q.executeStep()) {
-            const json data = json::parse(q.getColumn(1).getString(), nullptr, false);
-            if (data.is_object() && is_empty_tic_game(data))
-                empty.push_back(q.getColumn(0).getString());
+        {
+            SQLite::Statement q(d, "SELECT id, data FROM progress");
+            while (q.executeStep()) {
+                const json data = json::parse(q.getColumn(1).getString(), nullptr, false);
+                if (data.is_object() && is_empty_tic_game(data))
+                    empty.push_back(q.getColumn(0).getString());
+            }
         }
         for (const std::string &id : empty) {
             if (!run("DELETE FROM progress WHERE id = ?", {id}))

@@ -47,7 +47,10 @@ public:
     // contents write nothing.
     virtual bool save_game(const std::string &id, const nlohmann::json &data);
 
+    // Deletes the saved tic-tac-toe games without a mark; part of `open`.
     bool _remove_empty_games();
+    // Keeps the five newest rows of `progress`. One statement on the store's
+    // connection, so a saving transaction of a subclass can end with it.
     bool _trim_games();
 
     // The saved objects, the game first saved most recently first. Rows that do

@@ -239,6 +239,13 @@ TEST(SeriesStoreOpen, EveryOperationFailsQuietlyWhenNotReady)
     SeriesStore never_opened;
     SeriesStore failed_open;
     EXPECT_FALSE(failed_open.open(dir.filePath("missing/folder/x.sqlite3").toStdString()));
+    SeriesStore not_a_database;
+    {
+        QFile garbage(dir.filePath("garbage.sqlite3"));
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(8192, 'x'));
+    }
+    EXPECT_FALSE(not_a_database.open(dir.filePath("garbage.sqlite3").toStdString()));
     SeriesStore closed;
     ASSERT_TRUE(closed.open(path));
     ASSERT_TRUE(closed.save_game("g", game("g")));
@@ -257,7 +264,7 @@ TEST(SeriesStoreOpen, EveryOperationFailsQuietlyWhenNotReady)
         {"remove_result", [](SeriesStore &s) { return s.remove_result("r"); }},
         {"reset", [](SeriesStore &s) { return s.reset("classic", "easy"); }},
     };
-    for (SeriesStore *s : {&never_opened, &failed_open, &closed}) {
+    for (SeriesStore *s : {&never_opened, &failed_open, &not_a_database, &closed}) {
         EXPECT_FALSE(s->ready());
         for (const auto &[name, call] : calls)
             EXPECT_FALSE(call(*s)) << name;
