@@ -21,7 +21,7 @@ bool SqliteDb::open(const std::string &path, const std::string &schema)
         db_ = std::move(db);
         return true;
     } catch (const std::exception &e) {
-        qWarning("sqlite: cannot open %s: %s", path.c_str(), e.what());
+        warn(("cannot open " + path).c_str(), e.what());
         return false;
     }
 }
@@ -38,7 +38,7 @@ bool SqliteDb::transaction(const std::function<bool(SQLite::Database &)> &body)
     try {
         db_->exec("BEGIN IMMEDIATE");
     } catch (const std::exception &e) {
-        qWarning("sqlite: cannot begin: %s", e.what());
+        warn("cannot begin", e.what());
         return false;
     }
     bool ok = false;
@@ -47,7 +47,7 @@ bool SqliteDb::transaction(const std::function<bool(SQLite::Database &)> &body)
         if (ok)
             db_->exec("COMMIT");
     } catch (const std::exception &e) {
-        qWarning("sqlite: transaction failed: %s", e.what());
+        warn("transaction failed", e.what());
         ok = false;
     }
     if (!ok) {
@@ -68,7 +68,13 @@ bool SqliteDb::exec(const std::string &sql)
         db_->exec(sql);
         return true;
     } catch (const std::exception &e) {
-        qWarning("sqlite: %s", e.what());
+        warn("statement failed", e.what());
         return false;
     }
+}
+
+void SqliteDb::warn(const char *what, const char *detail) const
+{
+    if (!quiet_)
+        qWarning("sqlite: %s: %s", what, detail);
 }

@@ -31,6 +31,13 @@ public:
     // Executes statements without results; false on any failure or while closed.
     bool exec(const std::string &sql);
 
+    // A quiet layer reports failures only through its results, for stores whose
+    // callers already show their own messages.
+    void set_quiet(bool quiet) { quiet_ = quiet; }
+
 private:
+    void warn(const char *what, const char *detail) const;
+
     std::unique_ptr<SQLite::Database> db_;
+    bool quiet_ = false;
 };
