@@ -73,10 +73,12 @@ QImage paintSheet(const std::vector<Row> &rows, QStringList &blank)
                     const QPixmap icon = IconArt::tinted(white, colour);
                     const int x = label + (t * 3 + c) * groupWidth + s * cell;
                     const QRect box(x + (cell - px) / 2, y + (rowHeight - px) / 2, px, px);
-                    QSize fitted = icon.size().scaled(box.size(), Qt::KeepAspectRatio);
-                    const QRect target(box.center() - QPoint(fitted.width() / 2, fitted.height() / 2),
-                                       fitted);
-                    p.drawPixmap(target, icon);
+                    // Scaled the way QIcon scales for a button, not by the
+                    // painter's bilinear sampling, which would alias 4:1.
+                    const QPixmap shown =
+                        icon.scaled(box.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                    p.drawPixmap(box.x() + (px - shown.width()) / 2, box.y() + (px - shown.height()) / 2,
+                                 shown);
                     bool seen = false;
                     const QImage painted = icon.toImage();
                     for (int iy = 0; iy < painted.height() && !seen; ++iy)
