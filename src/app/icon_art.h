@@ -41,6 +41,7 @@ QImage rasterize(const QByteArray &svg, QSize size = {});
 QImage rasterizeSupersampled(const QByteArray &svg, QSize size);
 
 // `white` recoloured to `c`, keeping its alpha; cached per source and colour.
+// Like every QPixmap use, GUI thread only.
 QPixmap tinted(const QPixmap &white, const QColor &c);
 
 // An icon whose colour follows the button's state: `normal` at rest, `active`
