@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+// The toolbar icon set of the game screens: eleven white vector icons, loaded
+// once and shared by every screen.
+class Icons {
+public:
+    // The icon for one of the set's ids, a null pixmap for any other id.
+    static QPixmap texture(const QString &id);
+
+    // The set's ids, in the order of the toolbar table.
+    static QStringList ids();
+
+    // Side of the preloaded pixmaps: large enough for the 22-pixel toolbar icons
+    // on high-density screens, scaled down smoothly by the controls.
+    static constexpr int kPixels = 96;
+};
