@@ -234,8 +234,11 @@ void Main::_mode_card(QWidget *parent, const QString &title, const QString &subt
     rest.margins = QMargins();
     BoxStyle lit = rest;
     lit.border = palette.accent;
-    button->setStyleSheet(QStringLiteral("QPushButton { %1 }\nQPushButton:hover, QPushButton:pressed, QPushButton:focus { %2 }\n")
-                              .arg(rest.declarations(), lit.declarations()));
+    // The labels inside are styled through the button's sheet, which would otherwise
+    // reset their colours.
+    button->setStyleSheet(QStringLiteral("QPushButton { %1 }\nQPushButton:hover, QPushButton:pressed, QPushButton:focus { %2 }\n"
+                                         "QLabel#ModeTitle { color: %3; } QLabel#ModeSubtitle { color: %4; }\n")
+                              .arg(rest.declarations(), lit.declarations(), cssColor(palette.text), cssColor(palette.muted)));
     button->setAccessibleName(title);
 
     auto *row = new QHBoxLayout(button);
@@ -253,9 +256,11 @@ void Main::_mode_card(QWidget *parent, const QString &title, const QString &subt
     auto *text = new QVBoxLayout;
     text->setSpacing(2);
     QLabel *titleLabel = _label(title, 16);
+    titleLabel->setObjectName(QStringLiteral("ModeTitle"));
     titleLabel->setWordWrap(true);
     text->addWidget(titleLabel);
     QLabel *sub = _label(subtitle, 12, true);
+    sub->setObjectName(QStringLiteral("ModeSubtitle"));
     sub->setWordWrap(true);
     text->addWidget(sub);
     row->addLayout(text, 1);

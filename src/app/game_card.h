@@ -4,11 +4,11 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QPushButton>
 
 #include <functional>
 
 class Main;
-class QPushButton;
 
 // One card of the catalogue: a panel with a transparent launch button over it.
 // A touch drag that moves more than 8 pixels scrolls the page instead of launching.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <QString>
 
 class Main;
@@ -23,6 +25,13 @@ public:
     virtual bool save_progress(bool notify = true) = 0;
     // Screens that play online bring themselves in line with the client's room.
     virtual void update_network() {}
+
+    // What a rebuild of the window hands the next screen to resume the same game:
+    // as a rule the saved game's id, for some games a whole state.
+    virtual QString resume_key() const { return puzzle_id; }
+    virtual nlohmann::json resume_state() const { return nlohmann::json::object(); }
+    // Set by the host for games that continue from a state rather than an id.
+    virtual void set_resume_state(const nlohmann::json &) {}
 
     // Entering the tree: build controls and open `resume_id` or start anew.
     virtual void start() {}

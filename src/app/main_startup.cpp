@@ -5,6 +5,7 @@
 #include "app/fonts.h"
 #include "app/frame_driver.h"
 #include "app/local_store.h"
+#include "app/series_store.h"
 #include "app/system_theme.h"
 #include "app/window_format.h"
 
@@ -34,27 +35,28 @@ struct StoreRow {
 
 std::vector<StoreRow> store_rows()
 {
+    const auto series = [] { return std::unique_ptr<LocalStore>(std::make_unique<SeriesStore>()); };
     return {
         {"sudoku_store", "sudoku.sqlite3", nullptr},
         {"chess_store", "chess.sqlite3", nullptr},
         {"checkers_store", "checkers.sqlite3", nullptr},
-        {"nufets_store", "nufets.sqlite3", nullptr},
+        {"nufets_store", "nufets.sqlite3", series},
         {"nonogram_store", "nonograms.sqlite3", nullptr},
-        {"maze_store", "maze.sqlite3", nullptr},
+        {"maze_store", "maze.sqlite3", series},
         {"tower_store", "tower.sqlite3", nullptr},
-        {"hockey_store", "hockey.sqlite3", nullptr},
-        {"battleship_store", "battleship.sqlite3", nullptr},
+        {"hockey_store", "hockey.sqlite3", series},
+        {"battleship_store", "battleship.sqlite3", series},
         {"nuts_store", "nuts.sqlite3", nullptr},
-        {"collection:domino", "domino.sqlite3", nullptr},
-        {"collection:uno", "uno.sqlite3", nullptr},
-        {"collection:durak", "durak.sqlite3", nullptr},
-        {"collection:solitaire", "solitaire.sqlite3", nullptr},
-        {"collection:kakuro", "kakuro.sqlite3", nullptr},
-        {"collection:word", "word.sqlite3", nullptr},
+        {"collection:domino", "domino.sqlite3", series},
+        {"collection:uno", "uno.sqlite3", series},
+        {"collection:durak", "durak.sqlite3", series},
+        {"collection:solitaire", "solitaire.sqlite3", series},
+        {"collection:kakuro", "kakuro.sqlite3", series},
+        {"collection:word", "word.sqlite3", series},
         {"merge_store", "merge.sqlite3", nullptr},
         {"number_store", "numbers.sqlite3", nullptr},
         {"mines_store", "mines.sqlite3", nullptr},
-        {"series", "series.sqlite3", nullptr},
+        {"series", "series.sqlite3", series},
         {"achievement_store", "achievements.sqlite3", nullptr},
     };
 }
@@ -93,6 +95,11 @@ LocalStore *Main::store(const char *field) const
         if (qstrcmp(s.field, field) == 0)
             return s.store.get();
     return nullptr;
+}
+
+SeriesStore *Main::series_store(const char *field) const
+{
+    return dynamic_cast<SeriesStore *>(store(field));
 }
 
 void Main::start(const QStringList &args)
@@ -248,12 +255,4 @@ void Main::close_stores()
     for (const char *field : kCloseOrder)
         if (LocalStore *s = store(field))
             s->close();
-}
-
-void Main::closeEvent(QCloseEvent *event)
-{
-    event->ignore();
-    // The leave-game flow comes with game hosting; until a game can run here
-    // every page quits at once. The stores close as the window is destroyed.
-    QCoreApplication::quit();
 }

@@ -116,6 +116,8 @@ public:
     std::vector<StoreSlot> stores;
     // The store entered under `field`, or nullptr while that game has none.
     LocalStore *store(const char *field) const;
+    // The same, for the games that keep their rounds in a series store.
+    class SeriesStore *series_store(const char *field) const;
 
     // --- preferences (main_settings.cpp) ---
     void _load_settings();
@@ -185,6 +187,17 @@ public:
     // Detail builders of later games: id → static build(h).
     QHash<QString, std::function<void(Main *)>> detail_builders;
 
+    // --- game hosting (game_hosting.cpp) ---
+    void _start_game(const QString &mode = QStringLiteral("local"));
+    void _play();
+    void _confirm_leave_game(const QString &destination = QStringLiteral("games"));
+    // The hosted screen as a game screen, or nullptr once it is gone.
+    class GameScreen *hosted_screen() const;
+    // Makers of the game screens built so far: id → a new screen (a QWidget that is a GameScreen).
+    QHash<QString, std::function<QWidget *()>> screen_factories;
+    // Where a rebuild keeps the running game; false when its screen refused to save.
+    bool _remember_for_rebuild();
+
     // Pages that later code adds: id → builder into `content`.
     QHash<QString, std::function<void()>> page_builders;
 
@@ -204,6 +217,9 @@ private:
     void style_navigation_bar(bool transparent);
     void layout_layers();
     void add_to(QWidget *parent, QWidget *child) const;
+    void leave_to(const QString &destination);
+    void ask_before_leaving(const QString &destination, const QString &text);
+    void build_tic_detail();
 
     QPointer<QWidget> bg_rect_;
     QPointer<QWidget> shell_;

@@ -2,6 +2,7 @@
 
 #include "app/app_paths.h"
 #include "app/fonts.h"
+#include "app/game_screen.h"
 #include "app/icon_art.h"
 #include "app/responsive.h"
 #include "app/shell_widgets.h"
@@ -110,8 +111,12 @@ void Main::_build_shell()
         const QString id = QString::fromUtf8(item.id);
         QPointer<Main> self(this);
         QPushButton *button = _button(QString::fromUtf8(item.label), [self, id] {
-            // On the play page this becomes the leave-game flow once games are hosted.
-            if (self)
+            if (!self)
+                return;
+            // Leaving a game saves it, or asks, first.
+            if (self->current_page == QLatin1String("play"))
+                self->_confirm_leave_game(id);
+            else
                 self->_show_page(id);
         });
         button->setObjectName(QStringLiteral("Nav_") + id);
@@ -201,6 +206,8 @@ void Main::_show_page(const QString &id)
         style_navigation_bar(id == QLatin1String("play") && selected_game == QLatin1String("nufets"));
     }
     // 6. The old page goes at the end of the frame; nothing may touch it meanwhile.
+    if (GameScreen *screen = hosted_screen())
+        screen->stop();
     QLayout *layout = content->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *w = item->widget()) {
@@ -221,6 +228,12 @@ void Main::_show_page(const QString &id)
         centred = true;
     } else if (id == QLatin1String("home")) {
         _home();
+    } else if (id == QLatin1String("games")) {
+        _games();
+    } else if (id == QLatin1String("detail")) {
+        _detail();
+    } else if (id == QLatin1String("play")) {
+        _play();
     } else if (auto builder = page_builders.constFind(id); builder != page_builders.constEnd()) {
         (*builder)();
     } else if (id.startsWith(QLatin1String("settings_"))) {
@@ -260,8 +273,7 @@ void Main::_refresh_labels()
 
 void Main::_home()
 {
-    if (auto builder = page_builders.constFind(QStringLiteral("games")); builder != page_builders.constEnd())
-        (*builder)();
+    _games();
 }
 
 void Main::_startup()
@@ -336,8 +348,9 @@ void Main::_responsive()
 
 bool Main::_rebuild()
 {
-    // 1. A hosted game saves first; a refusal keeps everything as it is. That step
-    // arrives with game hosting.
+    // 1. A hosted game saves first; a refusal keeps everything as it is.
+    if (!_remember_for_rebuild())
+        return false;
     // 2. Everything on Main goes except the service nodes.
     for (QObject *child : children()) {
         auto *w = qobject_cast<QWidget *>(child);

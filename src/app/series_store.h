@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/local_store.h"
 #include "app/sqlite_db.h"
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,7 @@
 // its own tables only when that succeeded, then setting `ready_`), may
 // override `save_game` and `reset_all`, and writes its own rows together with
 // a saved game inside `db.transaction`, ending with `_trim_games()`.
-class SeriesStore {
+class SeriesStore : public LocalStore {
 public:
     // The five games first saved most recently are kept.
     static constexpr int kMaxSavedGames = 5;
@@ -24,13 +25,13 @@ public:
     SeriesStore() = default;
     SeriesStore(const SeriesStore &) = delete;
     SeriesStore &operator=(const SeriesStore &) = delete;
-    virtual ~SeriesStore() = default;
+    ~SeriesStore() override = default;
 
     // Empty `path`: `default_file()` in the user data folder; ":memory:" keeps
     // the data in memory only. Creates the tables, drops empty tic-tac-toe
     // games and trims the saved games; answers whether all of it succeeded.
-    virtual bool open(const std::string &path = {});
-    void close();
+    bool open(const std::string &path = {}) override;
+    void close() override;
     bool ready() const { return ready_; }
 
     // {"X": n, "O": n, "draw": n} of the rounds of that variant and difficulty.
