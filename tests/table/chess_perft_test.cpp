@@ -72,6 +72,6 @@ TEST(ChessPerft, ShallowLevelsOfAllPositions)
 TEST(ChessPerft, StartPositionDepth5) { EXPECT_EQ(perft_leaves(kStart, 5), 4865609u); }
 TEST(ChessPerft, KiwipeteDepth4) { EXPECT_EQ(perft_leaves(kKiwipete, 4), 4085603u); }
 TEST(ChessPerft, Position3Depth5) { EXPECT_EQ(perft_leaves(kPosition3, 5), 674624u); }
-TEST(ChessPerft, Position4Depth4) { EXPECT_EQ(perft_leaves(kPosition4, 4), 422333u); }
+TEST(ChessPerft, Position4Depth5) { EXPECT_EQ(perft_leaves(kPosition4, 5), 15833292u); }
 TEST(ChessPerft, Position5Depth4) { EXPECT_EQ(perft_leaves(kPosition5, 4), 2103487u); }
 TEST(ChessPerft, Position6Depth4) { EXPECT_EQ(perft_leaves(kPosition6, 4), 3894594u); }

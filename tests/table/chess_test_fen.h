@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -54,4 +55,29 @@ inline nlohmann::json chess_action(const char *from, const char *to, int promoti
     if (promotion >= 0)
         a["promotion"] = promotion;
     return a;
+}
+
+// Plays moves written as "e2e4" or "e7e8n" for whichever side is to move;
+// false at the first refusal.
+inline bool chess_play(nlohmann::json &state, std::initializer_list<const char *> moves)
+{
+    static const std::string kPromotions = "  nbrq";
+    for (const char *m : moves) {
+        const std::string text = m;
+        const char from[3] = {text[0], text[1], 0};
+        const char to[3] = {text[2], text[3], 0};
+        const int promotion = text.size() > 4 ? static_cast<int>(kPromotions.find(text[4])) : -1;
+        if (!ChessRules::apply(state, state["turn"].get<int>(), chess_action(from, to, promotion)))
+            return false;
+    }
+    return true;
+}
+
+// Whether the side to move has the move from-to among its legal moves.
+inline bool chess_has_move(const nlohmann::json &state, const char *from, const char *to)
+{
+    for (const auto &m : ChessRules::legal_moves(state["board"], state["turn"].get<int>(), state["rules"]))
+        if (m["path"] == nlohmann::json{chess_sq(from), chess_sq(to)})
+            return true;
+    return false;
 }
