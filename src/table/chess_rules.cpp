@@ -210,6 +210,25 @@ const ChessMove *find_move(const ChessMoves &moves, const ActionMove &want)
 
 bool plus_one(int64_t value, int64_t &out) { return !__builtin_add_overflow(value, 1, &out); }
 
+// The position after `m`: board, side, castling rights, en passant square and
+// the move counters; false when a counter would overflow.
+bool advance(const Position &p, const ChessMove &m, Position &next)
+{
+    const bool pawn = std::abs(p.board.cells[m.from]) == 1;
+    next = p;
+    next.board = p.board.moved(m);
+    next.turn = 3 - p.turn;
+    for (const RightsLost &r : kRightsLost)
+        if (m.from == r.square || m.to == r.square)
+            next.castle &= ~r.rights;
+    next.ep = pawn && std::abs(m.to - m.from) == 16 ? (m.from + m.to) / 2 : -1;
+    if (pawn || m.captured >= 0)
+        next.half = 0;
+    else if (!plus_one(p.half, next.half))
+        return false;
+    return p.turn == 1 || plus_one(p.full, next.full);
+}
+
 // The mover's clock after the increment; false when the clock is malformed.
 bool credited_clock(const json &state, int side, json &clock, bool &timed)
 {
@@ -423,24 +442,11 @@ bool ChessRules::apply(json &state, int side, const json &action)
     if (!credited_clock(state, side, clock, timed))
         return false;
 
-    const bool pawn = std::abs(p.board.cells[m.from]) == 1;
-    const int taken = m.captured >= 0 ? p.board.cells[m.captured] : 0;
-    Position next = p;
-    next.board = p.board.moved(m);
-    next.turn = 3 - side;
-    for (const RightsLost &r : kRightsLost)
-        if (m.from == r.square || m.to == r.square)
-            next.castle &= ~r.rights;
-    next.ep = pawn && std::abs(m.to - m.from) == 16 ? (m.from + m.to) / 2 : -1;
-    if (pawn || m.captured >= 0)
-        next.half = 0;
-    else if (!plus_one(p.half, next.half))
-        return false;
-    if (side == 2 && !plus_one(p.full, next.full))
-        return false;
+    Position next;
     int64_t next_ply = 0;
-    if (!plus_one(ply, next_ply))
+    if (!advance(p, m, next) || !plus_one(ply, next_ply))
         return false;
+    const int taken = m.captured >= 0 ? p.board.cells[m.captured] : 0;
 
     ChessMoves replies;
     next.board.legal_moves(replies, next.turn, next.castle, next.ep);
