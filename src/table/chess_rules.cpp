@@ -180,7 +180,8 @@ json opponent_choose(const json &, const std::string &)
 struct ActionMove {
     int from = 0;
     int to = 0;
-    int64_t promotion = -1; // -1: none given
+    bool chosen = false; // whether a promotion piece was named
+    int64_t promotion = 0;
 };
 
 bool read_action_move(const json &action, ActionMove &out)
@@ -190,9 +191,10 @@ bool read_action_move(const json &action, ActionMove &out)
         !read_square((*path)[1], out.to))
         return false;
     auto promotion = action.find("promotion");
-    if (!absent(action, promotion) && !chess_int(*promotion, out.promotion))
-        return false;
-    return true;
+    if (absent(action, promotion))
+        return true;
+    out.chosen = true;
+    return chess_int(*promotion, out.promotion);
 }
 
 const ChessMove *find_move(const ChessMoves &moves, const ActionMove &want)
@@ -201,7 +203,7 @@ const ChessMove *find_move(const ChessMoves &moves, const ActionMove &want)
         if (m.from != want.from || m.to != want.to)
             continue;
         // Without a choice a promotion takes the queen.
-        const bool fits = want.promotion < 0 ? (m.promotion == 0 || m.promotion == 5) : m.promotion == want.promotion;
+        const bool fits = want.chosen ? m.promotion == want.promotion : (m.promotion == 0 || m.promotion == 5);
         if (fits)
             return &m;
     }

@@ -106,6 +106,7 @@ TEST(ChessMoves, PromotionOffersFourPiecesAndDefaultsToQueen)
         {chess_action("a7", "a8"), true, 5},     {chess_action("a7", "a8", 2), true, 2},
         {chess_action("a7", "b8", 4), true, 4},  {chess_action("a7", "a8", 0), false, 0},
         {chess_action("a7", "a8", 6), false, 0}, {chess_action("a7", "a8", 1), false, 0},
+        {{{"path", {8, 0}}, {"promotion", -1}}, false, 0},
     };
     for (const Row &row : rows) {
         json t = s;
