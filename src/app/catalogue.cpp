@@ -1,16 +1,6 @@
 #include "app/catalogue.h"
 
-#include <QSet>
-
 namespace {
-
-// Games whose screen exists in this build. An entry the table marks ready stays
-// hidden until its game is here, so no card ever leads to a missing screen.
-const QSet<QString> &built_games()
-{
-    static const QSet<QString> built = {};
-    return built;
-}
 
 struct Row {
     const char *id;
@@ -55,7 +45,7 @@ std::vector<GameEntry> makeGames()
     std::vector<GameEntry> games;
     for (const Row &r : rows) {
         const QString id = QString::fromUtf8(r.id);
-        games.push_back({id, QString::fromUtf8(r.title), r.ready && built_games().contains(id), r.beta, r.modes});
+        games.push_back({id, QString::fromUtf8(r.title), r.ready, r.beta, r.modes});
     }
     return games;
 }
@@ -74,14 +64,6 @@ const GameEntry *find_game(const QString &id)
         if (g.id == id)
             return &g;
     return nullptr;
-}
-
-bool game_selectable(const QString &id)
-{
-    if (id == QLatin1String("survival"))
-        return true;
-    const GameEntry *g = find_game(id);
-    return g && g->ready;
 }
 
 const QStringList &collection_ids()

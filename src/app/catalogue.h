@@ -9,7 +9,7 @@
 struct GameEntry {
     QString id;
     QString title;
-    bool ready = false;   // the catalogue shows a card (and the game's screen exists)
+    bool ready = false;   // the table offers a card once the game's screen exists (Main::game_ready)
     bool beta = false;
     QStringList modes;    // "solo", "local", "online"; empty in the table means only "solo"
 
@@ -21,9 +21,6 @@ const std::vector<GameEntry> &GAMES();
 
 // The entry with that id, or nullptr.
 const GameEntry *find_game(const QString &id);
-
-// Whether "--game=" may select `id`: a ready entry, or the hidden survival game.
-bool game_selectable(const QString &id);
 
 // The six kinds played on the shared card-and-word screen.
 const QStringList &collection_ids();

@@ -30,11 +30,22 @@ bool has_detail_page(const QString &id)
 
 } // namespace
 
+bool Main::game_ready(const QString &id) const
+{
+    const GameEntry *entry = find_game(id);
+    if (!entry || !entry->ready)
+        return false;
+    // Tic-tac-toe is drawn by the window itself, with its companion.
+    if (id == QLatin1String("tic"))
+        return tic != nullptr;
+    return screen_factories.contains(id);
+}
+
 void Main::_games()
 {
     _create_games_grid();
     for (const GameEntry &entry : GAMES())
-        if (entry.ready)
+        if (game_ready(entry.id))
             _game_card(entry);
     // The way back into an online room needs the network client.
 }

@@ -113,7 +113,9 @@ void Main::start(const QStringList &args)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Step 5: preview mode.
-    options = CommandLine::parse(args, game_selectable, kDebugBuild);
+    // "--game=" is judged at step 10, once every game's companion exists.
+    options = CommandLine::parse(args, nullptr, kDebugBuild);
+    arguments_ = args;
     preview = options.preview();
     settings_path = AppPaths::userFile(preview ? QStringLiteral("preview-preferences.cfg")
                                                : QStringLiteral("preferences.cfg"));
@@ -165,6 +167,9 @@ void Main::apply_options()
     }
     if (options.page)
         current_page = *options.page;
+    // Only a game that can be played here, or the survival game hidden from the catalogue.
+    const auto selectable = [this](const QString &id) { return id == QLatin1String("survival") || game_ready(id); };
+    options.game = CommandLine::parse(arguments_, selectable, kDebugBuild).game;
     if (options.game)
         selected_game = *options.game;
     if (options.theme)

@@ -161,6 +161,8 @@ public:
     void _system_theme_changed();
 
     // --- catalogue (catalogue_page.cpp) ---
+    // A ready entry of the table whose game can be played in this build.
+    bool game_ready(const QString &id) const;
     void _games();
     void _create_games_grid();
     void _game_card(const struct GameEntry &entry);
@@ -224,6 +226,7 @@ private:
     QPointer<QWidget> bg_rect_;
     QPointer<QWidget> shell_;
     QPointer<QScrollArea> scroll_;
+    QStringList arguments_;
     bool started_ = false;
     bool stores_closed_ = false;
 };
