@@ -1,8 +1,8 @@
 #include "table/sudoku_rules.h"
 
 #include "app/app_paths.h"
+#include "table/sudoku_generator.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -96,151 +96,6 @@ std::array<Sudoku::Unit, 27> make_units()
         }
     }
     return u;
-}
-
-template <typename T, size_t N>
-void shuffle(std::array<T, N> &a, QRandomGenerator &random)
-{
-    for (size_t i = N - 1; i > 0; --i)
-        std::swap(a[i], a[random.bounded(quint32(i + 1))]);
-}
-
-// Bands shuffled, then the lines inside each band: every such order keeps a valid grid valid.
-std::array<int, 9> band_order(QRandomGenerator &random)
-{
-    std::array<int, 3> bands{0, 1, 2};
-    shuffle(bands, random);
-    std::array<int, 9> order{};
-    int k = 0;
-    for (int band : bands) {
-        std::array<int, 3> lines{0, 1, 2};
-        shuffle(lines, random);
-        for (int line : lines)
-            order[k++] = 3 * band + line;
-    }
-    return order;
-}
-
-std::array<int, 9> shuffled_digits(QRandomGenerator &random)
-{
-    std::array<int, 9> digits{1, 2, 3, 4, 5, 6, 7, 8, 9};
-    shuffle(digits, random);
-    return digits;
-}
-
-enum class Test { NakedSingles, HiddenSingles, Unique };
-
-struct Level {
-    const char *name;
-    int stop;  // removal ends once the givens are down to this
-    Test test;
-};
-
-constexpr std::array<Level, 3> kLevels{{
-    {"easy", 38, Test::NakedSingles},
-    {"normal", 29, Test::HiddenSingles},
-    {"hard", 25, Test::Unique},
-}};
-
-const Level *find_level(const std::string &name)
-{
-    for (const Level &l : kLevels)
-        if (name == l.name)
-            return &l;
-    return nullptr;
-}
-
-bool passes(Test test, Grid &puzzle)
-{
-    switch (test) {
-    case Test::NakedSingles: return Sudoku::logical(puzzle, false);
-    case Test::HiddenSingles: return Sudoku::logical(puzzle, true);
-    case Test::Unique: return Sudoku::solutions(puzzle, 2) == 1;
-    }
-    return false;
-}
-
-void attempt(const Level &level, QRandomGenerator &random, Grid &puzzle, Grid &solution)
-{
-    const auto rows = band_order(random);
-    const auto cols = band_order(random);
-    const auto labels = shuffled_digits(random);
-    for (int i = 0; i < 9; ++i) {
-        for (int j = 0; j < 9; ++j) {
-            const int p = rows[i], q = cols[j];
-            solution[9 * i + j] = int8_t(labels[(3 * p + p / 3 + q) % 9]);
-        }
-    }
-    puzzle = solution;
-    std::array<int, 81> order{};
-    for (int i = 0; i < 81; ++i)
-        order[i] = i;
-    shuffle(order, random);
-    int givens = 81;
-    for (int cell : order) {
-        const int8_t digit = puzzle[cell];
-        puzzle[cell] = 0;
-        if (passes(level.test, puzzle))
-            --givens;
-        else
-            puzzle[cell] = digit;
-        if (givens <= level.stop)
-            break;
-    }
-}
-
-bool valid_solution(const Grid &s)
-{
-    Masks m(Grid{});
-    for (int i = 0; i < 81; ++i) {
-        if (!(m.free_at(i) & bit(s[i])))
-            return false;
-        m.place(i, s[i]);
-    }
-    return true;
-}
-
-// A fallback puzzle, trusted only when it is a unique puzzle of its own solution.
-std::optional<std::pair<Grid, Grid>> read_seed(const QString &path, const std::string &level)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray text = file.readAll();
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (!doc.is_object())
-        return std::nullopt;
-    const auto entry = doc.find(level);
-    if (entry == doc.end() || !entry->is_object() || !entry->contains("puzzle") || !entry->contains("solution"))
-        return std::nullopt;
-    Grid puzzle{}, solution{};
-    if (!Sudoku::read_grid((*entry)["puzzle"], puzzle, 0, 9) || !Sudoku::read_grid((*entry)["solution"], solution, 1, 9))
-        return std::nullopt;
-    if (!valid_solution(solution))
-        return std::nullopt;
-    for (int i = 0; i < 81; ++i)
-        if (puzzle[i] != 0 && puzzle[i] != solution[i])
-            return std::nullopt;
-    Grid probe = puzzle;
-    if (Sudoku::solutions(probe, 2) != 1)
-        return std::nullopt;
-    return std::make_pair(puzzle, solution);
-}
-
-// Relabels the digits and reorders bands and lines, the same way for both grids.
-void transform(Grid &puzzle, Grid &solution, QRandomGenerator &random)
-{
-    const auto labels = shuffled_digits(random);
-    const auto rows = band_order(random);
-    const auto cols = band_order(random);
-    const Grid p0 = puzzle, s0 = solution;
-    for (int i = 0; i < 9; ++i) {
-        for (int j = 0; j < 9; ++j) {
-            const int from = 9 * rows[i] + cols[j];
-            puzzle[9 * i + j] = p0[from] == 0 ? int8_t(0) : int8_t(labels[p0[from] - 1]);
-            solution[9 * i + j] = int8_t(labels[s0[from] - 1]);
-        }
-    }
 }
 
 } // namespace
@@ -342,22 +197,7 @@ json Sudoku::generate(const std::string &difficulty)
 
 json Sudoku::generate(const std::string &difficulty, QRandomGenerator &random, const QString &seeds)
 {
-    const Level *level = find_level(difficulty);
-    if (!level)
-        return json::object();
-    Grid puzzle{}, solution{};
-    for (int i = 0; i < 3; ++i) {
-        attempt(*level, random, puzzle, solution);
-        if (grade(puzzle) == difficulty)
-            return state(puzzle, solution, difficulty);
-    }
-    if (auto seed = read_seed(seeds, difficulty)) {
-        transform(seed->first, seed->second, random);
-        return state(seed->first, seed->second, difficulty);
-    }
-    // Without a usable fallback the last attempt still makes a fair game: every
-    // removal test implies a unique solution, only its grade is off by one.
-    return state(puzzle, solution, difficulty);
+    return SudokuGenerator::generate(difficulty, random, seeds);
 }
 
 QString Sudoku::seeds_path()
@@ -430,6 +270,12 @@ bool int_array(const json &v, size_t size)
     return true;
 }
 
+// A count that can grow by one without overflowing.
+bool counter(const json &v)
+{
+    return v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < INT32_MAX;
+}
+
 // The keys `apply` reads or writes, checked before any of them is touched, so a
 // damaged saved or received state is refused instead of half-changed.
 bool well_formed(const json &s, Grid &board, Grid &givens, Grid &solution)
@@ -447,7 +293,7 @@ bool well_formed(const json &s, Grid &board, Grid &givens, Grid &solution)
     const json errors = s.value("errors", json());
     if (!errors.is_array() || !int_array(errors, errors.size()) || !int_array(s.value("owners", json()), 81))
         return false;
-    return s.value("checks", json()).is_number_integer() && s.value("hints", json()).is_number_integer();
+    return counter(s.value("checks", json())) && counter(s.value("hints", json()));
 }
 
 bool toggle_note(json &notes, int value)
@@ -500,7 +346,8 @@ bool Sudoku::apply(json &st, int seat, const json &action)
     }
 
     const auto cell_field = action_int(action, "cell", -1);
-    const auto value_field = action_int(action, "value", 0);
+    // A hint brings its own digit, so whatever it says as `value` is not read.
+    const auto value_field = kind == "hint" ? std::optional<int64_t>(0) : action_int(action, "value", 0);
     if (!cell_field || !value_field)
         return false;
     int64_t cell = *cell_field;

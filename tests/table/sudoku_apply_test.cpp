@@ -86,12 +86,17 @@ TEST(SudokuApply, ActionsInTheirOrderOfRefusal)
              write(s, 1, answer(1), 1);
              s["hints"] = 1;
          }},
-        {"hint on a correct cell goes to the first wrong one",
+        {"hint on a correct cell goes to the first open or wrong one",
          [](json &s) {
              write(s, 1, answer(1), 1);
              write(s, 3, wrong(3), 1);
          },
          1, {{"kind", "hint"}, {"cell", 1}}, true,
+         [](json &s) {
+             write(s, 2, answer(2), 1);
+             s["hints"] = 1;
+         }},
+        {"hint ignores its value", kNone, 1, {{"kind", "hint"}, {"cell", 2}, {"value", "x"}}, true,
          [](json &s) {
              write(s, 2, answer(2), 1);
              s["hints"] = 1;
@@ -172,6 +177,8 @@ TEST(SudokuApply, ActionsInTheirOrderOfRefusal)
         {"notes missing", [](json &s) { s.erase("notes"); }, 1, {{"cell", 1}, {"value", 5}}, false, kNone},
         {"damaged note list", [](json &s) { s["notes"][1] = {"x"}; }, 1, {{"kind", "note"}, {"cell", 1}, {"value", 5}},
          false, kNone},
+        {"negative check count", [](json &s) { s["checks"] = -1; }, 1, {{"kind", "check"}}, false, kNone},
+        {"hint count at its limit", [](json &s) { s["hints"] = INT32_MAX; }, 1, {{"kind", "hint"}}, false, kNone},
         {"outcome missing", [](json &s) { s.erase("outcome"); }, 1, {{"cell", 1}, {"value", 5}}, false, kNone},
     };
     for (const Case &c : cases) {
