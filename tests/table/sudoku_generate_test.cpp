@@ -1,12 +1,13 @@
 #include "table/sudoku_rules.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 using nlohmann::json;
 using Grid = Sudoku::Grid;
