@@ -6,6 +6,7 @@
 #include "app/frame_driver.h"
 #include "app/local_store.h"
 #include "app/series_store.h"
+#include "table/sudoku_store.h"
 #include "app/system_theme.h"
 #include "app/window_format.h"
 
@@ -37,7 +38,7 @@ std::vector<StoreRow> store_rows()
 {
     const auto series = [] { return std::unique_ptr<LocalStore>(std::make_unique<SeriesStore>()); };
     return {
-        {"sudoku_store", "sudoku.sqlite3", nullptr},
+        {"sudoku_store", "sudoku.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<SudokuStore>()); }},
         {"chess_store", "chess.sqlite3", nullptr},
         {"checkers_store", "checkers.sqlite3", nullptr},
         {"nufets_store", "nufets.sqlite3", series},

@@ -1,5 +1,7 @@
 #include "table/sudoku_store.h"
 
+#include "app/game_progress.h"
+
 #include "app/app_paths.h"
 #include "table/sudoku_rules.h"
 
@@ -45,31 +47,6 @@ std::optional<int64_t> whole(const json &v)
             return int64_t(d);
     }
     return std::nullopt;
-}
-
-// The saved game is worth keeping once a digit differs from the puzzle, a
-// pencil mark exists or a hint was used.
-bool has_progress(const json &state)
-{
-    if (!state.is_object())
-        return false;
-    const auto board = state.find("board"), givens = state.find("givens");
-    if (board == state.end() || givens == state.end() || !board->is_array() || !givens->is_array() ||
-        board->size() != 81 || givens->size() != 81)
-        return false;
-    for (size_t i = 0; i < 81; ++i) {
-        const auto a = whole((*board)[i]), b = whole((*givens)[i]);
-        if (a && b ? *a != *b : (*board)[i] != (*givens)[i])
-            return true;
-    }
-    if (const auto notes = state.find("notes"); notes != state.end() && notes->is_array())
-        for (const json &n : *notes)
-            if (!n.empty())
-                return true;
-    if (const auto hints = state.find("hints"); hints != state.end())
-        if (const auto h = whole(*hints); h && *h > 0)
-            return true;
-    return false;
 }
 
 // A saved game the detail page can list: an id to resume by, its level, its
@@ -183,7 +160,7 @@ bool SudokuStore::remove_empty_games()
             if (!game.is_object() || !game.contains("state") || !game["state"].is_object())
                 continue;
             const json &board = game["state"].value("board", json());
-            if (board.is_array() && board.size() == 81 && !has_progress(game["state"]))
+            if (board.is_array() && board.size() == 81 && !Progress::sudoku_has_progress(game["state"]))
                 empty.push_back(q.getColumn(0).getString());
         }
         for (const std::string &slot : empty)
@@ -225,7 +202,7 @@ bool SudokuStore::save_game(const std::string &slot, const json &data)
 {
     if (!ready_)
         return false;
-    if (is_solo(slot) && !has_progress(data.is_object() ? data.value("state", json()) : json()))
+    if (is_solo(slot) && !Progress::sudoku_has_progress(data.is_object() ? data.value("state", json()) : json()))
         return delete_game(slot.substr(kSolo.size()));
     const std::string text = canonical(data);
     return db.transaction([&](SQLite::Database &d) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/local_store.h"
 #include "app/sqlite_db.h"
 
 #include <nlohmann/json.hpp>
@@ -9,12 +10,12 @@
 
 // Unfinished sudoku games (at most five "solo:" slots), the local timer of the
 // current online game ("online") and one row per solved solo puzzle.
-class SudokuStore {
+class SudokuStore : public LocalStore {
 public:
     // Creates the tables, moves the old per-level slots to "solo:" slots, drops
     // saved games without progress and keeps the five newest.
-    bool open(const std::string &path = default_path());
-    void close();
+    bool open(const std::string &path = default_path()) override;
+    void close() override;
     bool ready() const { return ready_; }
 
     nlohmann::json load_game(const std::string &slot);
