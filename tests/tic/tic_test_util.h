@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ inline QStringList tic_board(const std::string &cells)
     for (char c : cells)
         board.append(c == 'X' ? QStringLiteral("X") : c == 'O' ? QStringLiteral("O") : QString());
     return board;
+}
+
+// Failures show boards as "X,,O,..." rather than bytes.
+inline void PrintTo(const QStringList &board, std::ostream *os)
+{
+    *os << '"' << board.join(',').toStdString() << '"';
 }
 
 // Hands out scripted draws and fails the test when asked for more than it was given.
