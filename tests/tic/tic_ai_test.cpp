@@ -68,6 +68,11 @@ TEST(TicAI, ClassicTakesTheWinBeforeBlocking)
     const QStringList board = tic_board("XX.OO.X..");
     EXPECT_EQ(TicAI::move_values(board)[5], 10);
     EXPECT_EQ(TicAI::best_move(board), 5);
+    // A fork at 2 also wins, two plies later; the quicker win at 8 is preferred.
+    const TicAI::Values fork = TicAI::move_values(tic_board("OX.XOX..."));
+    EXPECT_EQ(fork[2], 8);
+    EXPECT_EQ(fork[8], 10);
+    EXPECT_EQ(TicAI::best_move(tic_board("OX.XOX...")), 8);
     // Without its own win O blocks.
     EXPECT_EQ(TicAI::best_move(tic_board("XX..O....")), 2);
 }
