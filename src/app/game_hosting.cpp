@@ -2,6 +2,8 @@
 
 #include "app/catalogue.h"
 #include "app/game_screen.h"
+#include "app/modal.h"
+#include "tic/tic_experience.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,19 +91,32 @@ GameScreen *Main::hosted_screen() const
 void Main::_start_game(const QString &mode)
 {
     // Invitation flows and online rooms are dropped here once the friends page and
-    // network client exist; a tic-tac-toe round is saved by its companion.
+    // network client exist.
+    if (tic && tic->active())
+        tic->save();
     game_mode = mode;
     if (selected_game == QLatin1String("nuf_flight"))
         nuf_flight_session = nlohmann::json::object();
+    if (selected_game == QLatin1String("tic")) {
+        // A series starts with X; the solo score is what the store has recorded.
+        tic_round.start_series(game_variant);
+        if (game_mode == QLatin1String("solo"))
+            tic_round.set_scores(recorded_scores());
+        _reset_board();
+    }
     _show_page(QStringLiteral("play"));
 }
 
 void Main::_play()
 {
     const QString id = selected_game;
+    if (id == QLatin1String("tic")) {
+        build_tic_board();
+        return;
+    }
     auto factory = screen_factories.constFind(id);
     if (factory == screen_factories.constEnd())
-        return;   // tic-tac-toe draws its own board; other games without a screen show nothing
+        return;
     QWidget *widget = (*factory)();
     auto *screen = dynamic_cast<GameScreen *>(widget);
     if (!screen) {
@@ -166,8 +181,10 @@ void Main::_confirm_leave_game(const QString &destination)
     const QString id = selected_game;
     const bool online = game_mode == QLatin1String("online");
     if (id == QLatin1String("tic") && !online) {
-        // The tic-tac-toe companion saves the round here once it exists.
-        leave_to(destination);
+        if (!tic || tic->save())
+            leave_to(destination);
+        else
+            ask_before_leaving(destination, QStringLiteral("Не удалось сохранить игру. Выйти без сохранения?"));
         return;
     }
     GameScreen *screen = hosted_screen();
@@ -220,7 +237,22 @@ void Main::closeEvent(QCloseEvent *event)
 
 void Main::ask_before_leaving(const QString &destination, const QString &text)
 {
-    // The question needs the modal dialog; until it is here the player stays.
-    Q_UNUSED(destination);
-    Q_UNUSED(text);
+    if (Modal::find(this, QStringLiteral("LeaveGameDialog")))
+        return;
+    auto *dialog = new Modal(this);
+    dialog->setObjectName(QStringLiteral("LeaveGameDialog"));
+    dialog->title = QStringLiteral("Выйти из игры?");
+    dialog->dialog_text = text;
+    dialog->set_ok_button_text(QStringLiteral("Выйти"));
+    dialog->set_cancel_button_text(QStringLiteral("Остаться"));
+    QPointer<Main> self(this);
+    QPointer<Modal> guard(dialog);
+    connect(dialog, &Modal::confirmed, this, [self, guard, destination] {
+        if (guard)
+            guard->deleteLater();
+        if (self)
+            self->leave_to(destination);
+    });
+    connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
+    dialog->popup_centered();
 }

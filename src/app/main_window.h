@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/palette.h"
 #include "app/preferences.h"
+#include "tic/tic_round.h"
 
 #include <nlohmann/json.hpp>
 
@@ -200,6 +201,27 @@ public:
     // Where a rebuild keeps the running game; false when its screen refused to save.
     bool _remember_for_rebuild();
 
+    // --- tic-tac-toe on the window (tic_board.cpp) ---
+    // The round's rules live in `tic_round`; its fields are read through it
+    // (tic_round.board(), .move_order(), .position_counts(), .turn(),
+    // .round_starter(), .outcome(), .scores(), .round_id()).
+    TicRound tic_round;
+    int hovered_cell = -1;
+    QList<QPointer<QPushButton>> cells;
+    QPointer<QLabel> status_label;
+    void _reset_board();
+    void _new_round();
+    void _computer_move();
+    void _hover_cell(int index, bool entered);
+    void _move(int index);
+    void _apply_move(int index);
+    QString _position_key(const QString &side) const;
+    void _update_board();
+    void _confirm_reset_series();
+    void _series_error();
+    // The solo score panel: the recorded totals of the current variant and level.
+    QMap<QString, int> recorded_scores() const;
+
     // Pages that later code adds: id → builder into `content`.
     QHash<QString, std::function<void()>> page_builders;
 
@@ -222,6 +244,13 @@ private:
     void leave_to(const QString &destination);
     void ask_before_leaving(const QString &destination, const QString &text);
     void build_tic_detail();
+    void build_tic_board();
+    QString tic_status_text() const;
+    QPointer<QWidget> result_overlay_;
+    QPointer<QLabel> result_label_;
+    QPointer<QPushButton> result_button_;
+    QMap<QString, QPointer<QLabel>> score_labels_;
+    QPointer<QWidget> series_tools_;
 
     QPointer<QWidget> bg_rect_;
     QPointer<QWidget> shell_;

@@ -3,6 +3,7 @@
 #include "app/app_paths.h"
 #include "app/fonts.h"
 #include "app/game_screen.h"
+#include "tic/tic_experience.h"
 #include "app/icon_art.h"
 #include "app/responsive.h"
 #include "app/shell_widgets.h"
@@ -195,7 +196,12 @@ void Main::_show_page(const QString &id)
     // 1.
     if (auto *layout = qobject_cast<QBoxLayout *>(content->layout()))
         layout->setSpacing(20);
-    // 2. Leaving tic-tac-toe's play page saves the round; that comes with tic-tac-toe.
+    // 2. Leaving tic-tac-toe's play page saves the round (a failure is the leave flow's business).
+    if (current_page == QLatin1String("play") && id != QLatin1String("play") && selected_game == QLatin1String("tic")) {
+        if (tic)
+            tic->save();
+        tic_round.clear_board();
+    }
     // 3.
     current_page = id;
     // 4. Presence goes to the network client once there is one.
@@ -219,6 +225,7 @@ void Main::_show_page(const QString &id)
     }
     games_grid = nullptr;
     board_grid = nullptr;
+    cells.clear();
     // 7.
     mark_nav_buttons(id);
     // 8.
