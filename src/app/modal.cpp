@@ -39,6 +39,7 @@ constexpr int kMaxCardWidth = 440;
 constexpr int kSideRoom = 32;
 constexpr int kMinBody = 80;
 constexpr int kHeightRoom = 260;
+constexpr int kScrollGutter = 14;
 
 struct ActionLook {
     QColor fill, border, text;
@@ -156,18 +157,16 @@ Modal::Modal(QWidget *parent) : QWidget(parent)
     body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     body_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     body_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    body_->setStyleSheet(QStringLiteral(
-                             "QScrollArea#ModalBody { background: transparent; border: none; }\n"
-                             "QScrollArea#ModalBody > QWidget#qt_scrollarea_viewport { background: transparent; }\n"
-                             "QScrollArea#ModalBody > QScrollBar:vertical { background: transparent; width: 8px; "
-                             "margin: 2px; }\n"
-                             "QScrollArea#ModalBody > QScrollBar::handle:vertical { background: %1; border-radius: "
-                             "3px; min-height: 32px; }\n"
-                             "QScrollArea#ModalBody > QScrollBar::add-line, QScrollArea#ModalBody > "
-                             "QScrollBar::sub-line { height: 0px; }\n"
-                             "QScrollArea#ModalBody > QScrollBar::add-page, QScrollArea#ModalBody > "
-                             "QScrollBar::sub-page { background: transparent; }\n")
-                             .arg(cssColor(kCardBorder)));
+    // Scroll bars live in a container of the area, so the rules name descendants.
+    body_->setStyleSheet(
+        QStringLiteral("QScrollArea#ModalBody { background: transparent; border: none; }\n"
+                       "QScrollArea#ModalBody > QWidget#qt_scrollarea_viewport { background: transparent; }\n"
+                       "#ModalBody QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }\n"
+                       "#ModalBody QScrollBar::handle:vertical { background: %1; border-radius: 3px; "
+                       "min-height: 32px; }\n"
+                       "#ModalBody QScrollBar::add-line, #ModalBody QScrollBar::sub-line { height: 0px; }\n"
+                       "#ModalBody QScrollBar::add-page, #ModalBody QScrollBar::sub-page { background: transparent; }\n")
+            .arg(cssColor(kCardBorder)));
     rows_box_ = new QWidget;
     rows_box_->setObjectName(QStringLiteral("ModalRows"));
     rows_ = new QVBoxLayout(rows_box_);
@@ -315,6 +314,9 @@ void Modal::relayout()
     const int card_w = std::max(0, std::min(kMaxCardWidth, area_w - kSideRoom));
     const int inner_w = std::max(0, card_w - 2 * kCardMargin);
     const int limit = std::max(kMinBody, area_h - kHeightRoom);
+    // Scrolling content keeps clear of the scroll bar.
+    const bool scrolls = content_height(inner_w) > limit;
+    rows_->setContentsMargins(0, 0, scrolls ? kScrollGutter : 0, 0);
     body_->setFixedHeight(std::min(content_height(inner_w), limit));
 
     QLayout *stack = card_->layout();
