@@ -2,6 +2,7 @@
 
 #include "app/audio_bus.h"
 #include "app/fonts.h"
+#include "app/modal.h"
 #include "app/system_theme.h"
 #include "app/theme_style.h"
 #include "app/window_format.h"
@@ -40,8 +41,21 @@ void Main::_set_window_format(int value)
 
 void Main::_confirm_reset()
 {
-    // The confirmation dialog arrives with the modal overlay; until then nothing may
-    // reset the preferences without asking, so this does nothing.
+    auto *dialog = new Modal(this);
+    dialog->title = QStringLiteral("Сброс настроек");
+    dialog->dialog_text = QStringLiteral("Вернуть исходную тему, звук и частоту кадров?");
+    dialog->set_ok_button_text(QStringLiteral("Сбросить"));
+    dialog->set_cancel_button_text(QStringLiteral("Отмена"));
+    QPointer<Main> self(this);
+    connect(dialog, &Modal::confirmed, dialog, [self, dialog] {
+        // The rebuild frees it too; freeing it here as well keeps a hidden dialog
+        // from lingering in the group should the rebuild ever be refused.
+        dialog->deleteLater();
+        if (self)
+            self->_reset_settings();
+    });
+    connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
+    dialog->popup_centered();
 }
 
 void Main::_reset_settings()

@@ -9,6 +9,7 @@
 #include "table/sudoku_store.h"
 #include "app/system_theme.h"
 #include "app/window_format.h"
+#include "tic/tic_experience.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -120,6 +121,11 @@ void Main::start(const QStringList &args)
     preview = options.preview();
     settings_path = AppPaths::userFile(preview ? QStringLiteral("preview-preferences.cfg")
                                                : QStringLiteral("preferences.cfg"));
+
+    // Step 6: the tic-tac-toe companion, a service node that every rebuild keeps.
+    tic = new TicExperience(this);
+    tic->host = this;
+    service_nodes.append(tic);
 
     _load_settings();   // step 7
     open_stores();      // step 8

@@ -150,6 +150,10 @@ public:
     void _heading(const QString &title, const QString &subtitle);
     QPixmap _icon(const QString &id, int pixels = 22);
 
+    // --- dialogs (main_dialogs.cpp) ---
+    // The app-wide one-button notice: storage failures, account results.
+    void _auth_notice(const QString &message);
+
     // --- shell and pages (navigation.cpp) ---
     void _build_shell();
     void _update_background();

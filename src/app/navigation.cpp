@@ -358,8 +358,10 @@ bool Main::_rebuild()
     // 1. A hosted game saves first; a refusal keeps everything as it is.
     if (!_remember_for_rebuild())
         return false;
-    // 2. Everything on Main goes except the service nodes.
-    for (QObject *child : children()) {
+    // 2. Everything on Main goes except the service nodes. A copy of the list:
+    // setParent() below takes each child out of the live one.
+    const QObjectList kids = children();
+    for (QObject *child : kids) {
         auto *w = qobject_cast<QWidget *>(child);
         if (!w || service_nodes.contains(child))
             continue;

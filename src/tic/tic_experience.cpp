@@ -1,0 +1,35 @@
+#include "tic/tic_experience.h"
+
+#include "app/main_window.h"
+#include "app/modal.h"
+
+namespace {
+const QString kActionDialog = QStringLiteral("TicActionDialog");
+}
+
+TicExperience::TicExperience(QObject *parent) : QObject(parent) {}
+
+void TicExperience::confirm(const QString &title, const QString &message, const QString &action,
+                            std::function<void()> callback)
+{
+    if (!host)
+        return;
+    // A dialog freed in this same frame still counts: a double press must not
+    // ask twice, nor run the second callback.
+    if (host->findChild<QObject *>(kActionDialog, Qt::FindDirectChildrenOnly))
+        return;
+    auto *dialog = new Modal(host);
+    dialog->setObjectName(kActionDialog);
+    dialog->title = title;
+    dialog->dialog_text = message;
+    dialog->set_ok_button_text(action);
+    QObject::connect(dialog, &Modal::confirmed, dialog, [dialog, callback = std::move(callback)] {
+        dialog->deleteLater();
+        // A copy on the stack: the callback may rebuild the window around us.
+        const std::function<void()> run = callback;
+        if (run)
+            run();
+    });
+    QObject::connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
+    dialog->popup_centered();
+}
