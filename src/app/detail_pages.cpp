@@ -3,6 +3,7 @@
 #include "app/catalogue.h"
 #include "app/fonts.h"
 #include "app/shell_widgets.h"
+#include "tic/tic_experience.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -77,5 +78,6 @@ void Main::build_tic_detail()
                QStringLiteral("local"));
     _mode_card(modes, QStringLiteral("По сети"), QStringLiteral("Открытые и приватные комнаты"),
                QStringLiteral("network_players"), QStringLiteral("online"));
-    // Unfinished rounds and statistics come from the tic-tac-toe companion.
+    if (tic)
+        tic->show_saved_and_stats(content);
 }
