@@ -86,10 +86,10 @@ json CheckersAi::choose(const json &state, const std::string &difficulty)
     if (!state.is_object())
         return json::object();
     const auto board = CheckersBoard::from_json(state.value("board", json()));
-    const json turn = state.value("turn", json());
-    if (!board || !turn.is_number_integer() || (turn.get<std::int64_t>() != 1 && turn.get<std::int64_t>() != 2))
+    const auto turn = CheckersBoard::integer_in(state.value("turn", json()), 1, 2);
+    if (!board || !turn)
         return json::object();
-    const int seat = turn.get<int>();
+    const int seat = *turn;
     const CheckersBoard::Options options = CheckersBoard::options(state.value("rules", json::object()));
 
     std::vector<CheckersMove> moves;

@@ -50,6 +50,22 @@ nlohmann::json CheckersMove::to_json() const
     return move;
 }
 
+std::optional<int> CheckersBoard::integer_in(const nlohmann::json &v, int lo, int hi)
+{
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (hi < 0 || u > static_cast<std::uint64_t>(hi) || static_cast<std::int64_t>(u) < lo)
+            return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (!v.is_number_integer())
+        return std::nullopt;
+    const auto i = v.get<std::int64_t>();
+    if (i < lo || i > hi)
+        return std::nullopt;
+    return static_cast<int>(i);
+}
+
 CheckersBoard::Options CheckersBoard::options(const nlohmann::json &rules)
 {
     Options o;
@@ -83,14 +99,11 @@ std::optional<CheckersBoard> CheckersBoard::from_json(const nlohmann::json &boar
     CheckersBoard b;
     int pieces[3] = {0, 0, 0};
     for (int sq = 0; sq < 64; ++sq) {
-        const nlohmann::json &v = board[sq];
-        if (!v.is_number_integer())
+        const auto code = integer_in(board[sq], BlackKing, WhiteKing);
+        if (!code || (*code != Empty && !dark(sq)))
             return std::nullopt;
-        const auto code = v.get<std::int64_t>();
-        if (code < BlackKing || code > WhiteKing || (code != 0 && !dark(sq)))
-            return std::nullopt;
-        b.cells[sq] = static_cast<std::int8_t>(code);
-        ++pieces[seat_of(static_cast<int>(code))];
+        b.cells[sq] = static_cast<std::int8_t>(*code);
+        ++pieces[seat_of(*code)];
     }
     if (pieces[1] > CheckersMove::kMaxCaptures || pieces[2] > CheckersMove::kMaxCaptures)
         return std::nullopt;
@@ -121,9 +134,7 @@ void CheckersBoard::legal_moves(int seat, Options options, std::vector<CheckersM
     captures(seat, options.kings, out);
     if (!out.empty() && options.mandatory_capture)
         return;
-    std::vector<CheckersMove> quiet;
-    quiet_moves(seat, options.kings, quiet);
-    out.insert(out.end(), quiet.begin(), quiet.end());
+    append_quiet(seat, options.kings, out);
 }
 
 void CheckersBoard::captures(int seat, bool kings, std::vector<CheckersMove> &out) const
@@ -184,6 +195,11 @@ void CheckersBoard::capture_from(int square, int piece, std::uint64_t taken, boo
 void CheckersBoard::quiet_moves(int seat, bool kings, std::vector<CheckersMove> &out) const
 {
     out.clear();
+    append_quiet(seat, kings, out);
+}
+
+void CheckersBoard::append_quiet(int seat, bool kings, std::vector<CheckersMove> &out) const
+{
     for (int sq = 0; sq < 64; ++sq) {
         const int piece = cells[sq];
         if (!owned_by(piece, seat))

@@ -37,6 +37,9 @@ public:
         bool kings = true;
     };
 
+    // `v` when it is a JSON integer within [lo, hi]. Large unsigned numbers
+    // would wrap to small signed ones if read as signed, so both kinds are checked.
+    static std::optional<int> integer_in(const nlohmann::json &v, int lo, int hi);
     // The state's `rules`: each switch is on unless it is given as false.
     static Options options(const nlohmann::json &rules);
 
@@ -67,6 +70,7 @@ public:
     int kings(int seat) const;
 
 private:
+    void append_quiet(int seat, bool kings, std::vector<CheckersMove> &out) const;
     void capture_from(int square, int piece, std::uint64_t taken, bool kings, CheckersMove &line,
                       std::vector<CheckersMove> &out);
 };

@@ -15,7 +15,7 @@ namespace {
 constexpr int kRepetitionDraw = 3;
 constexpr int kQuietDraw = 30;
 // Far beyond any real game; it keeps a hostile counter from overflowing.
-constexpr std::int64_t kCounterCap = 1'000'000;
+constexpr int kCounterCap = 1'000'000;
 
 bool on_long_diagonal(int square) { return square / 8 + square % 8 == 7; }
 
@@ -58,17 +58,12 @@ int limit_of(const CheckersBoard &b)
 }
 
 // An integer field, its default when absent; nullopt for any other type or a negative value.
-std::optional<std::int64_t> counter(const json &state, const char *name, std::int64_t fallback = 0)
+std::optional<int> counter(const json &state, const char *name)
 {
     const auto it = state.find(name);
     if (it == state.end())
-        return fallback;
-    if (!it->is_number_integer())
-        return std::nullopt;
-    const auto v = it->get<std::int64_t>();
-    if (v < 0 || v > kCounterCap)
-        return std::nullopt;
-    return v;
+        return 0;
+    return CheckersBoard::integer_in(*it, 0, kCounterCap);
 }
 
 bool same_path(const CheckersMove &m, const json &path)
@@ -76,20 +71,9 @@ bool same_path(const CheckersMove &m, const json &path)
     if (path.size() != m.path_len)
         return false;
     for (int i = 0; i < m.path_len; ++i)
-        if (!path[i].is_number_integer() || path[i].get<std::int64_t>() != m.path[i])
+        if (CheckersBoard::integer_in(path[i], 0, 63) != m.path[i])
             return false;
     return true;
-}
-
-std::optional<int> seat_field(const json &state)
-{
-    const auto it = state.find("turn");
-    if (it == state.end() || !it->is_number_integer())
-        return std::nullopt;
-    const auto turn = it->get<std::int64_t>();
-    if (turn != 1 && turn != 2)
-        return std::nullopt;
-    return static_cast<int>(turn);
 }
 
 } // namespace
@@ -132,23 +116,25 @@ json CheckersRules::moved(const json &board, const json &move)
     auto b = CheckersBoard::from_json(board);
     if (!b || !move.is_object())
         return json::array();
-    const auto square = [](const json &v) { return v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() < 64; };
-    const json &path = move.value("path", json());
-    const json &captured = move.value("captured", json::array());
-    const json &piece = move.value("piece", json());
-    if (!path.is_array() || path.empty() || !captured.is_array() || !piece.is_number_integer()
-        || piece.get<std::int64_t>() < CheckersBoard::BlackKing || piece.get<std::int64_t>() > CheckersBoard::WhiteKing)
+    const json path = move.value("path", json());
+    const json captured = move.value("captured", json::array());
+    const auto piece = CheckersBoard::integer_in(move.value("piece", json()), CheckersBoard::BlackKing,
+                                                 CheckersBoard::WhiteKing);
+    if (!path.is_array() || path.empty() || !captured.is_array() || !piece)
         return json::array();
-    for (const json &v : path)
-        if (!square(v))
-            return json::array();
-    for (const json &v : captured)
-        if (!square(v))
-            return json::array();
-    b->cells[path.front().get<int>()] = CheckersBoard::Empty;
-    for (const json &v : captured)
-        b->cells[v.get<int>()] = CheckersBoard::Empty;
-    b->cells[path.back().get<int>()] = static_cast<std::int8_t>(piece.get<int>());
+    std::vector<int> emptied;
+    for (const json *list : {&path, &captured})
+        for (const json &v : *list) {
+            const auto sq = CheckersBoard::integer_in(v, 0, 63);
+            if (!sq)
+                return json::array();
+            emptied.push_back(*sq);
+        }
+    // Only the start square and the taken squares are emptied; the landings between are passed over.
+    b->cells[emptied.front()] = CheckersBoard::Empty;
+    for (std::size_t i = path.size(); i < emptied.size(); ++i)
+        b->cells[emptied[i]] = CheckersBoard::Empty;
+    b->cells[emptied[path.size() - 1]] = static_cast<std::int8_t>(*piece);
     return b->to_json();
 }
 
@@ -165,7 +151,7 @@ bool CheckersRules::apply(json &state, int seat, const json &action)
     if (!state.is_object() || !action.is_object())
         return false;
     const auto board = CheckersBoard::from_json(state.value("board", json()));
-    const auto turn = seat_field(state);
+    const auto turn = CheckersBoard::integer_in(state.value("turn", json()), 1, 2);
     const json outcome = state.value("outcome", json(""));
     const auto quiet = counter(state, "quiet");
     const auto ending = counter(state, "ending");
@@ -198,10 +184,10 @@ bool CheckersRules::apply(json &state, int seat, const json &action)
     const json next_board = next.to_json();
     const std::string next_key = key(next_board, other);
     const auto seen = repetitions.find(next_key);
-    if (seen != repetitions.end() && (!seen->is_number_integer() || seen->get<std::int64_t>() < 0
-                                      || seen->get<std::int64_t>() > kCounterCap))
+    const auto seen_count = seen == repetitions.end() ? std::optional<int>(0) : CheckersBoard::integer_in(*seen, 0, kCounterCap);
+    if (!seen_count)
         return false;
-    const std::int64_t occurrences = (seen == repetitions.end() ? 0 : seen->get<std::int64_t>()) + 1;
+    const int occurrences = *seen_count + 1;
 
     // Everything is checked; from here on the state only changes.
     const int mover = board->cells[chosen->from()];
@@ -216,9 +202,9 @@ bool CheckersRules::apply(json &state, int seat, const json &action)
     state["turn"] = other;
     state["last"] = chosen->to_json()["path"];
 
-    const std::int64_t new_quiet = CheckersBoard::is_king(mover) && !took ? *quiet + 1 : 0;
+    const int new_quiet = CheckersBoard::is_king(mover) && !took ? *quiet + 1 : 0;
     const int limit = limit_of(next);
-    const std::int64_t new_ending = limit != 0 && limit == *stored_limit && !took && !crowned ? *ending + 1 : 0;
+    const int new_ending = limit != 0 && limit == *stored_limit && !took && !crowned ? *ending + 1 : 0;
     state["quiet"] = new_quiet;
     state["ending"] = new_ending;
     state["ending_limit"] = limit;

@@ -7,6 +7,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // Positions for the draughts tests, drawn as eight rows from the top (black's
 // side): '.' empty, 'w' white man, 'W' white king, 'b' black man, 'B' black king.
@@ -29,16 +30,34 @@ inline nlohmann::json board(const Rows &rows)
     return b;
 }
 
+// A board holding only the given {square, code} pieces.
+inline nlohmann::json placed(std::initializer_list<std::pair<int, int>> pieces)
+{
+    nlohmann::json b = nlohmann::json::array();
+    for (int i = 0; i < 64; ++i)
+        b.push_back(0);
+    for (const auto &[square, code] : pieces)
+        b[square] = code;
+    return b;
+}
+
+// A fresh game state standing on `b`, its position counted once.
+inline nlohmann::json state_on(const nlohmann::json &b, int turn = 1,
+                            const nlohmann::json &rules = nlohmann::json::object())
+{
+    nlohmann::json s = CheckersRules::initial(rules);
+    s["board"] = b;
+    s["turn"] = turn;
+    s["repetitions"] = nlohmann::json::object();
+    s["repetitions"][CheckersRules::key(b, turn)] = 1;
+    return s;
+}
+
 // A fresh game state standing on `rows`, its position counted once.
 inline nlohmann::json state(const Rows &rows, int turn = 1,
                             const nlohmann::json &rules = nlohmann::json::object())
 {
-    nlohmann::json s = CheckersRules::initial(rules);
-    s["board"] = board(rows);
-    s["turn"] = turn;
-    s["repetitions"] = nlohmann::json::object();
-    s["repetitions"][CheckersRules::key(s["board"], turn)] = 1;
-    return s;
+    return state_on(board(rows), turn, rules);
 }
 
 inline nlohmann::json paths(const nlohmann::json &moves)
