@@ -111,10 +111,13 @@ CheckersMove CheckersAi::search_best(const CheckersBoard &board, int seat, Check
     nodes_ = 0;
     completed_depth_ = 0;
     stopped_ = false;
+    if (moves.empty())
+        return {};
     deadline_ = clock_() + time_ms;
     // Sized once: a deeper call must never move the list a shallower one is walking.
-    if (lists_.size() < static_cast<std::size_t>(max_depth + kMaxExtensions + 2))
-        lists_.resize(max_depth + kMaxExtensions + 2);
+    const std::size_t plies = static_cast<std::size_t>(std::max(max_depth, 0) + kMaxExtensions + 2);
+    if (lists_.size() < plies)
+        lists_.resize(plies);
 
     for (std::size_t i = moves.size() - 1; i > 0; --i)
         std::swap(moves[i], moves[below(i + 1)]);

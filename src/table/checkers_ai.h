@@ -38,7 +38,7 @@ public:
     nlohmann::json choose(const nlohmann::json &state, const std::string &difficulty);
 
     // Steps after the random draw: shuffle, then deepen until `max_depth` or
-    // `time_ms` after now. `moves` must not be empty.
+    // `time_ms` after now. An empty list gives a move with an empty path.
     CheckersMove search_best(const CheckersBoard &board, int seat, CheckersBoard::Options options,
                             std::vector<CheckersMove> moves, int time_ms, int max_depth);
 

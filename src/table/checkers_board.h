@@ -57,8 +57,8 @@ public:
     // The piece after standing on `square`: a man on its last row is crowned when kings are on.
     static int promote(int code, int square, bool kings);
 
-    // Every legal move of `seat` appended to `out` (cleared first): captures,
-    // then quiet moves unless a capture exists and capturing is compulsory.
+    // `out` becomes every legal move of `seat`: the captures, then the quiet
+    // moves unless a capture exists and capturing is compulsory.
     void legal_moves(int seat, Options options, std::vector<CheckersMove> &out) const;
     void captures(int seat, bool kings, std::vector<CheckersMove> &out) const;
     void quiet_moves(int seat, bool kings, std::vector<CheckersMove> &out) const;

@@ -215,7 +215,9 @@ TEST(CheckersAi, SameSeedSameMove)
                           "w.w.w..."});
     for (const char *level : {"easy", "normal", "impossible"}) {
         CheckersAi a(77, frozen), b(77, frozen);
-        EXPECT_EQ(a.choose(s, level), b.choose(s, level)) << level;
+        const json move = a.choose(s, level);
+        EXPECT_TRUE(is_legal(s, move)) << level;
+        EXPECT_EQ(move, b.choose(s, level)) << level;
         EXPECT_EQ(a.nodes(), b.nodes());
     }
 }
