@@ -249,7 +249,7 @@ void Main::_show_page(const QString &id)
             (*settings_builder)();
     }
     // Pages stack from the top unless they place their own flexible space.
-    if (!centred)
+    if (!centred && id != QLatin1String("play"))
         static_cast<QBoxLayout *>(layout)->addStretch(1);
     // 9.
     _responsive();

@@ -168,7 +168,7 @@ TEST(Catalogue, ReadyEntriesInTableOrderAndRouting)
         if (w->property("game_card").toBool())
             cards << w->objectName();
     // The hidden survival game and the placeholder never get a card.
-    EXPECT_EQ(cards, QStringList({"Card_maze", "Card_solitaire", "Card_chess", "Card_nuf_snake"}));
+    EXPECT_EQ(cards, QStringList({"Card_maze", "Card_solitaire", "Card_chess", "Card_tic", "Card_nuf_snake"}));
 
     struct Route {
         const char *id;

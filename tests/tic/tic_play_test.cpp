@@ -1,0 +1,225 @@
+#include "app/main_window.h"
+#include "app/modal.h"
+#include "app/series_store.h"
+#include "tic/tic_experience.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QPushButton *button(Main &m, const QString &name)
+{
+    return m.findChild<QPushButton *>(name);
+}
+
+void flush()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Writes a picture of the window when NUFAPLAY_CAPTURE_DIR names a folder, for looking at by hand.
+void capture(Main &m, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR");
+    if (dir.isEmpty())
+        return;
+    QApplication::processEvents();
+    m.grab().save(dir + "/" + name + ".png");
+}
+
+struct Window {
+    Main m;
+    explicit Window(const QStringList &args = {"--test", "--page=games"}, QSize size = {402, 860})
+    {
+        m.resize(size);
+        m.show();
+        m.start(args);
+    }
+    void open_detail()
+    {
+        m.selected_game = "tic";
+        m._show_page("detail");
+    }
+    // Clicks cells until the round ends; the computer answers in the same step.
+    void play_solo(const QList<int> &preferences)
+    {
+        for (int cell : preferences) {
+            if (!m.tic_round.outcome().isEmpty())
+                break;
+            if (m.tic_round.board().at(cell).isEmpty())
+                QTest::mouseClick(m.cells[cell], Qt::LeftButton);
+        }
+    }
+};
+
+} // namespace
+
+TEST(TicPlay, SoloRoundByClicksEndsInTheStatistics)
+{
+    Window w;
+    w.open_detail();
+    capture(w.m, "tic-detail-empty");
+    button(w.m, "Difficulty_impossible")->click();
+    button(w.m, "Mode_solo")->click();
+    ASSERT_EQ(w.m.current_page, "play");
+    ASSERT_EQ(w.m.cells.size(), 9);
+    QTest::mouseClick(w.m.cells[4], Qt::LeftButton);
+    // The computer's answer is on the board in the same step.
+    int marks = 0;
+    for (const QString &c : w.m.tic_round.board())
+        marks += !c.isEmpty();
+    EXPECT_EQ(marks, 2);
+    EXPECT_EQ(w.m.cells[4]->findChild<QLabel *>("Mark")->text(), "X");
+    flush();
+    capture(w.m, "tic-play-midround");
+    w.play_solo({0, 1, 2, 3, 5, 6, 7, 8, 0, 1, 2, 3, 5, 6, 7, 8});
+    ASSERT_FALSE(w.m.tic_round.outcome().isEmpty());
+    // The impossible computer never loses.
+    EXPECT_NE(w.m.tic_round.outcome(), "X");
+    flush();   // widgets added to a shown page appear on the next turn of the event loop
+    EXPECT_TRUE(w.m.findChild<QWidget *>("ResultOverlay")->isVisibleTo(&w.m));
+    capture(w.m, "tic-play-result");
+
+    const QString outcome = w.m.tic_round.outcome();
+    const QString scoreKey = outcome == "draw" ? "draw" : "O";
+    EXPECT_EQ(w.m.findChild<QLabel *>("Score_" + scoreKey)->text(), "1");
+
+    w.m._confirm_leave_game("detail");
+    flush();
+    ASSERT_EQ(w.m.current_page, "detail");
+    auto *card = w.m.findChild<QWidget *>("TicStats_classic_impossible");
+    ASSERT_TRUE(card);
+    QStringList texts;
+    for (QLabel *l : card->findChildren<QLabel *>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains("Невозможное"));
+    EXPECT_TRUE(texts.contains("1"));
+    // A finished round leaves no unfinished game behind.
+    EXPECT_FALSE(w.m.findChild<QWidget *>("SavedTicGames"));
+    capture(w.m, "tic-detail-stats");
+}
+
+TEST(TicPlay, SavedRoundSurvivesARestartAndResumesOnItsId)
+{
+    // A home of its own, so the stores start empty and nothing leaks to other tests.
+    QTemporaryDir data;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", data.path().toUtf8());
+    QString id;
+    {
+        // A normal (not preview) run: the stores live in files.
+        Window w({"--page=games"});
+        w.open_detail();
+        button(w.m, "Mode_local")->click();
+        QTest::mouseClick(w.m.cells[0], Qt::LeftButton);
+        QTest::mouseClick(w.m.cells[4], Qt::LeftButton);
+        id = w.m.tic_round.round_id();
+        ASSERT_EQ(id.size(), 32);
+        w.m.nav_buttons["games"]->click();
+        ASSERT_EQ(w.m.current_page, "games");
+    }
+    flush();
+    {
+        Window w({"--page=games"});
+        w.open_detail();
+        auto *saved = w.m.findChild<QWidget *>("TicSaved_" + id);
+        ASSERT_TRUE(saved);
+        capture(w.m, "tic-detail-saved");
+        saved->findChild<QPushButton *>("ResumeButton")->click();
+        EXPECT_EQ(w.m.current_page, "play");
+        EXPECT_EQ(w.m.game_mode, "local");
+        EXPECT_EQ(w.m.tic_round.round_id(), id);
+        EXPECT_EQ(w.m.tic_round.board().at(0), "X");
+        EXPECT_EQ(w.m.tic_round.board().at(4), "O");
+        EXPECT_EQ(w.m.tic_round.turn(), "X");
+        QTest::mouseClick(w.m.cells[8], Qt::LeftButton);
+        // Still the same saved game, not a new one.
+        EXPECT_EQ(w.m.series_store("series")->saved_games().size(), 1u);
+    }
+    qputenv("HOME", oldHome);
+}
+
+TEST(TicPlay, CorruptSavedGamesAreSkippedAndKept)
+{
+    Window w;
+    SeriesStore *store = w.m.series_store("series");
+    ASSERT_TRUE(store);
+    const nlohmann::json bad[] = {
+        {{"id", "a"}, {"board", {"X", "O"}}, {"mode", "local"}},
+        {{"id", "b"}, {"board", {"X", "", "", "", "", "", "", "", "Q"}}, {"turn", "X"}},
+        {{"id", "c"}, {"board", {"X", "", "", "", "", "", "", "", ""}}, {"variant", "infinite"},
+         {"order", {{"X", {42}}, {"O", nlohmann::json::array()}}}, {"turn", "O"}},
+    };
+    for (const auto &b : bad)
+        store->save_game(b["id"].get<std::string>(), b);
+    const size_t stored = store->saved_games().size();
+    w.open_detail();
+    EXPECT_FALSE(w.m.findChild<QWidget *>("SavedTicGames"));
+    EXPECT_EQ(store->saved_games().size(), stored);
+    EXPECT_FALSE(w.m.tic->resume(bad[2]));
+    EXPECT_EQ(w.m.current_page, "detail");
+}
+
+TEST(TicPlay, ResetRestartsTheSameRoundAndHelpBlocksTheBoard)
+{
+    Window w;
+    w.open_detail();
+    button(w.m, "Mode_local")->click();
+    const QString id = w.m.tic_round.round_id();
+    QTest::mouseClick(w.m.cells[2], Qt::LeftButton);
+    button(w.m, "TicReset")->click();
+    Modal *ask = Modal::find(&w.m, "TicActionDialog");
+    ASSERT_TRUE(ask);
+    ask->get_ok_button()->click();
+    flush();
+    EXPECT_EQ(w.m.tic_round.round_id(), id);
+    EXPECT_TRUE(w.m.tic_round.board().at(2).isEmpty());
+    EXPECT_EQ(w.m.series_store("series")->saved_games().size(), 0u);
+
+    button(w.m, "TicHelp")->click();
+    ASSERT_TRUE(w.m.tic->help_open);
+    capture(w.m, "tic-help");
+    w.m._move(0);
+    EXPECT_TRUE(w.m.tic_round.board().at(0).isEmpty());
+    Modal::find(&w.m, "TicHelpDialog")->get_ok_button()->click();
+    flush();
+    EXPECT_FALSE(w.m.tic->help_open);
+    w.m._move(0);
+    EXPECT_EQ(w.m.tic_round.board().at(0), "X");
+}
+
+TEST(TicPlay, NewRoundAlternatesTheStarterAndTheComputerOpens)
+{
+    Window w;
+    w.open_detail();
+    button(w.m, "Mode_solo")->click();
+    EXPECT_EQ(w.m.tic_round.round_starter(), "X");
+    w.play_solo({4, 0, 2, 6, 8, 1, 3, 5, 7});
+    ASSERT_FALSE(w.m.tic_round.outcome().isEmpty());
+    button(w.m, "ResultNextRound")->click();
+    flush();
+    EXPECT_EQ(w.m.tic_round.round_starter(), "O");
+    int marks = 0;
+    for (const QString &c : w.m.tic_round.board())
+        marks += !c.isEmpty();
+    EXPECT_EQ(marks, 1);   // the computer opened the round it starts
+    EXPECT_EQ(w.m.tic_round.turn(), "X");
+    // "Новая игра" mid-round keeps the round among the unfinished games.
+    QTest::mouseClick(w.m.cells[w.m.tic_round.board().indexOf(QString())], Qt::LeftButton);
+    const QString running = w.m.tic_round.round_id();
+    button(w.m, "NextRound")->click();
+    Modal::find(&w.m, "TicActionDialog")->get_ok_button()->click();
+    flush();
+    EXPECT_EQ(w.m.tic_round.round_starter(), "X");
+    const nlohmann::json saved = w.m.series_store("series")->saved_games();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0]["id"], running.toStdString());
+}
