@@ -4,7 +4,10 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QTouchEvent>
+
+#include <cmath>
 
 namespace {
 constexpr double kDragSlop = 8.0;
@@ -78,21 +81,28 @@ bool GameCard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut:
         update_highlight();
         break;
-    case QEvent::TouchBegin: {
-        auto *touch = static_cast<QTouchEvent *>(event);
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
         host_->touch_navigation = true;
-        if (!touch->points().isEmpty())
-            press_point_ = touch->points().first().position();
-        dragged_ = false;
         update_highlight();
         break;
-    }
-    case QEvent::TouchUpdate: {
-        auto *touch = static_cast<QTouchEvent *>(event);
+    // The button leaves touches to Qt, which turns them into mouse events marked as
+    // synthesized; those carry the drag.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool fromTouch = mouse->source() != Qt::MouseEventNotSynthesized ||
+                               mouse->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+        if (!fromTouch)
+            break;
         host_->touch_navigation = true;
-        if (!touch->points().isEmpty()) {
-            const QPointF d = touch->points().first().position() - press_point_;
-            if (std::hypot(d.x(), d.y()) > kDragSlop && !dragged_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            press_point_ = mouse->position();
+            dragged_ = false;
+        } else {
+            const QPointF d = mouse->position() - press_point_;
+            if (!dragged_ && std::hypot(d.x(), d.y()) > kDragSlop) {
                 dragged_ = true;
                 launch_button_->clearFocus();
             }
@@ -100,10 +110,6 @@ bool GameCard::eventFilter(QObject *watched, QEvent *event)
         update_highlight();
         break;
     }
-    case QEvent::TouchEnd:
-        host_->touch_navigation = true;
-        update_highlight();
-        break;
     default:
         break;
     }

@@ -20,7 +20,11 @@ struct Hosted {
         m.show();
         m.start({"--test", "--page=games"});
     }
-    void flush() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void flush()
+    {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 } // namespace
@@ -182,4 +186,100 @@ TEST(Catalogue, ReadyEntriesInTableOrderAndRouting)
         EXPECT_EQ(h.m.current_page, r.page) << r.id;
     }
     EXPECT_EQ(h.m.game_mode, "local");
+}
+
+#include "app/game_card.h"
+#include "app/modal.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+QString dialogText(Modal *d)
+{
+    return d ? d->dialog_text : QString();
+}
+
+} // namespace
+
+TEST(GameHosting, LeaveQuestionOpensOnceAndAnswers)
+{
+    Hosted h({"survival"});
+    h.m.selected_game = "survival";
+    h.m._start_game("solo");
+    h.m._confirm_leave_game("detail");
+    Modal *ask = Modal::find(&h.m, "LeaveGameDialog");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->title, "Выйти из игры?");
+    EXPECT_EQ(dialogText(ask), "Текущая партия не сохранится. Выйти?");
+    EXPECT_EQ(ask->get_ok_button()->text(), "Выйти");
+    EXPECT_EQ(ask->get_cancel_button()->text(), "Остаться");
+    h.m._confirm_leave_game("games");
+    EXPECT_EQ(Modal::group(&h.m).size(), 1);
+
+    ask->get_cancel_button()->click();
+    h.flush();
+    EXPECT_EQ(h.m.current_page, "play");
+    EXPECT_FALSE(Modal::find(&h.m, "LeaveGameDialog"));
+
+    h.m._confirm_leave_game("detail");
+    Modal::find(&h.m, "LeaveGameDialog")->get_ok_button()->click();
+    h.flush();
+    EXPECT_EQ(h.m.current_page, "detail");
+
+    h.m.game_mode = "online";
+    h.m._show_page("play");
+    h.m._confirm_leave_game("detail");
+    EXPECT_EQ(dialogText(Modal::find(&h.m, "LeaveGameDialog")),
+              "Сетевая партия сохранится. Вы сможете вернуться в неё после подключения.");
+}
+
+TEST(GameHosting, AFailingSaveStillHasAWayOut)
+{
+    Hosted h({"maze"});
+    h.log->save_answer = false;
+    h.m.selected_game = "maze";
+    h.m._start_game("solo");
+    QCloseEvent close;
+    QApplication::sendEvent(&h.m, &close);
+    Modal *ask = Modal::find(&h.m, "LeaveGameDialog");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(dialogText(ask), "Не удалось сохранить игру. Выйти без сохранения?");
+    ask->get_cancel_button()->click();
+    h.flush();
+    EXPECT_EQ(h.m.current_page, "play");
+
+    h.m.nav_buttons["settings"]->click();
+    Modal::find(&h.m, "LeaveGameDialog")->get_ok_button()->click();
+    h.flush();
+    EXPECT_EQ(h.m.current_page, "settings");
+}
+
+TEST(Catalogue, TapLaunchesButADragScrolls)
+{
+    Hosted h({"solitaire"});
+    h.flush();
+    auto *card = h.m.findChild<GameCard *>("Card_solitaire");
+    ASSERT_TRUE(card);
+    QPushButton *launch = card->launch_button();
+    static QPointingDevice *touch = QTest::createTouchDevice();
+    const QPoint start(30, 30);
+
+    struct Case {
+        int dx;
+        bool launches;
+    };
+    for (const Case &c : {Case{9, false}, Case{8, true}}) {
+        h.m._show_page("games");
+        h.flush();
+        card = h.m.findChild<GameCard *>("Card_solitaire");
+        launch = card->launch_button();
+        QTest::touchEvent(launch, touch).press(0, start);
+        QTest::touchEvent(launch, touch).move(0, start + QPoint(c.dx, 0));
+        QTest::touchEvent(launch, touch).release(0, start + QPoint(c.dx, 0));
+        h.flush();
+        EXPECT_EQ(h.m.current_page, c.launches ? "detail" : "games") << c.dx;
+        EXPECT_TRUE(h.m.touch_navigation);
+    }
 }
