@@ -3,6 +3,7 @@
 #include "app/catalogue.h"
 #include "app/fonts.h"
 #include "app/game_card.h"
+#include "app/icon_art.h"
 #include "app/shell_widgets.h"
 
 #include <QGridLayout>
@@ -95,7 +96,8 @@ void Main::_game_card(const GameEntry &entry)
         icon->setObjectName(QStringLiteral("ModeIcon_") + mode);
         const QSize shown = texture.isNull() ? QSize(20, 20) : texture.size() / 4;
         icon->setFixedSize(shown);
-        icon->setPixmap(texture.scaled(shown * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        icon->setPixmap(IconArt::tinted(texture, palette.text)
+                            .scaled(shown * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         icon->setScaledContents(true);
         stripLayout->addWidget(icon);
     }

@@ -332,7 +332,9 @@ void Main::_responsive()
         for (QWidget *w : cards)
             grid->removeWidget(w);
         for (int i = 0; i < cards.size(); ++i) {
+            // Equal cards packed from the left, even when a row is not full.
             cards[i]->setMinimumWidth(card);
+            cards[i]->setMaximumWidth(card);
             grid->addWidget(cards[i], i / columns, i % columns);
         }
     }
