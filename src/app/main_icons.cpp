@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/icon_art.h"
+#include "app/startup_prefetch.h"
 
 QPixmap Main::_icon(const QString &id, int pixels)
 {
@@ -10,7 +11,10 @@ QPixmap Main::_icon(const QString &id, int pixels)
         return *it;
     // Icons are white and take their colour from the control, so the cache
     // outlives theme changes.
-    const QPixmap pixmap = QPixmap::fromImage(IconArt::render(id, pixels));
+    QImage image = prefetch_ ? prefetch_->icon(id, pixels) : QImage();
+    if (image.isNull())
+        image = IconArt::render(id, pixels);
+    const QPixmap pixmap = QPixmap::fromImage(image);
     icon_cache.insert(key, pixmap);
     return pixmap;
 }

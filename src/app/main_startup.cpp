@@ -6,6 +6,7 @@
 #include "app/frame_driver.h"
 #include "app/local_store.h"
 #include "app/series_store.h"
+#include "app/startup_prefetch.h"
 #include "table/sudoku_store.h"
 #include "app/system_theme.h"
 #include "app/window_format.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <future>
 
 namespace {
 
@@ -109,7 +111,15 @@ void Main::start(const QStringList &args)
     if (started_)
         return;
     started_ = true;
-    Fonts::register_fonts();
+    // The navigation bar's icons and the catalogue's mode icons are drawn while the
+    // fonts, preferences and stores load.
+    prefetch_ = std::make_unique<StartupPrefetch>(
+        AppPaths::asset("background-graphite-v1.png"), size(),
+        std::vector<StartupPrefetch::IconRequest>{{"games", 28}, {"events", 28}, {"local", 28}, {"settings", 28},
+                                                  {"user", 20}, {"local", 20}, {"network_players", 20}});
+    // The font database is thread-safe; registering loads the system's font
+    // configuration, which takes a while, so it runs beside steps 5 to 8.
+    auto fonts = std::async(std::launch::async, [] { Fonts::register_fonts(); });
 
     // Step 2: a close request on the play page goes through the leave flow (closeEvent).
     QApplication::setQuitOnLastWindowClosed(false);
@@ -128,7 +138,10 @@ void Main::start(const QStringList &args)
     service_nodes.append(tic);
 
     _load_settings();   // step 7
-    open_stores();      // step 8
+    // Step 8. Nothing in steps 9 to 12 reads a store, so they open on a worker
+    // thread meanwhile; every one is open (or has failed) before the first page.
+    auto stores_open = std::async(std::launch::async, [this] { open_stores(); });
+    fonts.get();
 
     // Step 9: the stored window format on desktops, unless this is a test run.
     if (WindowFormat::desktop() && !options.test)
@@ -146,12 +159,16 @@ void Main::start(const QStringList &args)
     _apply_theme();
     _build_shell();
 
+    stores_open.get();
+
     // Step 13.
     const QString requested = current_page;
     const bool checking = !preview && requested == QLatin1String("account");
     _show_page(checking ? QStringLiteral("startup") : requested);
 
     // Steps 14 to 18 belong to the network client, which this build does not have yet.
+
+    prefetch_.reset();
 
     _capture_if_requested();   // step 19
 

@@ -27,6 +27,7 @@ class QGridLayout;
 class FrameDriver;
 class LocalStore;
 class SystemTheme;
+class StartupPrefetch;
 
 // Service nodes of later subsystems. Each stays null until its own code plugs
 // in, and every caller tests it first.
@@ -260,6 +261,8 @@ private:
     QPointer<QWidget> shell_;
     QPointer<QScrollArea> scroll_;
     QStringList arguments_;
+    // Pictures of the first frame, decoded beside start-up; dropped once it is shown.
+    std::unique_ptr<StartupPrefetch> prefetch_;
     bool started_ = false;
     bool stores_closed_ = false;
 };

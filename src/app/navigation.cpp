@@ -7,6 +7,7 @@
 #include "app/icon_art.h"
 #include "app/responsive.h"
 #include "app/shell_widgets.h"
+#include "app/startup_prefetch.h"
 #include "app/window_format.h"
 
 #include <QApplication>
@@ -74,7 +75,12 @@ void Main::_build_shell()
     bg_rect_ = new FillWidget(palette.bg, this);
     bg_rect_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    background = new CoverImage(QPixmap(AppPaths::asset("background-graphite-v1.png")), this);
+    StartupPrefetch::Background picture;
+    if (prefetch_)
+        picture = prefetch_->background();
+    else
+        picture.picture = QImage(AppPaths::asset("background-graphite-v1.png"));
+    background = new CoverImage(picture.picture, picture.covering, this);
     background->setAttribute(Qt::WA_TransparentForMouseEvents);
     _update_background();
 

@@ -55,21 +55,40 @@ void FillWidget::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), colour_);
 }
 
-CoverImage::CoverImage(const QPixmap &picture, QWidget *parent) : QWidget(parent), picture_(picture) {}
+CoverImage::CoverImage(const QImage &picture, const QImage &prescaled, QWidget *parent)
+    : QWidget(parent), picture_(picture), prescaled_(prescaled)
+{
+}
+
+QImage CoverImage::cover(const QImage &picture, QSize size)
+{
+    if (picture.isNull() || size.isEmpty())
+        return {};
+    return picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
 
 void CoverImage::resizeEvent(QResizeEvent *)
 {
-    // Scale once per size rather than on every paint.
-    if (picture_.isNull() || width() <= 0 || height() <= 0)
-        scaled_ = QPixmap();
-    else
-        scaled_ = picture_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    // Scaled lazily at the next paint, once per size: the sizes a widget passes
+    // through while it is laid out are never drawn.
+    scaled_ = QPixmap();
 }
 
 void CoverImage::paintEvent(QPaintEvent *)
 {
-    if (scaled_.isNull())
+    if (picture_.isNull())
         return;
+    if (scaled_.isNull()) {
+        // The first size usually arrives already scaled, made off the main thread.
+        const QSize wanted = picture_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        if (!prescaled_.isNull() && prescaled_.size() == wanted) {
+            scaled_ = QPixmap::fromImage(prescaled_);
+            prescaled_ = QImage();
+        } else {
+            scaled_ = QPixmap::fromImage(cover(picture_, size()));
+        }
+    }
     QPainter p(this);
     p.drawPixmap((width() - scaled_.width()) / 2, (height() - scaled_.height()) / 2, scaled_);
 }

@@ -39,13 +39,18 @@ private:
 class CoverImage : public QWidget {
     Q_OBJECT
 public:
-    explicit CoverImage(const QPixmap &picture, QWidget *parent = nullptr);
+    // `prescaled` may hold the picture already scaled for one size, made off the main thread.
+    explicit CoverImage(const QImage &picture, const QImage &prescaled = {}, QWidget *parent = nullptr);
+
+    // `picture` scaled to cover `size`.
+    static QImage cover(const QImage &picture, QSize size);
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
 
 private:
-    QPixmap picture_;
+    QImage picture_;
+    QImage prescaled_;
     QPixmap scaled_;
 };

@@ -211,8 +211,9 @@ TEST(IconArtPictures, BackgroundStaysCloseToTheDarkColour)
 {
     const QImage bg(AppPaths::asset("background-graphite-v1.png"));
     ASSERT_FALSE(bg.isNull());
-    EXPECT_GE(bg.width(), 1024);
-    EXPECT_GE(bg.height(), 1024);
+    // 512 pixels: enough for a soft texture scaled to cover, and quick to decode at start-up.
+    EXPECT_GE(bg.width(), 512);
+    EXPECT_GE(bg.height(), 512);
     const QColor base("#141c23");
     double sum[3] = {}, sq = 0;
     const qint64 n = qint64(bg.width()) * bg.height();
