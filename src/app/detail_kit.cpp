@@ -270,6 +270,34 @@ void Main::_mode_card(QWidget *parent, const QString &title, const QString &subt
     add_to(parent, button);
 }
 
+void Main::segmented(QWidget *parent, const QString &row_name, const QList<Segment> &segments, int font_px)
+{
+    BoxStyle panelStyle = _style(palette.card, 10);
+    panelStyle.margins = QMargins();
+    auto *panel = new BoxWidget(panelStyle);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget *row = _row(panel, 0);
+    row->setObjectName(row_name);
+    for (const Segment &segment : segments) {
+        QPushButton *b = _button(segment.title, segment.action);
+        b->setObjectName(segment.name);
+        b->setFixedHeight(42);
+        b->setFont(Fonts::FONT(font_px));
+        BoxStyle normal = _style(segment.current ? palette.accent : QColor(Qt::transparent), 8);
+        normal.margins = QMargins(4, 0, 4, 0);
+        BoxStyle hover = normal;
+        hover.fill = segment.current ? mixColors(palette.accent, Qt::white, 0.08) : palette.selected;
+        const QColor ink = segment.current ? palette.on_accent : palette.text;
+        b->setStyleSheet(QStringLiteral("QPushButton { %1 color: %3; }\nQPushButton:hover, QPushButton:pressed { %2 color: %3; }\n"
+                                        "QPushButton:focus { border: 1px solid %4; }\n")
+                             .arg(normal.declarations(), hover.declarations(), cssColor(ink), cssColor(palette.accent)));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        row->layout()->addWidget(b);
+    }
+    add_to(parent, panel);
+}
+
 void Main::_difficulty_selector(QWidget *parent)
 {
     struct Entry {
@@ -280,38 +308,16 @@ void Main::_difficulty_selector(QWidget *parent)
     static const Entry computer[] = {{"easy", "Лёгкий"}, {"normal", "Нормальный"}, {"impossible", "Невозможный"}};
     const bool isSudoku = selected_game == QLatin1String("sudoku");
     QString *field = isSudoku ? &sudoku_difficulty : &ai_difficulty;
-
-    BoxStyle panelStyle = _style(palette.card, 10);
-    panelStyle.margins = QMargins();
-    auto *panel = new BoxWidget(panelStyle);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    QWidget *row = _row(panel, 0);
-    row->setObjectName(QStringLiteral("DifficultySelector"));
     QPointer<Main> self(this);
+    QList<Segment> segments;
     for (const Entry &e : isSudoku ? sudoku : computer) {
         const QString key = QString::fromUtf8(e.key);
-        QPushButton *b = _button(QString::fromUtf8(e.title), [self, field, key] {
-            if (!self)
-                return;
-            *field = key;
-            self->_show_page(QStringLiteral("detail"));
-        });
-        b->setObjectName(QStringLiteral("Difficulty_") + key);
-        b->setMinimumHeight(42);
-        b->setMaximumHeight(42);
-        b->setFont(Fonts::FONT(12));
-        const bool current = *field == key;
-        BoxStyle normal = _style(current ? palette.accent : QColor(Qt::transparent), 8);
-        normal.margins = QMargins(4, 0, 4, 0);
-        BoxStyle hover = normal;
-        hover.fill = current ? mixColors(palette.accent, Qt::white, 0.08) : palette.selected;
-        const QColor ink = current ? palette.on_accent : palette.text;
-        b->setStyleSheet(QStringLiteral("QPushButton { %1 color: %3; }\nQPushButton:hover, QPushButton:pressed { %2 color: %3; }\n"
-                                        "QPushButton:focus { border: 1px solid %4; }\n")
-                             .arg(normal.declarations(), hover.declarations(), cssColor(ink), cssColor(palette.accent)));
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        row->layout()->addWidget(b);
+        segments.append({QStringLiteral("Difficulty_") + key, QString::fromUtf8(e.title), *field == key, [self, field, key] {
+                             if (!self)
+                                 return;
+                             *field = key;
+                             self->_show_page(QStringLiteral("detail"));
+                         }});
     }
-    add_to(parent, panel);
+    segmented(parent, QStringLiteral("DifficultySelector"), segments, 12);
 }

@@ -35,38 +35,18 @@ void Main::build_tic_detail()
             self->_show_page(QStringLiteral("games"));
     });
 
-    BoxStyle tabsStyle = _style(palette.card, 10);
-    tabsStyle.margins = QMargins();
-    auto *tabs = new BoxWidget(tabsStyle);
-    auto *tabsLayout = new QVBoxLayout(tabs);
-    tabsLayout->setContentsMargins(0, 0, 0, 0);
-    QWidget *row = _row(tabs, 0);
-    row->setObjectName(QStringLiteral("GameVariants"));
-    const struct { const char *key; const char *title; } variants[] = {{"classic", "Классические"}, {"infinite", "Бесконечные"}};
-    for (const auto &v : variants) {
+    QList<Segment> variants;
+    const struct { const char *key; const char *title; } rows[] = {{"classic", "Классические"}, {"infinite", "Бесконечные"}};
+    for (const auto &v : rows) {
         const QString key = QString::fromLatin1(v.key);
-        QPushButton *tab = _button(QString::fromUtf8(v.title), [self, key] {
-            if (!self)
-                return;
-            self->game_variant = key;
-            self->_show_page(QStringLiteral("detail"));
-        }, game_variant == key);
-        tab->setObjectName(QStringLiteral("Variant_") + key);
-        tab->setFixedHeight(42);
-        tab->setFont(Fonts::FONT(14));
-        tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        const bool current = game_variant == key;
-        BoxStyle normal = _style(current ? palette.accent : QColor(Qt::transparent), 8);
-        normal.margins = QMargins(4, 0, 4, 0);
-        BoxStyle hover = normal;
-        hover.fill = current ? mixColors(palette.accent, Qt::white, 0.08) : palette.selected;
-        const QColor ink = current ? palette.on_accent : palette.text;
-        tab->setStyleSheet(QStringLiteral("QPushButton { %1 color: %3; }\nQPushButton:hover, QPushButton:pressed { %2 color: %3; }\n"
-                                          "QPushButton:focus { border: 1px solid %4; }\n")
-                               .arg(normal.declarations(), hover.declarations(), cssColor(ink), cssColor(palette.accent)));
-        row->layout()->addWidget(tab);
+        variants.append({QStringLiteral("Variant_") + key, QString::fromUtf8(v.title), game_variant == key, [self, key] {
+                             if (!self)
+                                 return;
+                             self->game_variant = key;
+                             self->_show_page(QStringLiteral("detail"));
+                         }});
     }
-    add_to(content, tabs);
+    segmented(content, QStringLiteral("GameVariants"), variants, 14);
 
     _difficulty_selector(content);
 

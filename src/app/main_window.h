@@ -249,6 +249,14 @@ private:
     void leave_to(const QString &destination);
     void ask_before_leaving(const QString &destination, const QString &text);
     void build_tic_detail();
+    // A row of equal tabs on a card panel, the current one on the accent fill.
+    struct Segment {
+        QString name;
+        QString title;
+        bool current;
+        std::function<void()> action;
+    };
+    void segmented(QWidget *parent, const QString &row_name, const QList<Segment> &segments, int font_px);
     void build_tic_board();
     QString tic_status_text() const;
     QPointer<QWidget> result_overlay_;
