@@ -2,6 +2,7 @@
 
 #include "app/audio_bus.h"
 #include "app/fonts.h"
+#include "app/frame_driver.h"
 #include "app/modal.h"
 #include "app/system_theme.h"
 #include "app/theme_style.h"
@@ -124,6 +125,8 @@ void Main::_apply_theme()
     setPalette(pal);
 
     apply_frame_cap();
+    // Low-processor mode: a frame only when something changed (the capture keeps drawing).
+    frames->setContinuous(capturing_);
 
     AudioBus &bus = AudioBus::main();
     bus.setMuted(!Preferences::boolValue(settings, "sound"));

@@ -203,10 +203,9 @@ void Main::apply_options()
 void Main::_route_after_restore(const QString &requested_page, bool checking_saved_session)
 {
     if (checking_saved_session) {
-        // Signed in → the catalogue. Signed out → the account page, which needs the
-        // account client; while the program has none, local play is all there is.
-        const bool signed_in = false;
-        _show_page(signed_in || !auth ? QStringLiteral("games") : QStringLiteral("account"));
+        // Signed in → the catalogue, signed out → the account page. Without an account
+        // client nobody can be signed in, and local play needs no account: the catalogue.
+        _show_page(auth ? QStringLiteral("account") : QStringLiteral("games"));
         return;
     }
     // Only while that page is still on screen: a game started meanwhile must not be
@@ -221,6 +220,8 @@ void Main::_capture_if_requested()
     if (!options.capture)
         return;
     const QString path = *options.capture;
+    // Frames are drawn continuously until the picture is taken.
+    capturing_ = true;
     frames->setContinuous(true);
     QPointer<Main> self(this);
     const qint64 start_frame = frames->frames();

@@ -272,5 +272,6 @@ private:
     // Pictures of the first frame, decoded beside start-up; dropped once it is shown.
     std::unique_ptr<StartupPrefetch> prefetch_;
     bool started_ = false;
+    bool capturing_ = false;
     bool stores_closed_ = false;
 };
