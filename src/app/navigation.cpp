@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -96,6 +97,8 @@ void Main::_build_shell()
     scroll_->viewport()->setAutoFillBackground(false);
     scroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     stack->addWidget(scroll_, 1);
+    // A finger dragged over the page scrolls it, also when it starts on a card.
+    QScroller::grabGesture(scroll_->viewport(), QScroller::TouchGesture);
 
     outer_margin = new QWidget;
     outer_margin->setAutoFillBackground(false);

@@ -192,6 +192,9 @@ TEST(Catalogue, ReadyEntriesInTableOrderAndRouting)
 #include "app/modal.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -282,4 +285,30 @@ TEST(Catalogue, TapLaunchesButADragScrolls)
         EXPECT_EQ(h.m.current_page, c.launches ? "detail" : "games") << c.dx;
         EXPECT_TRUE(h.m.touch_navigation);
     }
+}
+
+TEST(Catalogue, FingerDragOverCardsScrollsThePage)
+{
+    Hosted h({"traffic", "nufets", "maze", "tower", "hockey", "domino", "uno", "durak", "solitaire", "nonogram",
+              "kakuro", "word", "chess", "sudoku", "checkers", "battleship", "nuts", "merge", "nuf_snake"});
+    h.flush();
+    auto *scroll = h.m.findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    QTest::qWait(50);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    auto *card = h.m.findChild<GameCard *>("Card_domino");
+    QWidget *target = card->launch_button();
+    static QPointingDevice *touch = QTest::createTouchDevice();
+    QPoint p(40, 80);
+    QTest::touchEvent(target->window(), touch).press(0, target->mapTo(target->window(), p));
+    for (int i = 0; i < 12; ++i) {
+        p.ry() -= 20;
+        QTest::qWait(16);
+        QTest::touchEvent(target->window(), touch).move(0, target->mapTo(target->window(), p));
+    }
+    QTest::touchEvent(target->window(), touch).release(0, target->mapTo(target->window(), p));
+    QTest::qWait(300);
+    h.flush();
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(h.m.current_page, "games");
 }
