@@ -66,23 +66,24 @@ int child(int argc, char **argv, bool bare)
     return app.exec();
 }
 
-double medianMs(const char *self, const char *kind, int runs)
+// One start of a child, in milliseconds from launch to its first painted frame; -1 on failure.
+double runOnce(const char *self, const char *kind)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QProcess p;
-        const long long start = nowUs();
-        p.start(QString::fromLocal8Bit(self), {QString::fromLatin1(kind)});
-        if (!p.waitForFinished(20000))
-            continue;
-        const long long painted = p.readAllStandardOutput().trimmed().toLongLong();
-        if (painted > start)
-            ms.push_back(double(painted - start) / 1000.0);
-    }
-    if (ms.empty())
+    QProcess p;
+    const long long start = nowUs();
+    p.start(QString::fromLocal8Bit(self), {QString::fromLatin1(kind)});
+    if (!p.waitForFinished(20000))
         return -1;
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    const long long painted = p.readAllStandardOutput().trimmed().toLongLong();
+    return painted > start ? double(painted - start) / 1000.0 : -1;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -92,9 +93,17 @@ int main(int argc, char **argv)
     if (argc > 1 && (qstrcmp(argv[1], "bare") == 0 || qstrcmp(argv[1], "main") == 0))
         return child(argc, argv, qstrcmp(argv[1], "bare") == 0);
     QCoreApplication app(argc, argv);
-    const int runs = 21;
-    const double bare = medianMs(argv[0], "bare", runs);
-    const double main = medianMs(argv[0], "main", runs);
+    const int runs = 41;
+    // Interleaved, so a busy moment of the machine weighs on both figures alike.
+    std::vector<double> bareRuns, mainRuns;
+    for (int i = 0; i < runs; ++i) {
+        if (const double b = runOnce(argv[0], "bare"); b > 0)
+            bareRuns.push_back(b);
+        if (const double m = runOnce(argv[0], "main"); m > 0)
+            mainRuns.push_back(m);
+    }
+    const double bare = median(bareRuns);
+    const double main = median(mainRuns);
     std::printf("start-up to first painted frame, median of %d runs (offscreen)\n", runs);
     std::printf("  bare Qt window with one label : %7.1f ms\n", bare);
     std::printf("  NuFaPlay games page           : %7.1f ms  (%.2fx the floor; aim <= 1.5x)\n", main,

@@ -64,8 +64,9 @@ QImage CoverImage::cover(const QImage &picture, QSize size)
 {
     if (picture.isNull() || size.isEmpty())
         return {};
-    return picture.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_RGB32);
+    // Smooth scaling of a palette image is several times slower than of full colour.
+    return picture.convertToFormat(QImage::Format_RGB32)
+        .scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
 }
 
 void CoverImage::resizeEvent(QResizeEvent *)
