@@ -3,6 +3,10 @@
 #include "app/icon_art.h"
 #include "app/shell_widgets.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
 namespace {
 QString key(const QString &id, int pixels)
 {
@@ -14,16 +18,28 @@ StartupPrefetch::StartupPrefetch(const QString &background_path, QSize window, c
 {
     background_ = std::async(std::launch::async, [background_path, window] {
         Background b;
-        b.picture = QImage(background_path);
+        // Read as PNG outright: guessing the format would first scan every image
+        // plugin installed, which costs more than the decoding itself.
+        QFile file(background_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return b;
+        QByteArray bytes = file.readAll();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        b.picture = reader.read();
         b.covering = CoverImage::cover(b.picture, window);
         return b;
     });
-    for (const IconRequest &r : icons) {
-        const QString id = r.id;
-        const int pixels = r.pixels;
-        icons_.insert(key(id, pixels),
-                      std::async(std::launch::async, [id, pixels] { return IconArt::render(id, pixels); }).share());
-    }
+    // One thread for all icons: each takes a fraction of a millisecond, less than
+    // starting a thread of its own.
+    icons_ = std::async(std::launch::async, [icons] {
+                 QHash<QString, QImage> done;
+                 for (const IconRequest &r : icons)
+                     done.insert(key(r.id, r.pixels), IconArt::render(r.id, r.pixels));
+                 return done;
+             }).share();
 }
 
 StartupPrefetch::~StartupPrefetch()
@@ -38,6 +54,5 @@ StartupPrefetch::Background StartupPrefetch::background()
 
 QImage StartupPrefetch::icon(const QString &id, int pixels)
 {
-    auto it = icons_.constFind(key(id, pixels));
-    return it == icons_.constEnd() ? QImage() : it->get();
+    return icons_.valid() ? icons_.get().value(key(id, pixels)) : QImage();
 }

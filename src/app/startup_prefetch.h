@@ -32,5 +32,5 @@ public:
 
 private:
     std::future<Background> background_;
-    QHash<QString, std::shared_future<QImage>> icons_;
+    std::shared_future<QHash<QString, QImage>> icons_;
 };
