@@ -9,6 +9,12 @@ QString cssColor(const QColor &c)
         .arg(QString::number(c.alphaF(), 'f', 3));
 }
 
+QString bareButtonCss()
+{
+    return QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed, QPushButton:focus, QPushButton:disabled "
+                          "{ background: transparent; border: none; padding: 0; }\n");
+}
+
 QString BoxStyle::declarations() const
 {
     QString css = QStringLiteral("background-color: %1; border-radius: %2px; padding: %3px %4px %5px %6px;")

@@ -20,5 +20,8 @@ struct BoxStyle {
     QString rule(const QString &selector) const;
 };
 
+// A push button with no box in any state: overlays, cells and flat icon buttons.
+QString bareButtonCss();
+
 // A colour as a style-sheet value, alpha kept.
 QString cssColor(const QColor &c);

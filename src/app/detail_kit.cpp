@@ -186,8 +186,7 @@ QWidget *Main::_sudoku_record_card(QWidget *parent, const QString &title, const 
         resume->setObjectName(QStringLiteral("ResumeButton"));
         resume->setCursor(Qt::PointingHandCursor);
         resume->setAccessibleName(title);
-        resume->setStyleSheet(QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed, QPushButton:focus "
-                                             "{ background: transparent; border: none; }"));
+        resume->setStyleSheet(bareButtonCss());
         resume->setAttribute(Qt::WA_Hover);
         QObject::connect(resume, &QPushButton::clicked, resume, [open] { open(); });
         resume->installEventFilter(new RecordHighlight(card, _sudoku_record_style(false), _sudoku_record_style(true), resume));
@@ -200,8 +199,7 @@ QWidget *Main::_sudoku_record_card(QWidget *parent, const QString &title, const 
             const QPixmap white = _icon(QStringLiteral("trash"), 20);
             trash->setIcon(IconArt::stateIcon(white, palette.muted, QColor(0xff8a8a), palette.muted));
             trash->setIconSize(QSize(20, 20));
-            trash->setStyleSheet(QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed, QPushButton:focus "
-                                                "{ background: transparent; border: none; padding: 0; }"));
+            trash->setStyleSheet(bareButtonCss());
             QObject::connect(trash, &QPushButton::clicked, trash, [remove] { remove(); });
             card->overlay_delete = trash;
         }

@@ -22,8 +22,7 @@ GameCard::GameCard(Main *host, std::function<void()> launch, QWidget *parent)
     launch_button_->setObjectName(QStringLiteral("LaunchGame"));
     launch_button_->setCursor(Qt::PointingHandCursor);
     launch_button_->setFlat(true);
-    launch_button_->setStyleSheet(QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed, QPushButton:focus "
-                                                 "{ background: transparent; border: none; }"));
+    launch_button_->setStyleSheet(bareButtonCss());
     launch_button_->setAttribute(Qt::WA_AcceptTouchEvents);
     launch_button_->installEventFilter(this);
     connect(launch_button_, &QPushButton::clicked, this, &GameCard::pressed);

@@ -111,7 +111,7 @@ bool Main::dark_theme_chosen() const
 void Main::_apply_theme()
 {
     palette = dark_theme_chosen() ? Palette::dark() : Palette::light();
-    setStyleSheet(ThemeStyle::sheet(palette, Fonts::regular_family()));
+    setStyleSheet(ThemeStyle::sheet(palette));
     setFont(Fonts::FONT(14));
     QPalette pal = QWidget::palette();
     pal.setColor(QPalette::Window, palette.bg);

@@ -42,11 +42,6 @@ StartupPrefetch::StartupPrefetch(const QString &background_path, QSize window, c
              }).share();
 }
 
-StartupPrefetch::~StartupPrefetch()
-{
-    // Futures from std::async join in their destructors; nothing outlives this object.
-}
-
 StartupPrefetch::Background StartupPrefetch::background()
 {
     return background_.valid() ? background_.get() : Background{};

@@ -19,7 +19,8 @@ public:
 
     // The background is decoded and scaled to cover `window`.
     StartupPrefetch(const QString &background_path, QSize window, const std::vector<IconRequest> &icons);
-    ~StartupPrefetch();
+    // Futures from std::async join as they are destroyed: no thread outlives this object.
+    ~StartupPrefetch() = default;
 
     struct Background {
         QImage picture;

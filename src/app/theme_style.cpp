@@ -22,7 +22,7 @@ BoxStyle buttonBox(const QColor &fill, const QColor &border = Qt::transparent)
 }
 } // namespace
 
-QString sheet(const Palette &p, const QString &font_family)
+QString sheet(const Palette &p)
 {
     const QString text = cssColor(p.text);
     QColor disabledText = p.muted;
@@ -30,7 +30,6 @@ QString sheet(const Palette &p, const QString &font_family)
     QString css;
     // Fonts and label colours travel by inheritance (setFont, QPalette), not by
     // the sheet: a sheet font would override every label's own size.
-    Q_UNUSED(font_family);
 
     const QString buttons = QStringLiteral("QPushButton, QToolButton");
     css += buttonBox(p.card).rule(buttons);

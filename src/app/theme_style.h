@@ -8,6 +8,6 @@
 // the main window so every page and dialog under it inherits it.
 namespace ThemeStyle {
 
-QString sheet(const Palette &p, const QString &font_family);
+QString sheet(const Palette &p);
 
 } // namespace ThemeStyle

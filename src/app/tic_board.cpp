@@ -298,10 +298,8 @@ void Main::build_tic_board()
         cell->setProperty("tic_cell", true);
         cell->setCursor(Qt::PointingHandCursor);
         cell->setAccessibleName(QStringLiteral("Клетка %1").arg(i + 1));
-        cell->setStyleSheet(QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed, QPushButton:disabled "
-                                           "{ background: transparent; border: none; padding: 0; }"
-                                           "QPushButton:focus { border: 1px solid %1; border-radius: 6px; }")
-                                .arg(cssColor(palette.accent)));
+        cell->setStyleSheet(bareButtonCss() + QStringLiteral("QPushButton:focus { border: 1px solid %1; border-radius: 6px; }")
+                                                  .arg(cssColor(palette.accent)));
         auto *mark = new QLabel(cell);
         mark->setObjectName(QStringLiteral("Mark"));
         mark->setFont(Fonts::BOLD(72));
@@ -398,7 +396,7 @@ void Main::build_tic_board()
     reset->setIcon(IconArt::stateIcon(_icon(QStringLiteral("reset"), 22), palette.muted, palette.accent, palette.line));
     reset->setIconSize(QSize(22, 22));
     reset->setFixedSize(40, 40);
-    reset->setStyleSheet(QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed { background: transparent; border: none; }"));
+    reset->setStyleSheet(bareButtonCss());
     QObject::connect(reset, &QPushButton::clicked, this, [self] {
         if (self)
             self->_confirm_reset_series();
