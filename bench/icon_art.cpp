@@ -1,7 +1,7 @@
 // How long the icon art takes to make: every icon is rendered once per id and
 // size and then cached, so these figures bound the cost of the first page.
-#include "app/icon_art.h"
-#include "app/icons.h"
+#include "app/ui/icon_art.h"
+#include "app/ui/icons.h"
 
 #include <QGuiApplication>
 #include <QElapsedTimer>

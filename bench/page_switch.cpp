@@ -1,5 +1,5 @@
 // Median and worst time of one _show_page between two pages, in-process.
-#include "app/main_window.h"
+#include "app/shell/main_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

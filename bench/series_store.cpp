@@ -1,6 +1,6 @@
 // Cost of the store calls a game screen makes on the main thread: a save after
 // every move, an unchanged save, a recorded round and the list of saved games.
-#include "app/series_store.h"
+#include "app/store/series_store.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 // Start-up time: from process start to the first painted frame of the games page,
 // beside the same figure for a bare Qt window with one label, both off screen.
 //   bench_startup            runs both kinds of child many times and prints medians
-#include "app/main_window.h"
+#include "app/shell/main_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "table/sudoku_rules.h"
 
-#include "app/app_paths.h"
+#include "app/store/app_paths.h"
 #include "table/sudoku_generator.h"
 
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 #include "table/sudoku_store.h"
 
-#include "app/game_progress.h"
+#include "app/store/game_progress.h"
 
-#include "app/app_paths.h"
+#include "app/store/app_paths.h"
 #include "table/sudoku_rules.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/local_store.h"
-#include "app/sqlite_db.h"
+#include "app/store/local_store.h"
+#include "app/store/sqlite_db.h"
 
 #include <nlohmann/json.hpp>
 

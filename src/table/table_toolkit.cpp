@@ -1,9 +1,9 @@
 #include "table/table_toolkit.h"
 
-#include "app/fonts.h"
-#include "app/icon_art.h"
-#include "app/icons.h"
-#include "app/main_window.h"
+#include "app/shell/fonts.h"
+#include "app/ui/icon_art.h"
+#include "app/ui/icons.h"
+#include "app/shell/main_window.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 #include "tic/tic_experience.h"
 
-#include "app/main_window.h"
-#include "app/modal.h"
+#include "app/shell/main_window.h"
+#include "app/ui/modal.h"
 
 namespace {
 const QString kActionDialog = QStringLiteral("TicActionDialog");

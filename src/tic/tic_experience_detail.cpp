@@ -1,8 +1,8 @@
 #include "tic/tic_experience.h"
 
-#include "app/fonts.h"
-#include "app/main_window.h"
-#include "app/series_store.h"
+#include "app/shell/fonts.h"
+#include "app/shell/main_window.h"
+#include "app/store/series_store.h"
 
 #include <QBoxLayout>
 #include <QLabel>

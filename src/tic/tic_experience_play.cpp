@@ -1,12 +1,12 @@
 #include "tic/tic_experience.h"
 
-#include "app/fonts.h"
-#include "app/icon_art.h"
-#include "app/icons.h"
-#include "app/main_window.h"
-#include "app/modal.h"
-#include "app/series_store.h"
-#include "app/shell_widgets.h"
+#include "app/shell/fonts.h"
+#include "app/ui/icon_art.h"
+#include "app/ui/icons.h"
+#include "app/shell/main_window.h"
+#include "app/ui/modal.h"
+#include "app/store/series_store.h"
+#include "app/ui/shell_widgets.h"
 #include "table/table_toolkit.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
-#include "app/main_window.h"
-#include "app/modal.h"
-#include "app/series_store.h"
+#include "app/shell/main_window.h"
+#include "app/ui/modal.h"
+#include "app/store/series_store.h"
 #include "tic/tic_experience.h"
 
 #include <gtest/gtest.h>

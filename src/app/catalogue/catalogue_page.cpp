@@ -1,0 +1,158 @@
+#include "app/shell/main_window.h"
+
+#include "app/catalogue/catalogue.h"
+#include "app/shell/fonts.h"
+#include "app/catalogue/game_card.h"
+#include "app/ui/icon_art.h"
+#include "app/ui/shell_widgets.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *modeIcon(const QString &mode)
+{
+    if (mode == QLatin1String("local"))
+        return "local";
+    if (mode == QLatin1String("online"))
+        return "network_players";
+    return "user";
+}
+
+// Solo-only games that still have a detail page to choose options on.
+bool has_detail_page(const QString &id)
+{
+    static const QStringList withDetail{"nuf_flight", "mines", "merge", "nuts", "nufets", "maze", "tower", "nonogram"};
+    return withDetail.contains(id) || collection_ids().contains(id);
+}
+
+} // namespace
+
+bool Main::game_ready(const QString &id) const
+{
+    const GameEntry *entry = find_game(id);
+    if (!entry || !entry->ready)
+        return false;
+    // Tic-tac-toe is drawn by the window itself, with its companion.
+    if (id == QLatin1String("tic"))
+        return tic != nullptr;
+    return screen_factories.contains(id);
+}
+
+void Main::_games()
+{
+    _create_games_grid();
+    for (const GameEntry &entry : GAMES())
+        if (game_ready(entry.id))
+            _game_card(entry);
+    // The way back into an online room needs the network client.
+}
+
+void Main::_create_games_grid()
+{
+    auto *grid = new QWidget;
+    auto *layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(10);
+    layout->setVerticalSpacing(10);
+    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    content->layout()->addWidget(grid);
+    games_grid = grid;
+}
+
+void Main::_game_card(const GameEntry &entry)
+{
+    if (!games_grid)
+        return;
+    QPointer<Main> self(this);
+    const GameEntry copy = entry;
+    auto *card = new GameCard(this, [self, copy] {
+        if (self)
+            self->_choose_game(copy);
+    });
+    card->setObjectName(QStringLiteral("Card_") + entry.id);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(8);
+
+    QLabel *title = _label(entry.title, 14, false, true);
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    title->setMinimumHeight(22);
+    column->addWidget(title);
+
+    auto *strip = new QWidget;
+    strip->setMinimumHeight(24);
+    auto *stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->setSpacing(8);
+    stripLayout->addStretch(1);
+    for (const QString &mode : entry.effective_modes()) {
+        const QPixmap texture = _icon(QString::fromLatin1(modeIcon(mode)), 20);
+        auto *icon = new QLabel;
+        icon->setObjectName(QStringLiteral("ModeIcon_") + mode);
+        const QSize shown = texture.isNull() ? QSize(20, 20) : texture.size() / 4;
+        icon->setFixedSize(shown);
+        icon->setPixmap(IconArt::tinted(texture, palette.text)
+                            .scaled(shown * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        icon->setScaledContents(true);
+        stripLayout->addWidget(icon);
+    }
+    if (entry.beta) {
+        BoxStyle badgeStyle = _style(Qt::transparent, 6, palette.accent);
+        badgeStyle.margins = QMargins();
+        auto *badge = new BoxWidget(badgeStyle);
+        badge->setObjectName(QStringLiteral("BetaBadge"));
+        badge->setFixedSize(21, 21);
+        auto *letter = new QLabel(QStringLiteral("Б"), badge);
+        letter->setFont(Fonts::BOLD(11));
+        letter->setAlignment(Qt::AlignCenter);
+        letter->setGeometry(0, 0, 21, 21);
+        QPalette pal = letter->palette();
+        pal.setColor(QPalette::WindowText, palette.accent);
+        letter->setPalette(pal);
+        stripLayout->addWidget(badge);
+    }
+    stripLayout->addStretch(1);
+    column->addWidget(strip);
+
+    QColor pictureFill = palette.card;
+    pictureFill.setAlphaF(0.55f);
+    BoxStyle pictureStyle = _style(pictureFill, 8);
+    pictureStyle.margins = QMargins();
+    auto *picture = new BoxWidget(pictureStyle);
+    picture->setObjectName(QStringLiteral("CardArt"));
+    picture->setFixedHeight(90);
+    auto *pictureLayout = new QVBoxLayout(picture);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget *art = _art(entry.id, 90))
+        pictureLayout->addWidget(art);
+    column->addWidget(picture);
+
+    card->launch_button()->raise();
+    auto *grid = static_cast<QGridLayout *>(games_grid->layout());
+    const int index = grid->count();
+    grid->addWidget(card, index / 2, index % 2);
+}
+
+QWidget *Main::_art(const QString &id, double height)
+{
+    // The cover art arrives with its own drawings; until then the picture area stays empty.
+    Q_UNUSED(id);
+    Q_UNUSED(height);
+    return nullptr;
+}
+
+void Main::_choose_game(const GameEntry &entry)
+{
+    selected_game = entry.id;
+    const QStringList modes = entry.effective_modes();
+    if (modes == QStringList{QStringLiteral("solo")} && !has_detail_page(entry.id)) {
+        _start_game();
+        return;
+    }
+    _show_page(QStringLiteral("detail"));
+}

@@ -1,0 +1,134 @@
+#include "app/shell/main_window.h"
+
+#include "app/shell/audio_bus.h"
+#include "app/shell/fonts.h"
+#include "app/shell/frame_driver.h"
+#include "app/ui/modal.h"
+#include "app/shell/system_theme.h"
+#include "app/shell/theme_style.h"
+#include "app/shell/window_format.h"
+
+#include <algorithm>
+
+void Main::_load_settings()
+{
+    settings["window_format"] = 0;
+    Preferences::Dict stored;
+    if (Preferences::readFile(settings_path, stored))
+        Preferences::merge(settings, stored);
+    Preferences::clamp(settings);
+    // The host copies are clamped; the keys keep what was read.
+    chess_time_control = std::clamp(Preferences::intValue(settings, "chess_time_control"), 0, 4);
+    nuts_mode = std::clamp(Preferences::intValue(settings, "nuts_mode"), 0, 2);
+    nuts_difficulty = std::clamp(Preferences::intValue(settings, "nuts_difficulty"), 0, 2);
+    nuts_bolts = std::clamp(Preferences::intValue(settings, "nuts_bolts"), 4, 12);
+}
+
+bool Main::_save_settings()
+{
+    // A failed write is not shown: the preferences stay in memory for this run.
+    return Preferences::writeFile(settings_path, settings);
+}
+
+void Main::_set_window_format(int value)
+{
+    settings["window_format"] = std::clamp(value, 0, 1);
+    _save_settings();
+    WindowFormat::apply(this, settings["window_format"].get<int>());
+    _responsive();
+    if (current_page == QLatin1String("settings_appearance"))
+        _show_page(current_page);
+}
+
+void Main::_confirm_reset()
+{
+    auto *dialog = new Modal(this);
+    dialog->title = QStringLiteral("Сброс настроек");
+    dialog->dialog_text = QStringLiteral("Вернуть исходную тему, звук и частоту кадров?");
+    dialog->set_ok_button_text(QStringLiteral("Сбросить"));
+    dialog->set_cancel_button_text(QStringLiteral("Отмена"));
+    QPointer<Main> self(this);
+    connect(dialog, &Modal::confirmed, dialog, [self, dialog] {
+        // The rebuild frees it too; freeing it here as well keeps a hidden dialog
+        // from lingering in the group should the rebuild ever be refused.
+        dialog->deleteLater();
+        if (self)
+            self->_reset_settings();
+    });
+    connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
+    dialog->popup_centered();
+}
+
+void Main::_reset_settings()
+{
+    using Preferences::defaultOf;
+    const Preferences::Dict old = settings;
+    auto kept = [&old](const char *key) {
+        auto it = old.find(key);
+        return it != old.end() ? nlohmann::json(*it) : defaultOf(key);
+    };
+    const Preferences::Dict defaults = Preferences::defaults();
+    Preferences::Dict fresh;
+    // The order of the defaults table is kept so the file reads the same way.
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+        const std::string &key = it.key();
+        static const char *const removed[] = {"nonogram_pack", "nonogram_size_filter", "nonogram_page",
+                                              "nuf_flight_difficulty", "merge_difficulty"};
+        static const char *const keptKeys[] = {"survival_hero",       "survival_players", "traffic_difficulty",
+                                               "nufets_difficulty",   "maze_difficulty",  "hockey_difficulty",
+                                               "checkers_mandatory_capture", "checkers_kings"};
+        if (std::find_if(std::begin(removed), std::end(removed), [&](const char *k) { return key == k; }) != std::end(removed))
+            continue;
+        if (std::find_if(std::begin(keptKeys), std::end(keptKeys), [&](const char *k) { return key == k; }) != std::end(keptKeys))
+            fresh[key] = kept(key.c_str());
+        else if (key == "chess_time_control")
+            fresh[key] = chess_time_control;
+        else if (key == "nuts_mode")
+            fresh[key] = nuts_mode;
+        else if (key == "nuts_difficulty")
+            fresh[key] = nuts_difficulty;
+        else if (key == "nuts_bolts")
+            fresh[key] = nuts_bolts;
+        else
+            fresh[key] = *it;
+    }
+    fresh["window_format"] = kept("window_format");
+    settings = fresh;
+    _save_settings();
+    _rebuild();
+}
+
+bool Main::dark_theme_chosen() const
+{
+    const int theme = Preferences::intValue(settings, "theme");
+    if (theme == 2)
+        return true;
+    if (theme == 1)
+        return false;
+    return system_theme->mode() != SystemTheme::Mode::Light;
+}
+
+void Main::_apply_theme()
+{
+    palette = dark_theme_chosen() ? Palette::dark() : Palette::light();
+    setStyleSheet(ThemeStyle::sheet(palette));
+    setFont(Fonts::FONT(14));
+    QPalette pal = QWidget::palette();
+    pal.setColor(QPalette::Window, palette.bg);
+    pal.setColor(QPalette::WindowText, palette.text);
+    pal.setColor(QPalette::Text, palette.text);
+    pal.setColor(QPalette::ButtonText, palette.text);
+    pal.setColor(QPalette::Base, palette.surface);
+    pal.setColor(QPalette::PlaceholderText, palette.muted);
+    pal.setColor(QPalette::Highlight, palette.accent);
+    pal.setColor(QPalette::HighlightedText, palette.on_accent);
+    setPalette(pal);
+
+    apply_frame_cap();
+    // Low-processor mode: a frame only when something changed (the capture keeps drawing).
+    frames->setContinuous(capturing_);
+
+    AudioBus &bus = AudioBus::main();
+    bus.setMuted(!Preferences::boolValue(settings, "sound"));
+    bus.setVolumeDb(AudioBus::decibelsFor(Preferences::realValue(settings, "volume")));
+}

@@ -1,0 +1,288 @@
+#include "app/shell/main_window.h"
+
+#include "app/store/app_paths.h"
+#include "app/catalogue/catalogue.h"
+#include "app/shell/fonts.h"
+#include "app/shell/frame_driver.h"
+#include "app/store/local_store.h"
+#include "app/store/series_store.h"
+#include "app/shell/startup_prefetch.h"
+#include "table/sudoku_store.h"
+#include "app/shell/system_theme.h"
+#include "app/shell/window_format.h"
+#include "tic/tic_experience.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QImageWriter>
+#include <QTimer>
+
+#include <cstdio>
+#include <future>
+
+namespace {
+
+#ifdef NUFAPLAY_DEBUG_BUILD
+constexpr bool kDebugBuild = true;
+#else
+constexpr bool kDebugBuild = false;
+#endif
+
+// The stores in the order start-up opens them, with their files. A game that is
+// not built yet has no factory; its row shows where it plugs in.
+struct StoreRow {
+    const char *field;
+    const char *file;
+    std::function<std::unique_ptr<LocalStore>()> make;
+};
+
+std::vector<StoreRow> store_rows()
+{
+    const auto series = [] { return std::unique_ptr<LocalStore>(std::make_unique<SeriesStore>()); };
+    return {
+        {"sudoku_store", "sudoku.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<SudokuStore>()); }},
+        {"chess_store", "chess.sqlite3", nullptr},
+        {"checkers_store", "checkers.sqlite3", nullptr},
+        {"nufets_store", "nufets.sqlite3", series},
+        {"nonogram_store", "nonograms.sqlite3", nullptr},
+        {"maze_store", "maze.sqlite3", series},
+        {"tower_store", "tower.sqlite3", nullptr},
+        {"hockey_store", "hockey.sqlite3", series},
+        {"battleship_store", "battleship.sqlite3", series},
+        {"nuts_store", "nuts.sqlite3", nullptr},
+        {"collection:domino", "domino.sqlite3", series},
+        {"collection:uno", "uno.sqlite3", series},
+        {"collection:durak", "durak.sqlite3", series},
+        {"collection:solitaire", "solitaire.sqlite3", series},
+        {"collection:kakuro", "kakuro.sqlite3", series},
+        {"collection:word", "word.sqlite3", series},
+        {"merge_store", "merge.sqlite3", nullptr},
+        {"number_store", "numbers.sqlite3", nullptr},
+        {"mines_store", "mines.sqlite3", nullptr},
+        {"series", "series.sqlite3", series},
+        {"achievement_store", "achievements.sqlite3", nullptr},
+    };
+}
+
+// Shut-down closes in its own order, which differs from the opening one.
+const char *const kCloseOrder[] = {
+    "achievement_store", "collection:domino", "collection:uno", "collection:durak", "collection:solitaire",
+    "collection:kakuro", "collection:word", "mines_store", "number_store", "merge_store", "nuts_store",
+    "hockey_store", "nufets_store", "nonogram_store", "maze_store", "tower_store", "battleship_store",
+    "chess_store", "checkers_store", "sudoku_store", "series",
+};
+
+} // namespace
+
+Main::Main(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("NuFaPlay"));
+    setMinimumSize(360, 640);
+    frames = new FrameDriver(this);
+    system_theme = new SystemTheme(this);
+    settings = Preferences::defaults();
+    // Every store object exists from the start so each field is valid before start-up.
+    for (StoreRow &row : store_rows())
+        stores.push_back({row.field, row.file, row.make ? row.make() : nullptr});
+}
+
+Main::~Main()
+{
+    close_stores();
+}
+
+LocalStore *Main::store(const char *field) const
+{
+    for (const StoreSlot &s : stores)
+        if (qstrcmp(s.field, field) == 0)
+            return s.store.get();
+    return nullptr;
+}
+
+SeriesStore *Main::series_store(const char *field) const
+{
+    return dynamic_cast<SeriesStore *>(store(field));
+}
+
+void Main::start(const QStringList &args)
+{
+    if (started_)
+        return;
+    started_ = true;
+    // The navigation bar's icons and the catalogue's mode icons are drawn while the
+    // fonts, preferences and stores load.
+    prefetch_ = std::make_unique<StartupPrefetch>(
+        AppPaths::asset("background-graphite-v1.png"), size(),
+        std::vector<StartupPrefetch::IconRequest>{{"games", 28}, {"events", 28}, {"local", 28}, {"settings", 28},
+                                                  {"user", 20}, {"local", 20}, {"network_players", 20}});
+    // The font database is thread-safe; registering loads the system's font
+    // configuration, which takes a while, so it runs beside steps 5 to 8.
+    auto fonts = std::async(std::launch::async, [] { Fonts::register_fonts(); });
+
+    // Step 2: a close request on the play page goes through the leave flow (closeEvent).
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Step 5: preview mode.
+    // "--game=" is judged at step 10, once every game's companion exists.
+    options = CommandLine::parse(args, nullptr, kDebugBuild);
+    arguments_ = args;
+    preview = options.preview();
+    settings_path = AppPaths::userFile(preview ? QStringLiteral("preview-preferences.cfg")
+                                               : QStringLiteral("preferences.cfg"));
+
+    // Step 6: the tic-tac-toe companion, a service node that every rebuild keeps.
+    tic = new TicExperience(this);
+    tic->host = this;
+    service_nodes.append(tic);
+
+    _load_settings();   // step 7
+    // Step 8. Nothing in steps 9 to 12 reads a store, so they open on a worker
+    // thread meanwhile; every one is open (or has failed) before the first page.
+    auto stores_open = std::async(std::launch::async, [this] { open_stores(); });
+    fonts.get();
+
+    // Step 9: the stored window format on desktops, unless this is a test run.
+    if (WindowFormat::desktop() && !options.test)
+        WindowFormat::apply(this, Preferences::intValue(settings, "window_format"));
+
+    apply_options();    // step 10
+
+    // Step 11.
+    connect(system_theme, &SystemTheme::changed, this, &Main::_system_theme_changed);
+    system_theme->start();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { _focus_changed(state == Qt::ApplicationActive); });
+
+    // Step 12.
+    _apply_theme();
+    _build_shell();
+
+    stores_open.get();
+
+    // Step 13.
+    const QString requested = current_page;
+    const bool checking = !preview && requested == QLatin1String("account");
+    _show_page(checking ? QStringLiteral("startup") : requested);
+
+    // Steps 14 to 18 belong to the network client, which this build does not have yet.
+
+    prefetch_.reset();
+
+    _capture_if_requested();   // step 19
+
+    // Step 20: outside preview mode, route once the stored session is known. Without
+    // an account client no session can exist, so the answer is immediate.
+    if (!preview) {
+        QPointer<Main> self(this);
+        QTimer::singleShot(0, this, [self, requested, checking] {
+            if (self)
+                self->_route_after_restore(requested, checking);
+        });
+    }
+}
+
+void Main::apply_options()
+{
+    if (options.window_format) {
+        settings["window_format"] = *options.window_format;
+        WindowFormat::apply(this, *options.window_format);
+    }
+    if (options.page)
+        current_page = *options.page;
+    // Only a game that can be played here, or the survival game hidden from the catalogue.
+    const auto selectable = [this](const QString &id) { return id == QLatin1String("survival") || game_ready(id); };
+    options.game = CommandLine::parse(arguments_, selectable, kDebugBuild).game;
+    if (options.game)
+        selected_game = *options.game;
+    if (options.theme)
+        settings["theme"] = *options.theme;
+}
+
+void Main::_route_after_restore(const QString &requested_page, bool checking_saved_session)
+{
+    if (checking_saved_session) {
+        // Signed in → the catalogue, signed out → the account page. Without an account
+        // client nobody can be signed in, and local play needs no account: the catalogue.
+        _show_page(auth ? QStringLiteral("account") : QStringLiteral("games"));
+        return;
+    }
+    // Only while that page is still on screen: a game started meanwhile must not be
+    // torn down without being saved.
+    if ((requested_page == QLatin1String("friends") || requested_page == QLatin1String("events")) &&
+        current_page == requested_page)
+        _show_page(requested_page);
+}
+
+void Main::_capture_if_requested()
+{
+    if (!options.capture)
+        return;
+    const QString path = *options.capture;
+    // Frames are drawn continuously until the picture is taken.
+    capturing_ = true;
+    frames->setContinuous(true);
+    QPointer<Main> self(this);
+    const qint64 start_frame = frames->frames();
+    // Two frames, then 0.3 s, then one more drawn frame, then the picture.
+    auto shoot = [self, path] {
+        if (!self)
+            return;
+        self->repaint();
+        const QImage image = self->grab().toImage();
+        QImageWriter writer(path, "png");
+        if (image.isNull() || !writer.write(image)) {
+            const QString why = image.isNull() ? QStringLiteral("the window has no image") : writer.errorString();
+            std::fprintf(stderr, "nufaplay: cannot save the capture to %s: %s\n", qPrintable(QDir::toNativeSeparators(path)),
+                         qPrintable(why));
+            self->capture_exit_code = 1;
+        }
+        QCoreApplication::exit(self->capture_exit_code);
+    };
+    auto *conn = new QMetaObject::Connection;
+    *conn = connect(frames, &FrameDriver::frame, this, [self, conn, start_frame, shoot](double) {
+        if (!self || self->frames->frames() - start_frame < 2)
+            return;
+        QObject::disconnect(*conn);
+        delete conn;
+        QTimer::singleShot(300, self, [self, shoot] {
+            if (!self)
+                return;
+            self->update();
+            QTimer::singleShot(0, self, shoot);
+        });
+    });
+}
+
+void Main::_focus_changed(bool has_focus)
+{
+    focused = has_focus;
+    apply_frame_cap();
+}
+
+void Main::apply_frame_cap()
+{
+    frames->setCap(focused ? Preferences::intValue(settings, "fps") : 10);
+}
+
+void Main::open_stores()
+{
+    for (StoreSlot &slot : stores) {
+        if (!slot.store)
+            continue;
+        const QString path = preview ? QStringLiteral(":memory:") : AppPaths::userFile(QString::fromUtf8(slot.file));
+        // A store that fails stays closed and answers empty; start-up goes on.
+        slot.store->open(path.toStdString());
+    }
+}
+
+void Main::close_stores()
+{
+    if (stores_closed_)
+        return;
+    stores_closed_ = true;
+    for (const char *field : kCloseOrder)
+        if (LocalStore *s = store(field))
+            s->close();
+}

@@ -1,0 +1,277 @@
+#pragma once
+
+#include "app/ui/box_style.h"
+#include "app/shell/command_line.h"
+#include "app/shell/palette.h"
+#include "app/store/preferences.h"
+#include "tic/tic_round.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QHash>
+#include <QMap>
+#include <QPixmap>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QGridLayout;
+class FrameDriver;
+class LocalStore;
+class SystemTheme;
+class StartupPrefetch;
+
+// Service nodes of later subsystems. Each stays null until its own code plugs
+// in, and every caller tests it first.
+class AppUpdater;
+class AuthClient;
+class FriendsPage;
+class EventsPage;
+class TicExperience;
+class NetworkClient;
+
+// The root control of the window and the host of every page and game screen.
+// Its definition is split by concern: main_startup, main_settings, ui_kit, navigation.
+class Main : public QWidget {
+    Q_OBJECT
+public:
+    explicit Main(QWidget *parent = nullptr);
+    ~Main() override;
+
+    // Runs start-up once with the program's own arguments (argv without the program name).
+    void start(const QStringList &args);
+
+    // --- service nodes (children of Main for its whole life) ---
+    AppUpdater *updater = nullptr;
+    AuthClient *auth = nullptr;
+    FriendsPage *friends = nullptr;
+    EventsPage *events = nullptr;
+    TicExperience *tic = nullptr;
+    NetworkClient *network = nullptr;
+    // The same nodes as plain objects, so a rebuild can leave them in place.
+    QList<QObject *> service_nodes;
+
+    // --- host state shared with pages and screens ---
+    QString current_page = QStringLiteral("account");
+    QString selected_game = QStringLiteral("tic");
+    QString game_mode = QStringLiteral("local");
+    QString game_variant = QStringLiteral("classic");
+    QString ai_difficulty = QStringLiteral("normal");
+    QString sudoku_difficulty = QStringLiteral("normal");
+    QString battleship_difficulty = QStringLiteral("normal");
+    QString mines_difficulty = QStringLiteral("easy");
+    int chess_time_control = 0;
+    int nuts_mode = 0;
+    int nuts_difficulty = 1;
+    int nuts_bolts = 6;
+    QString sudoku_resume_id, chess_resume_id, checkers_resume_id, nufets_resume_id, maze_resume_id,
+        tower_resume_id, hockey_resume_id, battleship_resume_id, nuts_resume_id, merge_resume_id,
+        number_resume_id, mines_resume_id, collection_resume_id;
+    QString nonogram_id;
+    nlohmann::json survival_resume_state = nlohmann::json::object();
+    nlohmann::json nuf_snake_session = nlohmann::json::object();
+    nlohmann::json nuf_flight_session = nlohmann::json::object();
+    QString round_id;
+    QPointer<QWidget> table_game;
+    bool register_mode = false, reset_mode = false, settings_auth_return = false;
+    QString room_visibility = QStringLiteral("public");
+    QString invite_draft;
+    bool touch_navigation = false;
+    bool compact = false;
+    bool focused = true;
+
+    // --- preferences and theme ---
+    Preferences::Dict settings;
+    QString settings_path;
+    Palette palette = Palette::dark();
+
+    // --- the shell's nodes and caches ---
+    QPointer<QWidget> content;
+    QPointer<QWidget> navigation_panel;
+    QPointer<QWidget> outer_margin;
+    QPointer<QWidget> background;
+    QMap<QString, QPointer<QPushButton>> nav_buttons;
+    QPointer<QWidget> games_grid;
+    QPointer<QWidget> board_grid;
+    QHash<QString, QPixmap> icon_cache;
+
+    // --- run facts ---
+    CommandLine options;
+    bool preview = false;
+    FrameDriver *frames = nullptr;
+    SystemTheme *system_theme = nullptr;
+
+    // Stores in the order they open; each later game plugs its own in here.
+    struct StoreSlot {
+        const char *field;
+        const char *file;
+        std::unique_ptr<LocalStore> store;
+    };
+    std::vector<StoreSlot> stores;
+    // The store entered under `field`, or nullptr while that game has none.
+    LocalStore *store(const char *field) const;
+    // The same, for the games that keep their rounds in a series store.
+    class SeriesStore *series_store(const char *field) const;
+
+    // --- preferences (main_settings.cpp) ---
+    void _load_settings();
+    bool _save_settings();
+    void _set_window_format(int value);
+    void _confirm_reset();
+    void _reset_settings();
+    void _apply_theme();
+    bool dark_theme_chosen() const;
+
+    // --- start-up and shut-down (main_startup.cpp) ---
+    void _route_after_restore(const QString &requested_page, bool checking_saved_session);
+    void _capture_if_requested();
+    void apply_frame_cap();
+    void _focus_changed(bool has_focus);
+    // Process exit code the capture asks for: 0 after a saved PNG, 1 after a failed save.
+    int capture_exit_code = 0;
+
+    // --- UI kit (ui_kit.cpp) ---
+    BoxStyle _style(const QColor &colour, int radius = 10, const QColor &border = Qt::transparent) const;
+    BoxStyle _button_style(const QColor &colour, const QColor &border = Qt::transparent) const;
+    QLabel *_label(const QString &text, int size = 14, bool muted = false, bool bold = false) const;
+    QLabel *_paragraph(const QString &text, QWidget *parent, int size = 14) const;
+    QPushButton *_button(const QString &text, std::function<void()> action, bool primary = false) const;
+    QWidget *_vbox(QWidget *parent, int gap = 12) const;
+    QWidget *_row(QWidget *parent, int gap = 12) const;
+    void _spacer(QWidget *parent) const;
+    QWidget *_panel(QWidget *parent, const QColor &colour) const;
+    void _heading(const QString &title, const QString &subtitle);
+    QPixmap _icon(const QString &id, int pixels = 22);
+
+    // --- dialogs (main_dialogs.cpp) ---
+    // The app-wide one-button notice: storage failures, account results.
+    void _auth_notice(const QString &message);
+
+    // --- shell and pages (navigation.cpp) ---
+    void _build_shell();
+    void _update_background();
+    void _show_page(const QString &id);
+    void _refresh_labels();
+    void _home();
+    void _startup();
+    void _responsive();
+    bool _rebuild();
+    void _system_theme_changed();
+
+    // --- catalogue (catalogue_page.cpp) ---
+    // A ready entry of the table whose game can be played in this build.
+    bool game_ready(const QString &id) const;
+    void _games();
+    void _create_games_grid();
+    void _game_card(const struct GameEntry &entry);
+    QWidget *_art(const QString &id, double height);
+    void _choose_game(const struct GameEntry &entry);
+
+    // --- detail pages and their kit (detail_kit.cpp, detail_pages.cpp) ---
+    void _detail();
+    void _page_header(QWidget *parent, const QString &title, std::function<void()> back);
+    QWidget *_game_header(QWidget *parent, std::function<void()> back);
+    QPushButton *_arrow_badge();
+    QWidget *_section_heading(QWidget *parent);
+    BoxStyle _sudoku_record_style(bool active = false) const;
+    struct Metric {
+        QString label;
+        QString value;
+    };
+    QWidget *_sudoku_record_card(QWidget *parent, const QString &title, const QString &caption,
+                                 const QList<Metric> &metrics, std::function<void()> open = {},
+                                 std::function<void()> remove = {});
+    void _mode_card(QWidget *parent, const QString &title, const QString &subtitle, const QString &icon,
+                    const QString &mode, bool primary = false);
+    void _difficulty_selector(QWidget *parent);
+    // Detail builders of later games: id → static build(h).
+    QHash<QString, std::function<void(Main *)>> detail_builders;
+
+    // --- game hosting (game_hosting.cpp) ---
+    void _start_game(const QString &mode = QStringLiteral("local"));
+    void _play();
+    void _confirm_leave_game(const QString &destination = QStringLiteral("games"));
+    // The hosted screen as a game screen, or nullptr once it is gone.
+    class GameScreen *hosted_screen() const;
+    // Makers of the game screens built so far: id → a new screen (a QWidget that is a GameScreen).
+    QHash<QString, std::function<QWidget *()>> screen_factories;
+    // Where a rebuild keeps the running game; false when its screen refused to save.
+    bool _remember_for_rebuild();
+
+    // --- tic-tac-toe on the window (tic_board.cpp) ---
+    // The round's rules live in `tic_round`; its fields are read through it
+    // (tic_round.board(), .move_order(), .position_counts(), .turn(),
+    // .round_starter(), .outcome(), .scores(), .round_id()).
+    TicRound tic_round;
+    int hovered_cell = -1;
+    QList<QPointer<QPushButton>> cells;
+    QPointer<QLabel> status_label;
+    void _reset_board();
+    void _new_round();
+    void _computer_move();
+    void _hover_cell(int index, bool entered);
+    void _move(int index);
+    void _apply_move(int index);
+    QString _position_key(const QString &side) const;
+    void _update_board();
+    void _confirm_reset_series();
+    void _series_error();
+    // The solo score panel: the recorded totals of the current variant and level.
+    QMap<QString, int> recorded_scores() const;
+
+    // Pages that later code adds: id → builder into `content`.
+    QHash<QString, std::function<void()>> page_builders;
+
+signals:
+    // After every page switch, once the new page is built.
+    void pageShown(const QString &id);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void open_stores();
+    void close_stores();
+    void apply_options();
+    void mark_nav_buttons(const QString &id);
+    void style_navigation_bar(bool transparent);
+    void layout_layers();
+    void add_to(QWidget *parent, QWidget *child) const;
+    void leave_to(const QString &destination);
+    void ask_before_leaving(const QString &destination, const QString &text);
+    void build_tic_detail();
+    // A row of equal tabs on a card panel, the current one on the accent fill.
+    struct Segment {
+        QString name;
+        QString title;
+        bool current;
+        std::function<void()> action;
+    };
+    void segmented(QWidget *parent, const QString &row_name, const QList<Segment> &segments, int font_px);
+    void build_tic_board();
+    QString tic_status_text() const;
+    QPointer<QWidget> result_overlay_;
+    QPointer<QLabel> result_label_;
+    QPointer<QPushButton> result_button_;
+    QMap<QString, QPointer<QLabel>> score_labels_;
+    QPointer<QWidget> series_tools_;
+
+    QPointer<QWidget> bg_rect_;
+    QPointer<QWidget> shell_;
+    QPointer<QScrollArea> scroll_;
+    QStringList arguments_;
+    // Pictures of the first frame, decoded beside start-up; dropped once it is shown.
+    std::unique_ptr<StartupPrefetch> prefetch_;
+    bool started_ = false;
+    bool capturing_ = false;
+    bool stores_closed_ = false;
+};

@@ -1,0 +1,232 @@
+#include "app/store/series_store.h"
+
+#include "app/store/app_paths.h"
+#include "app/store/game_progress.h"
+
+using nlohmann::json;
+
+namespace {
+
+const char *const kSchemaRounds =
+    "CREATE TABLE IF NOT EXISTS rounds ("
+    " round_id TEXT PRIMARY KEY,"
+    " variant TEXT NOT NULL,"
+    " difficulty TEXT NOT NULL,"
+    " outcome TEXT NOT NULL CHECK (outcome IN ('X', 'O', 'draw')))";
+
+const char *const kSchemaProgress =
+    "CREATE TABLE IF NOT EXISTS progress ("
+    " id TEXT PRIMARY KEY,"
+    " data TEXT NOT NULL)";
+
+// A new row gets a row id above every other, and an update keeps it, so the
+// highest row ids are the games first saved most recently.
+const char *const kTrim =
+    "DELETE FROM progress WHERE rowid NOT IN"
+    " (SELECT rowid FROM progress ORDER BY rowid DESC LIMIT 5)";
+
+// The conflict clause keeps the row, and with it its row id; a replace would
+// delete and reinsert it at the end of the order.
+const char *const kUpsert =
+    "INSERT INTO progress (id, data) VALUES (?, ?)"
+    " ON CONFLICT (id) DO UPDATE SET data = excluded.data";
+
+const char *const kOutcomes[] = {"X", "O", "draw"};
+
+bool is_empty_tic_game(const json &data)
+{
+    const auto board = data.find("board");
+    return board != data.end() && board->is_array() && board->size() == 9
+        && !Progress::tic_has_progress(*board);
+}
+
+} // namespace
+
+static_assert(SeriesStore::kMaxSavedGames == 5, "kTrim keeps five rows");
+
+bool SeriesStore::open(const std::string &path)
+{
+    close();
+    const std::string file =
+        path.empty() ? AppPaths::userFile(QString::fromStdString(default_file())).toStdString() : path;
+    db.set_quiet(true);
+    ready_ = db.open(file) && db.exec(kSchemaRounds) && db.exec(kSchemaProgress) && remove_empty_games_now()
+        && db.exec(kTrim);
+    if (!ready_)
+        db.close();
+    return ready_;
+}
+
+void SeriesStore::close()
+{
+    db.close();
+    ready_ = false;
+}
+
+json SeriesStore::counts(const std::string &variant, const std::string &difficulty) const
+{
+    json result = json::object();
+    for (const char *outcome : kOutcomes)
+        result[outcome] = 0;
+    if (!ready_)
+        return result;
+    try {
+        SQLite::Statement q(*db.db(),
+                            "SELECT outcome, COUNT(*) FROM rounds WHERE variant = ? AND difficulty = ?"
+                            " GROUP BY outcome");
+        q.bind(1, variant);
+        q.bind(2, difficulty);
+        json found = result;
+        while (q.executeStep()) {
+            const std::string outcome = q.getColumn(0).getString();
+            if (found.contains(outcome))
+                found[outcome] = q.getColumn(1).getInt64();
+        }
+        return found;
+    } catch (const std::exception &) {
+        return result;
+    }
+}
+
+bool SeriesStore::record(const std::string &round_id, const std::string &variant,
+                         const std::string &difficulty, const std::string &outcome)
+{
+    if (!ready_)
+        return false;
+    return db.transaction([&](SQLite::Database &) {
+        // OR IGNORE also skips a row that fails the outcome check.
+        return run("INSERT OR IGNORE INTO rounds (round_id, variant, difficulty, outcome) VALUES (?, ?, ?, ?)",
+                   {round_id, variant, difficulty, outcome})
+            && run("DELETE FROM progress WHERE id = ?", {round_id});
+    });
+}
+
+bool SeriesStore::save_game(const std::string &id, const json &data)
+{
+    if (!ready_ || !data.is_object())
+        return false;
+    if (is_empty_tic_game(data))
+        return delete_game(id);
+    const std::optional<std::string> text = canonical_json(data);
+    std::optional<std::string> stored;
+    if (!text || !stored_text(id, stored))
+        return false;
+    if (stored == text)
+        return true;
+    return db.transaction([&](SQLite::Database &) { return _upsert_game(id, data) && _trim_games(); });
+}
+
+bool SeriesStore::_remove_empty_games()
+{
+    return ready_ && remove_empty_games_now();
+}
+
+bool SeriesStore::remove_empty_games_now()
+{
+    // One transaction, so a failed delete leaves the table as it was.
+    return db.transaction([&](SQLite::Database &d) {
+        std::vector<std::string> empty;
+        {
+            SQLite::Statement q(d, "SELECT id, data FROM progress");
+            while (q.executeStep()) {
+                const json data = json::parse(q.getColumn(1).getString(), nullptr, false);
+                if (data.is_object() && is_empty_tic_game(data))
+                    empty.push_back(q.getColumn(0).getString());
+            }
+        }
+        for (const std::string &id : empty) {
+            if (!run("DELETE FROM progress WHERE id = ?", {id}))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool SeriesStore::_trim_games()
+{
+    return ready_ && db.exec(kTrim);
+}
+
+json SeriesStore::saved_games() const
+{
+    json games = json::array();
+    if (!ready_)
+        return games;
+    try {
+        SQLite::Statement q(*db.db(), "SELECT data FROM progress ORDER BY rowid DESC");
+        while (q.executeStep()) {
+            json data = json::parse(q.getColumn(0).getString(), nullptr, false);
+            if (data.is_object())
+                games.push_back(std::move(data));
+        }
+        return games;
+    } catch (const std::exception &) {
+        return json::array();
+    }
+}
+
+bool SeriesStore::delete_game(const std::string &id)
+{
+    return ready_ && run("DELETE FROM progress WHERE id = ?", {id});
+}
+
+bool SeriesStore::reset_all()
+{
+    return ready_ && db.exec("DELETE FROM rounds");
+}
+
+bool SeriesStore::remove_result(const std::string &round_id)
+{
+    return ready_ && run("DELETE FROM rounds WHERE round_id = ?", {round_id});
+}
+
+bool SeriesStore::reset(const std::string &variant, const std::string &difficulty)
+{
+    return ready_ && run("DELETE FROM rounds WHERE variant = ? AND difficulty = ?", {variant, difficulty});
+}
+
+std::optional<std::string> SeriesStore::canonical_json(const json &data)
+{
+    // nlohmann's objects are ordered maps, so dump() already sorts the keys.
+    try {
+        return data.dump();
+    } catch (const json::exception &) {
+        return std::nullopt;
+    }
+}
+
+bool SeriesStore::_upsert_game(const std::string &id, const json &data)
+{
+    const std::optional<std::string> text = canonical_json(data);
+    return ready_ && text && run(kUpsert, {id, *text});
+}
+
+bool SeriesStore::run(const char *sql, std::initializer_list<std::string> params)
+{
+    if (!db.ready())
+        return false;
+    try {
+        SQLite::Statement q(*db.db(), sql);
+        int index = 1;
+        for (const std::string &p : params)
+            q.bind(index++, p);
+        q.exec();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool SeriesStore::stored_text(const std::string &id, std::optional<std::string> &text) const
+{
+    text.reset();
+    try {
+        SQLite::Statement q(*db.db(), "SELECT data FROM progress WHERE id = ?");
+        q.bind(1, id);
+        if (q.executeStep())
+            text = q.getColumn(0).getString();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/store/local_store.h"
+#include "app/store/sqlite_db.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+// Finished rounds counted by variant and difficulty, and at most five
+// unfinished games as canonical JSON text, in one SQLite file per game.
+//
+// Every operation answers false, an empty list or zero counts while the store
+// is not ready and never throws. A store of one game may extend this one: it
+// overrides `default_file` and `open` (calling this `open` first and creating
+// its own tables only when that succeeded, then setting `ready_`), may
+// override `save_game` and `reset_all`, and writes its own rows together with
+// a saved game inside `db.transaction`, ending with `_trim_games()`.
+class SeriesStore : public LocalStore {
+public:
+    // The five games first saved most recently are kept.
+    static constexpr int kMaxSavedGames = 5;
+
+    SeriesStore() = default;
+    SeriesStore(const SeriesStore &) = delete;
+    SeriesStore &operator=(const SeriesStore &) = delete;
+    ~SeriesStore() override = default;
+
+    // Empty `path`: `default_file()` in the user data folder; ":memory:" keeps
+    // the data in memory only. Creates the tables, drops empty tic-tac-toe
+    // games and trims the saved games; answers whether all of it succeeded.
+    bool open(const std::string &path = {}) override;
+    void close() override;
+    bool ready() const { return ready_; }
+
+    // {"X": n, "O": n, "draw": n} of the rounds of that variant and difficulty.
+    nlohmann::json counts(const std::string &variant, const std::string &difficulty) const;
+
+    // Records a finished round and drops its saved game, in one transaction. A
+    // round already recorded, or an outcome other than "X", "O", "draw", adds no
+    // row; the saved game goes all the same.
+    bool record(const std::string &round_id, const std::string &variant, const std::string &difficulty,
+                const std::string &outcome);
+
+    // Stores or replaces the unfinished game `id`; `data` must be an object.
+    // A nine-cell `board` without a mark deletes the game instead; unchanged
+    // contents write nothing.
+    virtual bool save_game(const std::string &id, const nlohmann::json &data);
+
+    // Deletes the saved tic-tac-toe games without a mark; part of `open`.
+    bool _remove_empty_games();
+    // Keeps the five newest rows of `progress`. One statement on the store's
+    // connection, so a saving transaction of a subclass can end with it.
+    bool _trim_games();
+
+    // The saved objects, the game first saved most recently first. Rows that do
+    // not hold a JSON object are left out here but stay in the table.
+    nlohmann::json saved_games() const;
+
+    bool delete_game(const std::string &id);
+    virtual bool reset_all();
+    bool remove_result(const std::string &round_id);
+    bool reset(const std::string &variant, const std::string &difficulty);
+
+    // Compact text with every object's keys sorted, so equal contents give
+    // equal text. Empty when `data` holds a string that is not valid UTF-8.
+    static std::optional<std::string> canonical_json(const nlohmann::json &data);
+
+protected:
+    virtual std::string default_file() const { return "series.sqlite3"; }
+
+    // Inserts or replaces the `progress` row of `id` with `data`'s canonical
+    // text; a replaced row keeps its row id and so its place in the order.
+    // Meant to run inside `db.transaction`.
+    bool _upsert_game(const std::string &id, const nlohmann::json &data);
+
+    SqliteDb db;
+    bool ready_ = false;
+
+private:
+    bool remove_empty_games_now();
+    // Runs one statement with text parameters bound in order.
+    bool run(const char *sql, std::initializer_list<std::string> params);
+    // False when the read fails; `text` stays empty when there is no such row.
+    bool stored_text(const std::string &id, std::optional<std::string> &text) const;
+};

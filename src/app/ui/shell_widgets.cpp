@@ -1,0 +1,95 @@
+#include "app/ui/shell_widgets.h"
+
+#include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+BoxWidget::BoxWidget(const BoxStyle &style, QWidget *parent) : QWidget(parent)
+{
+    setBoxStyle(style);
+}
+
+void BoxWidget::setBoxStyle(const BoxStyle &style)
+{
+    style_ = style;
+    if (layout())
+        layout()->setContentsMargins(style_.margins);
+    update();
+}
+
+void BoxWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool border = style_.border.alpha() > 0;
+    QRectF r = rect();
+    if (border && !style_.borderTopOnly)
+        r.adjust(0.5, 0.5, -0.5, -0.5);
+    if (style_.fill.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(style_.fill);
+        p.drawRoundedRect(r, style_.radius, style_.radius);
+    }
+    if (!border)
+        return;
+    if (style_.borderTopOnly) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(QRect(0, 0, width(), 1), style_.border);
+    } else {
+        p.setPen(QPen(style_.border, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r, style_.radius, style_.radius);
+    }
+}
+
+FillWidget::FillWidget(const QColor &colour, QWidget *parent) : QWidget(parent), colour_(colour) {}
+
+void FillWidget::setColour(const QColor &c)
+{
+    colour_ = c;
+    update();
+}
+
+void FillWidget::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), colour_);
+}
+
+CoverImage::CoverImage(const QImage &picture, const QImage &prescaled, QWidget *parent)
+    : QWidget(parent), picture_(picture), prescaled_(prescaled)
+{
+}
+
+QImage CoverImage::cover(const QImage &picture, QSize size)
+{
+    if (picture.isNull() || size.isEmpty())
+        return {};
+    // Smooth scaling of a palette image is several times slower than of full colour.
+    return picture.convertToFormat(QImage::Format_RGB32)
+        .scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+}
+
+void CoverImage::resizeEvent(QResizeEvent *)
+{
+    // Scaled lazily at the next paint, once per size: the sizes a widget passes
+    // through while it is laid out are never drawn.
+    scaled_ = QPixmap();
+}
+
+void CoverImage::paintEvent(QPaintEvent *)
+{
+    if (picture_.isNull())
+        return;
+    if (scaled_.isNull()) {
+        // The first size usually arrives already scaled, made off the main thread.
+        const QSize wanted = picture_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        if (!prescaled_.isNull() && prescaled_.size() == wanted) {
+            scaled_ = QPixmap::fromImage(prescaled_);
+            prescaled_ = QImage();
+        } else {
+            scaled_ = QPixmap::fromImage(cover(picture_, size()));
+        }
+    }
+    QPainter p(this);
+    p.drawPixmap((width() - scaled_.width()) / 2, (height() - scaled_.height()) / 2, scaled_);
+}

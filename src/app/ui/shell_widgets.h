@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/ui/box_style.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+// A rounded box painted directly: no style sheet, so it never cascades onto the
+// controls inside it. Its layout margins follow the box's inner margins.
+class BoxWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit BoxWidget(const BoxStyle &style, QWidget *parent = nullptr);
+    void setBoxStyle(const BoxStyle &style);
+    const BoxStyle &boxStyle() const { return style_; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    BoxStyle style_;
+};
+
+// A solid colour filling the widget.
+class FillWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit FillWidget(const QColor &colour, QWidget *parent = nullptr);
+    void setColour(const QColor &c);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor colour_;
+};
+
+// A picture scaled to cover the whole widget, aspect kept, cropped at the edges.
+class CoverImage : public QWidget {
+    Q_OBJECT
+public:
+    // `prescaled` may hold the picture already scaled for one size, made off the main thread.
+    explicit CoverImage(const QImage &picture, const QImage &prescaled = {}, QWidget *parent = nullptr);
+
+    // `picture` scaled to cover `size`.
+    static QImage cover(const QImage &picture, QSize size);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+
+private:
+    QImage picture_;
+    QImage prescaled_;
+    QPixmap scaled_;
+};

@@ -1,0 +1,98 @@
+#include "app/shell/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The navigation button that shows the accent ink: the highlighted one.
+QStringList highlighted(Main &m)
+{
+    QStringList ids;
+    for (auto it = m.nav_buttons.begin(); it != m.nav_buttons.end(); ++it)
+        if (it.value() && it.value()->styleSheet().contains(cssColor(m.palette.accent) + ";"))
+            if (it.value()->styleSheet().indexOf(cssColor(m.palette.accent)) <
+                it.value()->styleSheet().indexOf("hover"))
+                ids << it.key();
+    return ids;
+}
+
+} // namespace
+
+TEST(Navigation, HighlightAndBarPerPage)
+{
+    Main m;
+    m.resize(402, 860);
+    m.show();
+    m.start({"--test", "--page=games"});
+    struct Case {
+        const char *page;
+        QStringList lit;
+        bool bar;
+    };
+    const Case cases[] = {
+        {"games", {"games"}, true},    {"home", {}, true},           {"detail", {"games"}, true},
+        {"play", {"games"}, true},     {"events", {"events"}, true}, {"friends", {"friends"}, true},
+        {"settings", {"settings"}, true}, {"settings_sound", {"settings"}, true},
+        {"online", {}, true},          {"nowhere", {}, true},        {"account", {}, false},
+        {"startup", {}, false},        {"games", {"games"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        m._show_page(c.page);
+        EXPECT_EQ(m.current_page, c.page);
+        EXPECT_EQ(highlighted(m), c.lit);
+        EXPECT_EQ(m.navigation_panel->isVisibleTo(&m), c.bar);
+    }
+}
+
+TEST(Navigation, OldPageIsFreedAndLabelsFollowCompactness)
+{
+    Main m;
+    m.resize(402, 860);
+    m.show();
+    m.start({"--test", "--page=startup"});
+    QPointer<QLabel> startupLabel = m.content->findChild<QLabel *>();
+    ASSERT_TRUE(startupLabel);
+    m._show_page("games");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(startupLabel);
+
+    EXPECT_TRUE(m.compact);
+    EXPECT_TRUE(m.nav_buttons["games"]->text().isEmpty());
+    m.resize(800, 1000);
+    QApplication::processEvents();
+    EXPECT_FALSE(m.compact);
+    EXPECT_EQ(m.nav_buttons["games"]->text(), "Игры");
+    EXPECT_EQ(m.nav_buttons["friends"]->text(), "Друзья");
+    EXPECT_EQ(m.nav_buttons["games"]->minimumWidth(), 124);
+}
+
+TEST(Navigation, RebuildKeepsPageAndFollowsTheme)
+{
+    Main m;
+    m.resize(402, 860);
+    m.show();
+    m.start({"--test", "--page=settings_appearance"});
+    QPointer<QWidget> oldContent = m.content;
+    m.settings["theme"] = 1;
+    EXPECT_TRUE(m._rebuild());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(oldContent);
+    EXPECT_EQ(m.current_page, "settings_appearance");
+    EXPECT_EQ(m.palette.bg, QColor(0xeff8fd));
+    EXPECT_FALSE(m.background->isVisibleTo(&m));   // no texture in the light theme
+
+    // The system's mode matters only while following the system.
+    m.settings["theme"] = 2;
+    QPointer<QWidget> before = m.content;
+    m._system_theme_changed();
+    EXPECT_EQ(m.content, before);
+    m.settings["theme"] = 0;
+    m._system_theme_changed();
+    EXPECT_NE(m.content, before);
+    EXPECT_EQ(m.palette.bg, QColor(0x141c23));   // this machine cannot tell: dark
+}

@@ -1,0 +1,112 @@
+#include "app/shell/frame_driver.h"
+#include "app/shell/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ProgramRun {
+    int code = -1;
+    QString err;
+};
+
+// The real program, with a data folder of its own.
+ProgramRun runProgram(const QTemporaryDir &home, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(NUFAPLAY_BINARY_DIR "/nufaplay"), args);
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+QStringList filesUnder(const QString &dir)
+{
+    QStringList names;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QFileInfo(it.next()).fileName();
+    return names;
+}
+
+double meanLuma(const QImage &img)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < img.height(); y += 7)
+        for (int x = 0; x < img.width(); x += 7, ++n)
+            sum += qGray(img.pixel(x, y));
+    return n ? sum / n : 0;
+}
+
+} // namespace
+
+TEST(Startup, CaptureWritesPngAndLeavesNoDataBehind)
+{
+    QTemporaryDir home;
+    const QString dark = home.filePath("dark.png");
+    const QString light = home.filePath("light.png");
+    ProgramRun r = runProgram(home, {"--test", "--page=games", "--capture=" + dark});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = runProgram(home, {"--capture=" + light, "--page=games", "--light"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    const QImage d(dark), l(light);
+    ASSERT_FALSE(d.isNull());
+    ASSERT_FALSE(l.isNull());
+    EXPECT_LT(meanLuma(d), 60);
+    EXPECT_EQ(QColor(l.pixel(l.width() / 2, l.height() / 3)), QColor(0xeff8fd));
+
+    const QStringList files = filesUnder(home.filePath("data"));
+    for (const QString &f : files) {
+        EXPECT_FALSE(f.endsWith(".sqlite3")) << f.toStdString();
+        EXPECT_NE(f, "preferences.cfg");
+    }
+}
+
+TEST(Startup, CaptureThatCannotBeSavedFails)
+{
+    QTemporaryDir home;
+    const ProgramRun r = runProgram(home, {"--test", "--capture=" + home.filePath("missing/dir/x.png")});
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains("cannot save the capture")) << r.err.toStdString();
+}
+
+TEST(Startup, PreviewRouting)
+{
+    Main m;
+    m.resize(402, 860);
+    m.start({"--test", "--game=nowhere"});
+    EXPECT_EQ(m.current_page, "account");   // a test run shows the requested page, no restore
+    EXPECT_EQ(m.selected_game, "tic");
+    EXPECT_TRUE(m.settings_path.endsWith("preview-preferences.cfg"));
+    EXPECT_FALSE(m.navigation_panel->isVisibleTo(&m));
+}
+
+TEST(Startup, FocusCapsTheFrameRate)
+{
+    Main m;
+    m.start({"--test", "--page=games"});
+    for (int fps : {60, 30}) {
+        m.settings["fps"] = fps;
+        m._focus_changed(false);
+        EXPECT_EQ(m.frames->cap(), 10);
+        EXPECT_FALSE(m.focused);
+        m._focus_changed(true);
+        EXPECT_EQ(m.frames->cap(), fps);
+    }
+}

@@ -1,0 +1,113 @@
+#include "app/shell/main_window.h"
+#include "table/table_toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Window {
+    Main m;
+    Window()
+    {
+        m.resize(402, 860);
+        m.show();
+        m.start({"--test", "--page=games"});
+    }
+};
+
+} // namespace
+
+TEST(UiKit, IconCacheAndPlayerIconSizes)
+{
+    Window w;
+    const QPixmap a = w.m._icon("back", 22);
+    const QPixmap b = w.m._icon("back", 22);
+    EXPECT_EQ(a.cacheKey(), b.cacheKey());
+    EXPECT_NE(w.m._icon("back", 20).cacheKey(), a.cacheKey());
+    EXPECT_TRUE(w.m.icon_cache.contains("back22"));
+    EXPECT_TRUE(w.m.icon_cache.contains("back20"));
+
+    // The small asset at 20, the mode asset at exactly 28, the standard one resampled otherwise.
+    const QPixmap small = w.m._icon("network_players", 20);
+    const QPixmap mode = w.m._icon("network_players", 28);
+    const QPixmap standard = w.m._icon("network_players", 32);
+    EXPECT_EQ(small.height(), 80);
+    EXPECT_EQ(mode.height(), 112);
+    EXPECT_EQ(standard.height(), 128);
+
+    // The cache outlives a rebuild.
+    w.m._rebuild();
+    EXPECT_EQ(w.m._icon("back", 22).cacheKey(), a.cacheKey());
+    EXPECT_EQ(w.m._icon("document", 22).toImage(), w.m._icon("games", 22).toImage());
+}
+
+TEST(UiKit, BuildersAddOrReturn)
+{
+    Window w;
+    QWidget parent;
+    parent.setLayout(new QVBoxLayout);
+    QPushButton *button = w.m._button("Кнопка", [] {});
+    EXPECT_EQ(button->parent(), nullptr);
+    EXPECT_GE(button->minimumHeight(), 44);
+    delete button;
+    QWidget *vbox = w.m._vbox(&parent);
+    QWidget *row = w.m._row(&parent);
+    QWidget *panel = w.m._panel(&parent, w.m.palette.card);
+    QLabel *paragraph = w.m._paragraph("Текст", &parent);
+    w.m._spacer(&parent);
+    for (QWidget *added : {vbox, row, panel, static_cast<QWidget *>(paragraph)})
+        EXPECT_EQ(added->parentWidget(), &parent);
+    EXPECT_EQ(parent.layout()->count(), 5);
+    EXPECT_TRUE(paragraph->wordWrap());
+    EXPECT_EQ(paragraph->palette().color(QPalette::WindowText), w.m.palette.muted);
+
+    QLabel *big = w.m._label("<b>Имя</b>", 18);
+    QLabel *small = w.m._label("x", 17);
+    EXPECT_TRUE(big->wordWrap());
+    EXPECT_FALSE(small->wordWrap());
+    EXPECT_EQ(big->textFormat(), Qt::PlainText);   // names from outside are never markup
+    delete big;
+    delete small;
+}
+
+TEST(TableToolkit, ButtonsOutliveTheirToolkit)
+{
+    Window w;
+    int pressed = 0;
+    QPushButton *button = nullptr;
+    {
+        auto *toolkit = new TableToolkit(&w.m);
+        button = toolkit->_icon_button("undo", [&pressed] { ++pressed; }, "Отменить ход");
+        delete toolkit;
+    }
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->property("action_name").toString(), "Отменить ход");
+    EXPECT_TRUE(button->text().isEmpty());
+    EXPECT_FALSE(button->icon().isNull());
+    button->click();
+    button->click();
+    EXPECT_EQ(pressed, 2);
+    const QString css = button->styleSheet();
+    EXPECT_TRUE(css.contains("border-radius: 12px"));
+    // Disabled: no fill, a faint outline, the ink in 718693.
+    const int disabled = css.indexOf("QPushButton:disabled");
+    ASSERT_GE(disabled, 0);
+    const QString rule = css.mid(disabled, css.indexOf('}', disabled) - disabled);
+    EXPECT_TRUE(rule.contains("background-color: rgba(0, 0, 0, 0.000)"));
+    EXPECT_TRUE(rule.contains("border: 1px solid rgba(112, 158, 179, 0.1")) << rule.toStdString();
+    EXPECT_TRUE(rule.contains("color: rgba(113, 134, 147, 1.000)"));
+    const QImage disabledIcon = button->icon().pixmap(QSize(22, 22), QIcon::Disabled).toImage();
+    bool sawInk = false;
+    for (int y = 0; y < disabledIcon.height() && !sawInk; ++y)
+        for (int x = 0; x < disabledIcon.width() && !sawInk; ++x) {
+            const QColor c = disabledIcon.pixelColor(x, y);
+            sawInk = c.alpha() == 255 && c.rgb() == QColor(0x718693).rgb();
+        }
+    EXPECT_TRUE(sawInk);
+    delete button;
+}
