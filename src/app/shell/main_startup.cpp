@@ -86,6 +86,7 @@ Main::Main(QWidget *parent) : QWidget(parent)
     // Every store object exists from the start so each field is valid before start-up.
     for (StoreRow &row : store_rows())
         stores.push_back({row.field, row.file, row.make ? row.make() : nullptr});
+    register_games();
 }
 
 Main::~Main()

@@ -203,6 +203,9 @@ public:
     class GameScreen *hosted_screen() const;
     // Makers of the game screens built so far: id → a new screen (a QWidget that is a GameScreen).
     QHash<QString, std::function<QWidget *()>> screen_factories;
+    // Fills `screen_factories` and `detail_builders` with every game built so far
+    // (game_registry.cpp: one line per game, so games never touch each other's code).
+    void register_games();
     // Where a rebuild keeps the running game; false when its screen refused to save.
     bool _remember_for_rebuild();
 
