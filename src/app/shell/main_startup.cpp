@@ -10,6 +10,7 @@
 #include "table/sudoku_store.h"
 #include "app/shell/system_theme.h"
 #include "app/shell/window_format.h"
+#include "online/achievement_store.h"
 #include "tic/tic_experience.h"
 
 #include <QApplication>
@@ -61,7 +62,8 @@ std::vector<StoreRow> store_rows()
         {"number_store", "numbers.sqlite3", nullptr},
         {"mines_store", "mines.sqlite3", nullptr},
         {"series", "series.sqlite3", series},
-        {"achievement_store", "achievements.sqlite3", nullptr},
+        {"achievement_store", "achievements.sqlite3",
+         [] { return std::unique_ptr<LocalStore>(std::make_unique<AchievementStore>()); }},
     };
 }
 

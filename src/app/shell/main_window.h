@@ -120,6 +120,10 @@ public:
     LocalStore *store(const char *field) const;
     // The same, for the games that keep their rounds in a series store.
     class SeriesStore *series_store(const char *field) const;
+    // The local achievements (main_achievements.cpp); game screens award through
+    // unlock_achievement, which ignores a failed write.
+    class AchievementStore *achievement_store() const;
+    void unlock_achievement(const std::string &id, int amount = 1);
 
     // --- preferences (main_settings.cpp) ---
     void _load_settings();
