@@ -77,20 +77,25 @@ void board_squares(QPainter &p, QPointF o, double unit, int cols, int rows, cons
 
 void GameArt::_draw_chess_preview(QPainter &p, const CoverSpace &s)
 {
+    _draw_chess_preview(p, s, chess_piece_image);
+}
+
+void GameArt::_draw_chess_preview(QPainter &p, const CoverSpace &s, const std::function<QImage(int, int)> &pieces)
+{
     const double unit = std::floor(std::min((s.W - 2 * BOARD_INSET) / 4, (s.H - 2 * BOARD_INSET) / 2));
     if (unit <= 0)
         return;
     const QPointF o = floored_origin(s.W, s.H, 4 * unit, 2 * unit);
     board_squares(p, o, unit, 4, 2, rgb(0x2b4855), rgb(0x142731));
-    static const struct { int square, code; } pieces[] = {{1, -1}, {3, -6}, {4, 6}, {6, 2}};
+    static const struct { int square, code; } placed[] = {{1, -1}, {3, -6}, {4, 6}, {6, 2}};
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const double inset = 0.08 * unit;
     const QRectF first(o.x() + inset, o.y() + inset, unit - 2 * inset, unit - 2 * inset);
     const int pixels = int(std::ceil(first.width() * dpr));
     if (pixels <= 0)
         return;
-    for (const auto &piece : pieces) {
-        const QImage image = chess_piece_image(piece.code, pixels);
+    for (const auto &piece : placed) {
+        const QImage image = pieces ? pieces(piece.code, pixels) : QImage();
         if (image.isNull())
             continue;
         // Scaled ahead by area so a large piece image does not alias when drawn small.

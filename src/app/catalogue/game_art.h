@@ -47,6 +47,9 @@ public:
     static void _draw_tic_preview(QPainter &p, const CoverSpace &s);
     static void _draw_sudoku_preview(QPainter &p, const CoverSpace &s);
     static void _draw_chess_preview(QPainter &p, const CoverSpace &s);
+    // The chess scene with its pieces from `pieces` (code, device pixels) in place of the piece art.
+    static void _draw_chess_preview(QPainter &p, const CoverSpace &s,
+                                    const std::function<QImage(int, int)> &pieces);
     static void _draw_checkers_preview(QPainter &p, const CoverSpace &s);
     static void _draw_battleship_preview(QPainter &p, const CoverSpace &s);
     static void _draw_merge_preview(QPainter &p, const CoverSpace &s);
