@@ -52,6 +52,8 @@ TEST(GameArtOnCards, EveryCardCarriesItsCoverInTheThemeColours)
             ASSERT_TRUE(panel);
             EXPECT_EQ(panel->objectName(), "CardArt");
             EXPECT_EQ(art->geometry(), panel->rect());
+            // Two columns in the phone window: the size every scene is composed for.
+            EXPECT_EQ(art->size(), QSize(162, 90));
         }
         EXPECT_EQ(c.art("tic")->accent(), light ? QColor(0x0075a8) : QColor(0x00d9f5));
     }
