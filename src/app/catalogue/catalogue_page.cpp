@@ -1,6 +1,7 @@
 #include "app/shell/main_window.h"
 
 #include "app/catalogue/catalogue.h"
+#include "app/catalogue/game_art.h"
 #include "app/shell/fonts.h"
 #include "app/catalogue/game_card.h"
 #include "app/ui/icon_art.h"
@@ -140,10 +141,9 @@ void Main::_game_card(const GameEntry &entry)
 
 QWidget *Main::_art(const QString &id, double height)
 {
-    // The cover art arrives with its own drawings; until then the picture area stays empty.
-    Q_UNUSED(id);
-    Q_UNUSED(height);
-    return nullptr;
+    auto *art = new GameArt(id, palette.accent, palette.line);
+    art->setMinimumHeight(int(height));
+    return art;
 }
 
 void Main::_choose_game(const GameEntry &entry)

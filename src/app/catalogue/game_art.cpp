@@ -1,0 +1,104 @@
+#include "app/catalogue/game_art.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace {
+
+using Scene = void (*)(QPainter &, const CoverSpace &);
+
+struct CoverRow {
+    const char *kind;
+    Scene paint; // nullptr: the control paints nothing of its own
+};
+
+// Each id has exactly one cover. The flight and snake covers draw with those
+// games' bird art and the card-game covers are painted by the card collection's
+// own preview child: their rows stay empty until that art is part of the program.
+const CoverRow kCovers[] = {
+    {"tic", &GameArt::_draw_tic_preview},
+    {"sudoku", &GameArt::_draw_sudoku_preview},
+    {"chess", &GameArt::_draw_chess_preview},
+    {"checkers", &GameArt::_draw_checkers_preview},
+    {"battleship", &GameArt::_draw_battleship_preview},
+    {"merge", &GameArt::_draw_merge_preview},
+    {"numbers", &GameArt::_draw_numbers_preview},
+    {"mines", &GameArt::_draw_mines_preview},
+    {"nonogram", &GameArt::_draw_nonogram},
+    {"kakuro", &GameArt::_draw_kakuro},
+    {"word", &GameArt::_draw_word},
+    {"maze", &GameArt::_draw_maze_preview},
+    {"hockey", &GameArt::_draw_hockey_preview},
+    {"nuf_flight", nullptr},
+    {"nuf_snake", nullptr},
+    {"traffic", &GameArt::_draw_traffic_cover},
+    {"nufets", &GameArt::_draw_nufets_cover},
+    {"tower", &GameArt::_draw_tower_cover},
+    {"nuts", &GameArt::_draw_nuts_cover},
+    {"domino", nullptr},
+    {"uno", nullptr},
+    {"durak", nullptr},
+    {"solitaire", nullptr},
+};
+
+const CoverRow *find_cover(const QString &kind)
+{
+    for (const CoverRow &row : kCovers)
+        if (kind == QLatin1String(row.kind))
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+GameArt::GameArt(const QString &kind, const QColor &accent, const QColor &muted, QWidget *parent)
+    : QWidget(parent), kind_(kind), accent_(accent), muted_(muted)
+{
+    // The card's launch button takes every press.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void GameArt::paint_cover(QPainter &p, const QString &kind, const CoverSpace &space)
+{
+    const CoverRow *row = find_cover(kind);
+    if (!row || !row->paint || space.W <= 0 || space.H <= 0)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    row->paint(p, space);
+    p.restore();
+}
+
+QImage GameArt::render(const QString &kind, QSize size, const QColor &accent, const QColor &muted,
+                       qreal device_pixel_ratio)
+{
+    QImage out((QSizeF(size) * device_pixel_ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(device_pixel_ratio);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    paint_cover(p, kind, {double(size.width()), double(size.height()), accent, muted});
+    p.end();
+    return out;
+}
+
+QStringList GameArt::kinds()
+{
+    QStringList ids;
+    for (const CoverRow &row : kCovers)
+        ids << QString::fromLatin1(row.kind);
+    return ids;
+}
+
+void GameArt::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paint_cover(p, kind_, {double(width()), double(height()), accent_, muted_});
+}
+
+void GameArt::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The scenes are laid out from the size, so a narrower card needs the whole cover again.
+    update();
+}

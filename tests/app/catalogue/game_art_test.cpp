@@ -1,0 +1,129 @@
+// The cover art on the catalogue's cards.
+#include "app/catalogue/game_art.h"
+#include "app/catalogue/game_card.h"
+#include "fake_screen.h"
+
+#include "app/catalogue/cover_test_util.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct Catalogue {
+    Main m;
+    explicit Catalogue(const QStringList &ids, const QStringList &options = {})
+    {
+        FakeScreen::install(m, ids);
+        m.resize(402, 860);
+        m.show();
+        m.start(QStringList{"--test", "--page=games"} + options);
+        QApplication::processEvents();
+    }
+    GameArt *art(const QString &id)
+    {
+        QWidget *card = m.findChild<QWidget *>("Card_" + id);
+        return card ? card->findChild<GameArt *>() : nullptr;
+    }
+};
+
+} // namespace
+
+TEST(GameArtOnCards, EveryCardCarriesItsCoverInTheThemeColours)
+{
+    const QStringList ids{"chess", "sudoku", "checkers", "battleship"};
+    for (const bool light : {false, true}) {
+        Catalogue c(ids, {light ? "--light" : "--dark"});
+        for (const QString &id : ids + QStringList{"tic"}) {
+            SCOPED_TRACE(id.toStdString());
+            GameArt *art = c.art(id);
+            ASSERT_TRUE(art);
+            EXPECT_EQ(art->kind(), id);
+            EXPECT_EQ(art->accent(), c.m.palette.accent);
+            EXPECT_EQ(art->muted(), c.m.palette.line);   // the line colour, not the muted text colour
+            EXPECT_EQ(art->minimumHeight(), 90);
+            EXPECT_TRUE(art->testAttribute(Qt::WA_TransparentForMouseEvents));
+            // It fills the card's picture panel.
+            QWidget *panel = art->parentWidget();
+            ASSERT_TRUE(panel);
+            EXPECT_EQ(panel->objectName(), "CardArt");
+            EXPECT_EQ(art->geometry(), panel->rect());
+            // Two columns in the phone window: the size every scene is composed for.
+            EXPECT_EQ(art->size(), QSize(162, 90));
+        }
+        EXPECT_EQ(c.art("tic")->accent(), light ? QColor(0x0075a8) : QColor(0x00d9f5));
+    }
+}
+
+TEST(GameArtOnCards, PressesOverTheCoverReachTheLaunchButton)
+{
+    Catalogue c({"chess"});
+    auto *card = c.m.findChild<GameCard *>("Card_chess");
+    ASSERT_TRUE(card);
+    GameArt *art = c.art("chess");
+    ASSERT_TRUE(art);
+    const QPoint centre = art->mapTo(card, art->rect().center());
+    EXPECT_EQ(card->childAt(centre), card->launch_button());
+}
+
+TEST(GameArtOnCards, AWiderCardRedrawsTheBoardCentred)
+{
+    Catalogue c({"chess"});
+    GameArt *art = c.art("chess");
+    ASSERT_TRUE(art);
+    for (const int width : {162, 240, 320}) {
+        art->resize(width, 90);
+        const QImage shot = art->grab().toImage();
+        // Square 0 of the 4 x 2 board, centred at whatever width the card has.
+        const double u = std::floor(std::min((width - 12) / 4.0, (90 - 12) / 2.0));
+        const double x = std::floor((width - 4 * u) / 2), y = std::floor((90 - 2 * u) / 2);
+        const double dpr = shot.devicePixelRatio();
+        EXPECT_TRUE(near_colour(pixel_at(shot, (x + 3) * dpr, (y + 0.5 * u) * dpr), QColor(0x2b4855)))
+            << width << ": " << describe(pixel_at(shot, (x + 3) * dpr, (y + 0.5 * u) * dpr));
+        EXPECT_FALSE(near_colour(pixel_at(shot, (x - 2) * dpr, (y + 0.5 * u) * dpr), QColor(0x2b4855))) << width;
+    }
+}
+
+TEST(GameArt, CoversWithoutAScenePaintNothing)
+{
+    // The card collection's own preview, the bird art and unknown ids leave the panel empty.
+    for (const QString &kind : {"domino", "uno", "durak", "solitaire", "nuf_flight", "nuf_snake", "runner", "", "nope"}) {
+        const QImage out = GameArt::render(kind, {162, 90}, QColor(0x00d9f5), QColor(0x344653));
+        bool any = false;
+        for (int y = 0; y < out.height() && !any; ++y)
+            for (int x = 0; x < out.width() && !any; ++x)
+                any = qAlpha(out.pixel(x, y)) != 0;
+        EXPECT_FALSE(any) << kind.toStdString();
+    }
+    EXPECT_EQ(GameArt::kinds().size(), 23);
+    EXPECT_EQ(GameArt::kinds().removeDuplicates(), 0);
+    // Degenerate sizes are refused quietly.
+    for (const QString &kind : GameArt::kinds())
+        for (const QSize size : {QSize(1, 1), QSize(10, 90), QSize(162, 4)})
+            EXPECT_FALSE(GameArt::render(kind, size, QColor(0x00d9f5), QColor(0x344653)).isNull());
+}
+
+// With NUFAPLAY_CONTACT_SHEET set to a folder, the catalogue with the table
+// games' cards (their screens stood in for) is written there in both themes
+// and both window shapes, for a person to look at.
+TEST(GameArtOnCards, CataloguePicturesForAPerson)
+{
+    const QString out = qEnvironmentVariable("NUFAPLAY_CONTACT_SHEET");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set NUFAPLAY_CONTACT_SHEET to a folder to write the pictures";
+    QDir().mkpath(out);
+    for (const bool light : {false, true}) {
+        for (const QSize size : {QSize(402, 860), QSize(800, 1000)}) {
+            Catalogue c({"chess", "sudoku", "checkers", "battleship"}, {light ? "--light" : "--dark"});
+            c.m.resize(size);
+            QApplication::processEvents();
+            const QString name = QString("catalogue-%1-%2x%3.png")
+                                     .arg(light ? "light" : "dark").arg(size.width()).arg(size.height());
+            EXPECT_TRUE(c.m.grab().save(QDir(out).filePath(name)));
+        }
+    }
+}
