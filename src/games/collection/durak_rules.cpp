@@ -75,7 +75,7 @@ int durak_players(const json &s)
     for (const char *key : {"turn", "attacker", "defender", "last_thrower"})
         if (!field(s, key, 0, n - 1))
             return 0;
-    if (!field(s, "trump", 0, 3) || !field(s, "limit", 0, 6) || !field(s, "discarded", 0, 36))
+    if (!field(s, "trump", 0, 3) || !field(s, "trump_card", 0, 35) || !field(s, "limit", 0, 6) || !field(s, "discarded", 0, 36))
         return 0;
     return n;
 }

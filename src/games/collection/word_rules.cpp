@@ -25,8 +25,8 @@ bool checked(const json &s)
         return false;
     const auto answer = s.find("answer");
     const json *guesses = array(s, "guesses");
-    return answer != s.end() && answer->is_string() && guesses && guesses->size() < kTries &&
-           all_of(*guesses, [](const json &g) { return g.is_string(); });
+    auto word = [](const json &w) { return w.is_string() && five_letters(QString::fromStdString(w)); };
+    return answer != s.end() && word(*answer) && guesses && guesses->size() < kTries && all_of(*guesses, word);
 }
 
 } // namespace
