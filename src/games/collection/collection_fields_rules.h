@@ -103,6 +103,16 @@ template <class Ok> int hands_of(const json &s, Ok ok)
     return static_cast<int>(hands->size());
 }
 
+// `hands` as 2..4 lists whatever they hold: a mirrored online round knows
+// only the local hand and holds placeholders for the others.
+inline int hand_count(const json &s)
+{
+    const json *hands = array(s, "hands");
+    if (!hands || hands->size() < 2 || hands->size() > 4 || !all_of(*hands, [](const json &h) { return h.is_array(); }))
+        return 0;
+    return static_cast<int>(hands->size());
+}
+
 inline QRandomGenerator &source(QRandomGenerator *random)
 {
     return random ? *random : *QRandomGenerator::global();
@@ -123,6 +133,8 @@ inline void shuffle(json &items, QRandomGenerator &random)
 
 // Players of a durak state that may take a move, 0 when it is malformed.
 int durak_players(const json &s);
+// The same for the questions about one hand, which a mirrored round can answer too.
+int durak_shape(const json &s);
 // Ends the bout in which the table was just cleared: refills, judges, starts the next one.
 void durak_close_bout(json &s, bool taken);
 

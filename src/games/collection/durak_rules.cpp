@@ -52,9 +52,11 @@ int beaten_pair(const json &s, int card)
     return -1;
 }
 
+// A valid index into the player's hand, which holds real cards.
 bool hand_index(const json &s, int player, int index)
 {
-    return index >= 0 && index < static_cast<int>(s["hands"][player].size());
+    const json &hand = s["hands"][player];
+    return index >= 0 && index < static_cast<int>(hand.size()) && all_of(hand, durak_card);
 }
 
 } // namespace
@@ -63,13 +65,20 @@ namespace collection_fields {
 
 int durak_players(const json &s)
 {
+    const int n = durak_shape(s);
+    const json *stock = array(s, "stock");
+    return n != 0 && hands_of(s, durak_card) == n && stock && all_of(*stock, durak_card) ? n : 0;
+}
+
+int durak_shape(const json &s)
+{
     if (!running(s, "durak"))
         return 0;
-    const int n = hands_of(s, durak_card);
+    const int n = hand_count(s);
     const json *stock = array(s, "stock");
     const json *table = array(s, "table");
     const json *passed = array(s, "passed");
-    if (n == 0 || !stock || !table || !passed || !all_of(*stock, durak_card) || !all_of(*table, pair_ok) ||
+    if (n == 0 || !stock || !table || !passed || !all_of(*table, pair_ok) ||
         !all_of(*passed, [n](const json &p) { return integer(p, 0, n - 1).has_value(); }))
         return 0;
     for (const char *key : {"turn", "attacker", "defender", "last_thrower"})
@@ -148,7 +157,7 @@ bool CollectionRules::durak_all_covered(const json &s)
 
 bool CollectionRules::durak_can_attack(const json &s, int player, int index)
 {
-    if (durak_players(s) == 0 || s["turn"] != player || s["defender"] == player || has_passed(s, player) ||
+    if (durak_shape(s) == 0 || s["turn"] != player || s["defender"] == player || has_passed(s, player) ||
         !hand_index(s, player, index))
         return false;
     const json &table = s["table"];
@@ -160,7 +169,7 @@ bool CollectionRules::durak_can_attack(const json &s, int player, int index)
 
 bool CollectionRules::durak_attack(json &s, int player, int index)
 {
-    if (!durak_can_attack(s, player, index))
+    if (durak_players(s) == 0 || !durak_can_attack(s, player, index))
         return false;
     json &hand = s["hands"][player];
     const int card = hand[index].get<int>();
@@ -175,13 +184,13 @@ bool CollectionRules::durak_attack(json &s, int player, int index)
 
 bool CollectionRules::durak_can_defend(const json &s, int player, int index)
 {
-    return durak_players(s) != 0 && s["turn"] == player && s["defender"] == player && hand_index(s, player, index) &&
+    return durak_shape(s) != 0 && s["turn"] == player && s["defender"] == player && hand_index(s, player, index) &&
            beaten_pair(s, s["hands"][player][index].get<int>()) >= 0;
 }
 
 bool CollectionRules::durak_defend(json &s, int player, int index)
 {
-    if (!durak_can_defend(s, player, index))
+    if (durak_players(s) == 0 || !durak_can_defend(s, player, index))
         return false;
     json &hand = s["hands"][player];
     const int card = hand[index].get<int>();
@@ -216,7 +225,7 @@ bool CollectionRules::durak_pass(json &s, int player)
 
 int CollectionRules::durak_next_thrower(const json &s, int player)
 {
-    const int n = durak_players(s);
+    const int n = durak_shape(s);
     if (n == 0 || player < 0 || player >= n)
         return -1;
     const int defender = s["defender"].get<int>();
@@ -230,7 +239,7 @@ int CollectionRules::durak_next_thrower(const json &s, int player)
 
 int CollectionRules::durak_next(const json &s, int player)
 {
-    const int n = durak_players(s);
+    const int n = durak_shape(s);
     if (n == 0 || player < 0 || player >= n)
         return player;
     const bool stock_left = !s["stock"].empty();

@@ -12,16 +12,15 @@ namespace {
 constexpr int kSkip = 10, kReverse = 11, kDrawTwo = 12, kDrawFour = 14;
 constexpr int kWild = 4;
 
-// Players of a colour-card state that may take a move, 0 when it is malformed.
-int checked_players(const json &s)
+// Players of a colour-card state whose own hands are what they seem; the
+// other hands and the stock are not looked at.
+int shape_players(const json &s)
 {
     if (!running(s, "uno"))
         return 0;
-    const int n = hands_of(s, uno_card);
-    const json *stock = array(s, "stock");
+    const int n = hand_count(s);
     const json *discard = array(s, "discard");
-    if (n == 0 || !stock || !discard || discard->empty() || !all_of(*stock, uno_card) ||
-        !all_of(*discard, uno_card))
+    if (n == 0 || !discard || discard->empty() || !all_of(*discard, uno_card))
         return 0;
     const auto turn = field(s, "turn", 0, n - 1);
     const auto direction = field(s, "direction", -1, 1);
@@ -29,6 +28,14 @@ int checked_players(const json &s)
         return 0;
     const int hand = static_cast<int>(s["hands"][*turn].size());
     return field(s, "drawn", -1, hand - 1) ? n : 0;
+}
+
+// Players of a colour-card state that may take a move, 0 when it is malformed.
+int checked_players(const json &s)
+{
+    const int n = shape_players(s);
+    const json *stock = array(s, "stock");
+    return n != 0 && hands_of(s, uno_card) == n && stock && all_of(*stock, uno_card) ? n : 0;
 }
 
 int colour_of(const json &card) { return card[0].get<int>(); }
@@ -100,9 +107,11 @@ json deal_uno(int players, QRandomGenerator &random)
 
 bool CollectionRules::uno_can(const json &s, int player, int index)
 {
-    if (checked_players(s) == 0 || s["turn"] != player)
+    if (shape_players(s) == 0 || s["turn"] != player)
         return false;
     const json &hand = s["hands"][player];
+    if (!all_of(hand, uno_card))
+        return false;
     const int drawn = s["drawn"].get<int>();
     if (index < 0 || index >= static_cast<int>(hand.size()) || (drawn >= 0 && index != drawn))
         return false;
@@ -117,7 +126,7 @@ bool CollectionRules::uno_can(const json &s, int player, int index)
 
 bool CollectionRules::uno_play(json &s, int player, int index, int color, QRandomGenerator *random)
 {
-    if (color < 0 || color > 3 || !uno_can(s, player, index))
+    if (color < 0 || color > 3 || checked_players(s) == 0 || !uno_can(s, player, index))
         return false;
     const int n = static_cast<int>(s["hands"].size());
     json &hand = s["hands"][player];

@@ -20,9 +20,13 @@ void poke(json s)
     for (int p = -1; p <= 4; ++p)
         for (int i = -1; i <= 8; ++i) {
             any |= R::domino_play(s, p, i, true) || R::uno_play(s, p, i, 1) || R::durak_attack(s, p, i) ||
-                   R::durak_defend(s, p, i) || R::uno_can(s, p, i) || R::durak_can_attack(s, p, i) ||
+                   R::durak_defend(s, p, i) ||
                    R::solitaire_move(s, p, i, 3) || R::enter_digit(s, p % 4, i % 4, 1);
+            // Questions may be answered from the parts they read; they must only not crash.
             R::conflict(s, p, i);
+            R::uno_can(s, p, i);
+            R::durak_can_attack(s, p, i);
+            R::durak_can_defend(s, p, i);
         }
     for (int p = -1; p <= 4; ++p) {
         any |= R::domino_draw(s, p) || R::uno_draw(s, p) || R::durak_pass(s, p);
@@ -34,7 +38,6 @@ void poke(json s)
     any |= R::durak_finish(s, true) || R::durak_finish(s, false) || R::solitaire_stock(s) || R::hint(s).has_value() ||
            R::durak_all_covered(s) ||
            R::submit_word(s, "КНИГА") == R::Guess::Accepted;
-    // A pure question about a chain may well be answered; it must only not crash.
     R::domino_can(s, {1, 2}, true);
     R::durak_refill(s, 0, 1);
     R::durak_resolve_outcome(s);
@@ -97,4 +100,23 @@ TEST(CollectionHostile, BadItemsInsideLists)
     json kakuro = R::initial("kakuro");
     kakuro["blocks"][3]["values"] = {1, 2, 3};
     poke(kakuro);
+}
+
+// A mirrored online round knows only the local hand; the others and the stock
+// are placeholders. The questions about the local hand still get answers, and
+// nothing is played locally on such a state.
+TEST(CollectionHostile, MirroredRoundsAnswerQuestionsAboutTheLocalHand)
+{
+    json uno = with(R::initial("uno", 2), {{"hands", {{{0, 3}, {2, 2}}, {nullptr, nullptr}, {nullptr}}},
+                                           {"stock", {nullptr, nullptr}}, {"discard", {{0, 7}}}, {"color", 0}});
+    EXPECT_TRUE(R::uno_can(uno, 0, 0));
+    EXPECT_FALSE(R::uno_can(uno, 0, 1));
+    poke(uno);
+
+    json durak = R::initial("durak", 1);
+    durak = with(durak, {{"hands", {{0, 1}, {nullptr, nullptr}}}, {"stock", {nullptr}}, {"attacker", 0},
+                         {"defender", 1}, {"turn", 0}, {"limit", 2}});
+    EXPECT_TRUE(R::durak_can_attack(durak, 0, 1));
+    EXPECT_EQ(R::durak_next_thrower(durak, 0), 0);
+    poke(durak);
 }
