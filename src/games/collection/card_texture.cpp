@@ -47,7 +47,8 @@ void CardTexture::draw(QPainter &painter, const QRectF &target) const
     // Placed on whole device pixels with an identity world transform, so the
     // raster is copied one to one and never resampled.
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    raster.setDevicePixelRatio(ratio);
+    if (raster.devicePixelRatio() != ratio)
+        raster.setDevicePixelRatio(ratio);
     painter.save();
     painter.resetTransform();
     painter.drawImage(QPointF(qRound(device.x()) / ratio, qRound(device.y()) / ratio), raster);

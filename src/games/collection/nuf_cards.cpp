@@ -74,13 +74,21 @@ void Nufs::feather(QPainter &p, const QPointF &centre, qreal unit, const QColor 
 
 void Nufs::text(QPainter &p, const QPointF &point, const QString &text, int pixels, const QColor &colour)
 {
-    const QFont font = Fonts::BOLD(pixels);
-    const QFontMetricsF metrics(font);
-    p.save();
+    // A card face sets a few sizes again and again; resolving a font is not cheap.
+    static QHash<int, std::pair<QFont, QFontMetricsF>> fonts;
+    auto it = fonts.find(pixels);
+    if (it == fonts.end()) {
+        const QFont font = Fonts::BOLD(pixels);
+        it = fonts.insert(pixels, {font, QFontMetricsF(font)});
+    }
+    const auto &[font, metrics] = *it;
+    const QFont old = p.font();
+    const QPen pen = p.pen();
     p.setFont(font);
     p.setPen(colour);
     p.drawText(QPointF(point.x() - metrics.horizontalAdvance(text) / 2, point.y() + 0.36 * metrics.ascent()), text);
-    p.restore();
+    p.setFont(old);
+    p.setPen(pen);
 }
 
 void Nufs::fill(QPainter &p, const QRectF &rect, const Style &style)

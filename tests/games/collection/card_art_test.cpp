@@ -19,6 +19,7 @@ const QColor kTable("#10222b");
 
 QImage card_image(int width, const std::function<void(QPainter &, const QRectF &)> &draw)
 {
+    Fonts::register_fonts();
     QImage image(width + 8, width * 3 / 2 + 8, QImage::Format_ARGB32_Premultiplied);
     image.fill(kTable);
     QPainter p(&image);
@@ -46,6 +47,7 @@ struct Sheet {
 
     Sheet(int w, int cols, int rows) : width(w), columns(cols)
     {
+        Fonts::register_fonts();
         image = QImage(8 + cols * (w + 8), 8 + rows * (w * 3 / 2 + 12), QImage::Format_ARGB32_Premultiplied);
         image.fill(kTable);
     }
@@ -167,7 +169,6 @@ TEST(CardArt, PlayingCardsShowTheirSuitInTheMiddle)
 
 TEST(CardArt, ContactSheets)
 {
-    Fonts::register_fonts();
     struct Part {
         const char *name;
         int width, columns, rows;
