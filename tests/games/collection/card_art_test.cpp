@@ -135,6 +135,26 @@ TEST(CardArt, IconsAreRasterisedAtTheirSize)
     EXPECT_TRUE(near(on_card.pixelColor(9, 10), SolitaireVisuals::ink(1))) << "the centre of a small heart is solid";
 }
 
+// On a screen with two device pixels per pixel the icon is rasterised at the
+// device size and copied one to one: the drawn pixels are exactly the raster's.
+TEST(CardArt, HighDensityScreensGetTheirOwnRaster)
+{
+    QImage canvas(40, 40, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(2);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter p(&canvas);
+        p.translate(2.3, 1);
+        SolitaireVisuals::suit_texture(1).draw(p, QRectF(0, 0, 10, 10));
+    }
+    const QImage raster = SolitaireVisuals::suit_texture(1).image(QSize(20, 20));
+    int differing = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            differing += canvas.pixel(5 + x, 2 + y) != raster.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(CardArt, FeathersTellWildCardsApart)
 {
     const int w = 120;
