@@ -1,0 +1,56 @@
+#include "games/collection/card_texture.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QtMath>
+
+CardTexture::CardTexture(const QByteArray &svg) : renderer_(svg) {}
+
+QImage CardTexture::image(const QSize &pixels) const
+{
+    for (int i = 0; i < rasters_.size(); ++i)
+        if (rasters_[i].first == pixels) {
+            if (i > 0)
+                rasters_.move(i, 0);
+            return rasters_.front().second;
+        }
+    QImage raster(pixels, QImage::Format_ARGB32_Premultiplied);
+    raster.fill(Qt::transparent);
+    {
+        QPainter p(&raster);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer_.render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    rasters_.prepend({pixels, raster});
+    if (rasters_.size() > kSizesKept)
+        rasters_.removeLast();
+    return raster;
+}
+
+void CardTexture::draw(QPainter &painter, const QRectF &target) const
+{
+    if (!valid() || target.width() <= 0 || target.height() <= 0)
+        return;
+    const QTransform t = painter.deviceTransform();
+    // Turned or sheared pictures are drawn straight from the vectors.
+    if (!qFuzzyIsNull(t.m12()) || !qFuzzyIsNull(t.m21()) || t.m11() <= 0 || t.m22() <= 0) {
+        renderer_.render(&painter, target);
+        return;
+    }
+    const QRectF device = t.mapRect(target);
+    const QSize pixels(qMax(1, qRound(device.width())), qMax(1, qRound(device.height())));
+    if (pixels.width() > 4096 || pixels.height() > 4096) {
+        renderer_.render(&painter, target);
+        return;
+    }
+    QImage raster = image(pixels);
+    // Placed on whole device pixels with an identity world transform, so the
+    // raster is copied one to one and never resampled.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (raster.devicePixelRatio() != ratio)
+        raster.setDevicePixelRatio(ratio);
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(qRound(device.x()) / ratio, qRound(device.y()) / ratio), raster);
+    painter.restore();
+}
