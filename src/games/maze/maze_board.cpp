@@ -203,29 +203,34 @@ void MazeBoard::paintEvent(QPaintEvent *)
         if (index.get<size_t>() < visited.size())
             visited[index.get<size_t>()] = true;
 
-    const QPen wall(kWall, 2, Qt::SolidLine, Qt::RoundCap);
-    for (int row = 0; row < cells.height(); ++row)
-        for (int column = 0; column < cells.width(); ++column) {
-            const int x = origin.x() + column, y = origin.y() + row;
-            const int index = y * width + x;
-            const QRectF r(block.x() + column * cell, block.y() + row * cell, cell, cell);
-            if (!lit(state, x, y)) {
-                p.setPen(Qt::NoPen);
-                p.fillRect(r, kDark);
-                continue;
+    // Fills first, walls after: a neighbour's fill must not paint over half a wall.
+    const auto each_cell = [&](auto &&draw) {
+        for (int row = 0; row < cells.height(); ++row)
+            for (int column = 0; column < cells.width(); ++column) {
+                const int x = origin.x() + column, y = origin.y() + row;
+                draw(x, y, y * width + x, QRectF(block.x() + column * cell, block.y() + row * cell, cell, cell));
             }
+    };
+    each_cell([&](int x, int y, int index, const QRectF &r) {
+        if (!lit(state, x, y))
+            p.fillRect(r, kDark);
+        else
             p.fillRect(r, visited[size_t(index)] ? kVisited : (x + y) % 2 == 0 ? kEven : kOdd);
-            const int mask = state.at("cells").at(size_t(index)).get<int>();
-            p.setPen(wall);
-            if (!(mask & 1))
-                p.drawLine(r.topLeft(), r.topRight());
-            if (!(mask & 2))
-                p.drawLine(r.topRight(), r.bottomRight());
-            if (!(mask & 4))
-                p.drawLine(r.bottomLeft(), r.bottomRight());
-            if (!(mask & 8))
-                p.drawLine(r.topLeft(), r.bottomLeft());
-        }
+    });
+    p.setPen(QPen(kWall, 2, Qt::SolidLine, Qt::RoundCap));
+    each_cell([&](int x, int y, int index, const QRectF &r) {
+        if (!lit(state, x, y))
+            return;
+        const int mask = state.at("cells").at(size_t(index)).get<int>();
+        if (!(mask & 1))
+            p.drawLine(r.topLeft(), r.topRight());
+        if (!(mask & 2))
+            p.drawLine(r.topRight(), r.bottomRight());
+        if (!(mask & 4))
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+        if (!(mask & 8))
+            p.drawLine(r.topLeft(), r.bottomLeft());
+    });
 
     const auto centre = [&](QPoint at) {
         return QPointF(block.x() + (at.x() - origin.x() + 0.5) * cell, block.y() + (at.y() - origin.y() + 0.5) * cell);
