@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using nlohmann::json;
@@ -86,7 +87,13 @@ void MazeGame::start()
     build();
     if (!resume())
         initial();
-    board->setFocus(Qt::OtherFocusReason);
+    // The keys belong to the board; the board is shown only once the host's
+    // layout has run, so the focus is given one frame later.
+    QPointer<MazeBoard> keys(board);
+    QTimer::singleShot(0, board, [keys] {
+        if (keys && keys->isVisible())
+            keys->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void MazeGame::stop()
@@ -120,11 +127,15 @@ void MazeGame::build()
         b->setFixedSize(40, 40);
         row->addWidget(b, 0, Qt::AlignVCenter);
     }
+    // A click leaves the keyboard with the board; Tab still reaches the buttons.
+    for (QPushButton *b : {reset, help})
+        b->setFocusPolicy(Qt::TabFocus);
     QPushButton *next = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
     next->setObjectName(QStringLiteral("MazeNewGame"));
     helper->_stable_button(next, true);
     helper->_style_new_game_button(next);
     next->setFixedHeight(40);
+    next->setFocusPolicy(Qt::TabFocus);
     row->addWidget(next, 0, Qt::AlignVCenter);
 
     BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
@@ -147,6 +158,11 @@ void MazeGame::build()
 
     board = new MazeBoard(this);
     column->addWidget(board, 1);
+    // A click on any button of the screen hands the focus up to the first
+    // ancestor that takes it: the screen passes it on to the board, so the
+    // arrows keep walking instead of scrolling the page.
+    setFocusProxy(board);
+    setFocusPolicy(Qt::ClickFocus);
     build_pad();
 }
 

@@ -51,11 +51,18 @@ TEST(MazeGame, AWalkToTheExitIsCountedOnceOnTheDetailPage)
     walk_with_keys(game, {MazeRules::OPPOSITE[size_t(way.back())]});
     EXPECT_EQ(moves(game), int(way.size()));
 
-    // Walked again after a reset, it is not counted twice.
-    ASSERT_TRUE(w.click("MazeReset"));
+    // Walked again after a reset, it is not counted twice. A click on a button
+    // of the screen leaves the keys with the board, and so does the dialog.
+    QTest::mouseClick(w.button("MazeReset"), Qt::LeftButton);
+    MazeWindow::flush();
     ASSERT_TRUE(w.confirm("Начать"));
     EXPECT_EQ(moves(game), 0);
-    walk_with_keys(game, way);
+    QTest::mouseClick(w.button("MazeArrow0"), Qt::LeftButton);   // into the border: no step
+    for (size_t i = 0; i < way.size(); ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, game->board.data()) << (focus ? focus->metaObject()->className() : "no focus");
+        QTest::keyClick(focus, (i % 2 ? kWasd : kArrows)[way[i]]);
+    }
     EXPECT_EQ(game->state["outcome"], "solved");
     EXPECT_EQ(w.store()->counts("maze", "easy")["X"], 1);
 
@@ -233,3 +240,63 @@ TEST(MazeGame, LevelTabsStoreTheChoiceAndRebuildThePage)
     MazeWindow::flush();
     EXPECT_TRUE(w.button("Tab_2")->property("active").toBool());
 }
+
+TEST(MazeGame, ARebuildOfTheWindowReopensTheSameMaze)
+{
+    MazeWindow w;
+    ASSERT_TRUE(w.click("Mode_solo"));
+    const QString untouched = w.game()->puzzle_id;
+    // A maze without a step was never stored: the rebuild brings a new one.
+    ASSERT_TRUE(w.m._rebuild());
+    MazeWindow::flush();
+    ASSERT_TRUE(w.game());
+    EXPECT_NE(w.game()->puzzle_id, untouched);
+
+    const std::vector<int> way = way_to_exit(w.game()->state);
+    for (int i = 0; i < 3; ++i)
+        w.game()->step(way[size_t(i)]);
+    const QString id = w.game()->puzzle_id;
+    const json state = w.game()->state;
+    ASSERT_TRUE(w.m._rebuild());
+    MazeWindow::flush();
+    ASSERT_TRUE(w.game());
+    EXPECT_EQ(w.game()->puzzle_id, id);
+    EXPECT_EQ(w.game()->state, state);
+    EXPECT_TRUE(w.m.maze_resume_id.isEmpty());
+}
+
+TEST(MazeGame, AFailingStoreIsReportedOnceAndKeepsThePlayer)
+{
+    MazeWindow w;
+    ASSERT_TRUE(w.click("Mode_solo"));
+    MazeGame *game = w.game();
+    ASSERT_TRUE(game);
+    w.store()->close();
+    const auto notices = [&] {
+        int n = 0;
+        for (Modal *dialog : Modal::group(&w.m))
+            n += dialog->title == "Аккаунт NuFa";
+        return n;
+    };
+    const std::vector<int> way = way_to_exit(game->state);
+    game->step(way[0]);
+    MazeWindow::flush();
+    EXPECT_EQ(moves(game), 1);
+    EXPECT_EQ(notices(), 1);
+    game->step(way[1]);
+    MazeWindow::flush();
+    EXPECT_EQ(moves(game), 2);
+    EXPECT_EQ(notices(), 1);
+    EXPECT_FALSE(game->save_progress());
+
+    // A confirmed new maze waits for a save that works.
+    const QString id = game->puzzle_id;
+    game->new_round();
+    ASSERT_TRUE(w.confirm("Начать"));
+    EXPECT_EQ(game->puzzle_id, id);
+    // Leaving asks instead of dropping the walk silently.
+    ASSERT_TRUE(w.click("GameBack"));
+    EXPECT_EQ(w.m.current_page, "play");
+    EXPECT_TRUE(Modal::find(&w.m, "LeaveGameDialog"));
+}
+

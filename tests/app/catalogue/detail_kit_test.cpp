@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -90,4 +91,33 @@ TEST(DetailTabs, OnlyTheCurrentButtonIsFilledAndAllShareTheWidth)
             const QWidget *row = buttons[0]->parentWidget();
             EXPECT_GE(row->width(), page.m.content->width() - 2);
         }
+}
+
+TEST(DetailKit, AnUnavailableModeCardIsShownButLeadsNowhere)
+{
+    Main m;
+    m.resize(402, 860);
+    m.show();
+    m.start({"--test", "--page=games"});
+    m.selected_game = "probe";
+    m.detail_builders["probe"] = [](Main *h) {
+        h->_mode_card(h->content, "Одна", "Сейчас", "user", "solo", true, true);
+        h->_mode_card(h->content, "По сети", "Скоро будет", "network_players", "online", false, true);
+    };
+    m._show_page("detail");
+    TabsPage::flush();
+    for (const char *name : {"Mode_solo", "Mode_online"}) {
+        SCOPED_TRACE(name);
+        auto *card = m.content->findChild<QPushButton *>(name);
+        ASSERT_TRUE(card);
+        EXPECT_FALSE(card->isEnabled());
+        EXPECT_TRUE(card->graphicsEffect());
+        bool badge = false;
+        for (QLabel *label : card->findChildren<QLabel *>())
+            badge = badge || label->text() == "Скоро";
+        EXPECT_TRUE(badge);
+        QTest::mouseClick(card, Qt::LeftButton);
+        TabsPage::flush();
+        EXPECT_EQ(m.current_page, "detail");
+    }
 }
