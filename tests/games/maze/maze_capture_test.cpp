@@ -102,6 +102,9 @@ TEST(MazeCaptures, EveryLevelIsPlayableAtAGlanceMidWalkAndSolved)
                 check_playable(w, f);
                 save(w.m, prefix + MazeRules::KEYS[level] + "-solved");
             }
+            ASSERT_TRUE(w.click("MazeHelpButton"));
+            save(w.m, prefix + "help");
+            ASSERT_TRUE(w.click("Понятно"));
             // One maze left half-way for the detail page's unfinished list.
             ASSERT_TRUE(w.click("MazeNewGame"));
             MazeGame *game = w.game();
