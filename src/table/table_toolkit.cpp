@@ -40,6 +40,13 @@ void TableToolkit::_stable_button(QPushButton *button, bool icon) const
         return;
     QString css;
     for (const StateLook &look : kLooks) {
+        // Focus only adds its border over the look of the state the button is in;
+        // a fill of its own would blank a button that has just been pressed.
+        if (qstrcmp(look.state, ":focus") == 0) {
+            css += QStringLiteral("QPushButton:focus { border: 1px solid %1; }\n")
+                       .arg(cssColor(icon ? look.iconBorder : look.textBorder));
+            continue;
+        }
         BoxStyle box = host->_style(icon ? look.iconFill : look.textFill, icon ? 12 : 8,
                                     icon ? look.iconBorder : look.textBorder);
         box.margins = QMargins(0, 6, 0, 6);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/ui/icons.h"
+#include "table/screen_toolkit.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,4 +25,9 @@ public:
     // The flat state styles of the toolbars; `icon` picks the translucent icon look.
     void _stable_button(QPushButton *button, bool icon = false) const;
     void _style_new_game_button(QPushButton *button) const;
+
+    // The conversions and the icon set, so a screen finds everything it borrows here.
+    static QString format_time(std::int64_t milliseconds) { return ScreenToolkit::format_time(milliseconds); }
+    static std::optional<nlohmann::json> _integers(const nlohmann::json &value) { return ScreenToolkit::_integers(value); }
+    using Icons = ::Icons;
 };

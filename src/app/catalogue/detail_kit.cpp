@@ -6,6 +6,7 @@
 #include "table/table_toolkit.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -209,10 +210,10 @@ QWidget *Main::_sudoku_record_card(QWidget *parent, const QString &title, const 
 }
 
 void Main::_mode_card(QWidget *parent, const QString &title, const QString &subtitle, const QString &icon,
-                      const QString &mode, bool primary)
+                      const QString &mode, bool primary, bool unavailable)
 {
     // An online game needs the network client; without one the card would lead nowhere.
-    if (mode == QLatin1String("online") && !network)
+    if (mode == QLatin1String("online") && !network && !unavailable)
         return;
     QPointer<Main> self(this);
     QPushButton *button = _button(QString(), [self, mode] {
@@ -262,10 +263,59 @@ void Main::_mode_card(QWidget *parent, const QString &title, const QString &subt
     sub->setWordWrap(true);
     text->addWidget(sub);
     row->addLayout(text, 1);
-    row->addWidget(_arrow_badge(), 0, Qt::AlignVCenter);
+    if (unavailable) {
+        QLabel *soon = _label(QStringLiteral("Скоро"), 11, false, true);
+        soon->setObjectName(QStringLiteral("ModeSoon"));
+        soon->setAlignment(Qt::AlignCenter);
+        soon->setContentsMargins(8, 3, 8, 3);
+        soon->setStyleSheet(QStringLiteral("QLabel#ModeSoon { background: %1; color: %2; border-radius: 9px; }")
+                                .arg(cssColor(palette.card), cssColor(palette.muted)));
+        row->addWidget(soon, 0, Qt::AlignVCenter);
+        button->setEnabled(false);
+        auto *fade = new QGraphicsOpacityEffect(button);
+        fade->setOpacity(0.55);
+        button->setGraphicsEffect(fade);
+    } else {
+        row->addWidget(_arrow_badge(), 0, Qt::AlignVCenter);
+    }
     for (QWidget *child : button->findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     add_to(parent, button);
+}
+
+void Main::tabs(Main *h, QWidget *parent, const QStringList &titles, int current, std::function<void(int)> change)
+{
+    auto *panel = static_cast<BoxWidget *>(h->_panel(parent, h->palette.card));
+    BoxStyle card = h->_style(h->palette.card, 10);
+    card.margins = QMargins();
+    panel->setBoxStyle(card);
+    panel->setObjectName(QStringLiteral("Tabs"));
+    panel->layout()->setContentsMargins(0, 0, 0, 0);
+    QWidget *row = h->_row(panel, 0);
+    QPointer<Main> guard(h);
+    for (int i = 0; i < titles.size(); ++i) {
+        QPushButton *b = h->_button(titles[i], [guard, change, i] {
+            if (!guard)
+                return;
+            if (change)
+                change(i);
+            guard->_show_page(QStringLiteral("detail"));
+        });
+        b->setObjectName(QStringLiteral("Tab_%1").arg(i));
+        b->setMinimumHeight(42);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setFont(Fonts::FONT(12));
+        const bool active = i == current;
+        BoxStyle look = h->_style(active ? h->palette.accent : h->palette.card, 8);
+        look.margins = QMargins();
+        const QString rule = QStringLiteral("%1 color: %2;")
+                                 .arg(look.declarations(), cssColor(active ? QColor(0x071b22) : h->palette.text));
+        // One look for every state: only a rebuild after a press moves the highlight.
+        b->setStyleSheet(QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed, QPushButton:focus { %1 }")
+                             .arg(rule));
+        b->setProperty("active", active);
+        row->layout()->addWidget(b);
+    }
 }
 
 void Main::segmented(QWidget *parent, const QString &row_name, const QList<Segment> &segments, int font_px)

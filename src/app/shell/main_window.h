@@ -193,8 +193,14 @@ public:
     QWidget *_sudoku_record_card(QWidget *parent, const QString &title, const QString &caption,
                                  const QList<Metric> &metrics, std::function<void()> open = {},
                                  std::function<void()> remove = {});
+    // An `unavailable` card is shown disabled and faded with the badge "Скоро".
     void _mode_card(QWidget *parent, const QString &title, const QString &subtitle, const QString &icon,
-                    const QString &mode, bool primary = false);
+                    const QString &mode, bool primary = false, bool unavailable = false);
+    // The detail pages' segmented selector: one equal button per title, `current`
+    // on the accent fill (none when out of range). A press calls `change` with its
+    // index, then shows the page "detail" again.
+    static void tabs(Main *h, QWidget *parent, const QStringList &titles, int current,
+                     std::function<void(int)> change);
     void _difficulty_selector(QWidget *parent);
     // Detail builders of later games: id → static build(h).
     QHash<QString, std::function<void(Main *)>> detail_builders;

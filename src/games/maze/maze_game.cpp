@@ -1,0 +1,343 @@
+#include "games/maze/maze_game.h"
+
+#include "app/shell/fonts.h"
+#include "app/shell/main_window.h"
+#include "app/store/series_store.h"
+#include "app/ui/modal.h"
+#include "app/ui/shell_widgets.h"
+#include "games/maze/maze_board.h"
+#include "games/maze/maze_rules.h"
+#include "table/table_toolkit.h"
+#include "tic/tic_experience.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using nlohmann::json;
+
+namespace {
+
+const QString kHelpName = QStringLiteral("MazeHelp");
+
+const QString kHelpText = QStringLiteral(
+    "Проведите нюфёнка от входа в левом верхнем углу к золотому огоньку у выхода. Ходить можно "
+    "стрелками под полем, клавишами со стрелками или W, A, S, D, а на телефоне — проводя пальцем "
+    "по полю в нужную сторону.\n\n"
+    "Лёгкий лабиринт небольшой и виден целиком, нормальный заметно длиннее. На сложном уровне поле "
+    "31 × 31: камера следует за нюфёнком, а дальние тропинки прячутся в темноте. Каждый лабиринт "
+    "случайный, и между любыми двумя клетками в нём ровно один путь. Для сложного уровня генератор "
+    "перебирает несколько вариантов и оставляет самый длинный и запутанный.\n\n"
+    "Стрелка в заголовке сохраняет игру и возвращает назад, круглая стрелка отправляет нюфёнка "
+    "обратно ко входу, знак вопроса открывает эти правила, а «Новая игра» строит другой лабиринт. "
+    "Игра, в которой не сделано ни шага, не сохраняется; продолжить можно пять последних начатых "
+    "лабиринтов.");
+
+// The info panel keeps its own dark colours in both themes, so its inks are fixed too.
+const QColor kPanelInk(0xf4f8fc);
+const QColor kPanelMuted(0x9fb9c4);
+
+QString new_id()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+}
+
+void set_ink(QLabel *label, const QColor &ink)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, ink);
+    label->setPalette(pal);
+}
+
+} // namespace
+
+MazeGame::MazeGame(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MazeGame"));
+}
+
+MazeGame::~MazeGame() = default;
+
+SeriesStore *MazeGame::store() const
+{
+    return host ? host->series_store("maze_store") : nullptr;
+}
+
+int MazeGame::level() const
+{
+    return state.is_object() ? MazeRules::clamp_level(state.value("difficulty", 1)) : 1;
+}
+
+bool MazeGame::solved() const
+{
+    return state.is_object() && state.value("outcome", std::string()) == "solved";
+}
+
+void MazeGame::start()
+{
+    if (!host)
+        return;
+    helper = std::make_unique<TableToolkit>(host);
+    build();
+    if (!resume())
+        initial();
+    // The keys belong to the board; the board is shown only once the host's
+    // layout has run, so the focus is given one frame later.
+    QPointer<MazeBoard> keys(board);
+    QTimer::singleShot(0, board, [keys] {
+        if (keys && keys->isVisible())
+            keys->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void MazeGame::stop()
+{
+    // The host reported a failed save when the player chose to leave; going away
+    // says nothing more.
+    save_progress(false);
+    helper.reset();
+}
+
+void MazeGame::build()
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    QPointer<MazeGame> self(this);
+    QPointer<Main> h(host);
+    QWidget *header = host->_game_header(this, [h] {
+        if (h)
+            h->_confirm_leave_game(QStringLiteral("detail"));
+    });
+    auto *row = static_cast<QBoxLayout *>(header->layout());
+    QPushButton *reset = helper->_icon_button(QStringLiteral("reset"), [self] { if (self) self->confirm_reset(); },
+                                              QStringLiteral("Начать лабиринт заново"));
+    reset->setObjectName(QStringLiteral("MazeReset"));
+    QPushButton *help = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
+                                             QStringLiteral("Правила"));
+    help->setObjectName(QStringLiteral("MazeHelpButton"));
+    for (QPushButton *b : {reset, help}) {
+        b->setFixedSize(40, 40);
+        row->addWidget(b, 0, Qt::AlignVCenter);
+    }
+    // A click leaves the keyboard with the board; Tab still reaches the buttons.
+    for (QPushButton *b : {reset, help})
+        b->setFocusPolicy(Qt::TabFocus);
+    QPushButton *next = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
+    next->setObjectName(QStringLiteral("MazeNewGame"));
+    helper->_stable_button(next, true);
+    helper->_style_new_game_button(next);
+    next->setFixedHeight(40);
+    next->setFocusPolicy(Qt::TabFocus);
+    row->addWidget(next, 0, Qt::AlignVCenter);
+
+    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
+    look.margins = QMargins(14, 10, 14, 10);
+    auto *info = new BoxWidget(look);
+    info->setObjectName(QStringLiteral("MazeInfo"));
+    auto *lines = new QVBoxLayout(info);
+    lines->setContentsMargins(look.margins);
+    lines->setSpacing(2);
+    status = host->_label(QString(), 18, false, true);
+    status->setObjectName(QStringLiteral("MazeStatus"));
+    set_ink(status, kPanelInk);
+    caption = host->_label(QString(), 12, true);
+    caption->setObjectName(QStringLiteral("MazeCaption"));
+    caption->setWordWrap(true);
+    set_ink(caption, kPanelMuted);
+    lines->addWidget(status);
+    lines->addWidget(caption);
+    column->addWidget(info);
+
+    board = new MazeBoard(this);
+    column->addWidget(board, 1);
+    // A click on any button of the screen hands the focus up to the first
+    // ancestor that takes it: the screen passes it on to the board, so the
+    // arrows keep walking instead of scrolling the page.
+    setFocusProxy(board);
+    setFocusPolicy(Qt::ClickFocus);
+    build_pad();
+}
+
+void MazeGame::build_pad()
+{
+    auto *pad = new QWidget;
+    pad->setObjectName(QStringLiteral("MazePad"));
+    auto *grid = new QGridLayout(pad);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    struct Arrow {
+        const char *text;
+        int direction, row, column;
+    };
+    static const Arrow arrows[] = {{"↑", 0, 0, 1}, {"←", 3, 1, 0}, {"↓", 2, 1, 1}, {"→", 1, 1, 2}};
+    QPointer<MazeGame> self(this);
+    for (const Arrow &a : arrows) {
+        const int direction = a.direction;
+        QPushButton *b = host->_button(QString::fromUtf8(a.text), [self, direction] { if (self) self->step(direction); });
+        b->setObjectName(QStringLiteral("MazeArrow%1").arg(direction));
+        helper->_stable_button(b);
+        b->setFixedSize(52, 42);
+        b->setFont(Fonts::FONT(22));
+        // The keys belong to the board; a pressed arrow must not take them.
+        b->setFocusPolicy(Qt::NoFocus);
+        grid->addWidget(b, a.row, a.column);
+    }
+    static_cast<QBoxLayout *>(layout())->addWidget(pad, 0, Qt::AlignHCenter);
+}
+
+bool MazeGame::resume()
+{
+    SeriesStore *s = store();
+    if (resume_id.isEmpty() || !s)
+        return false;
+    for (const json &game : s->saved_games()) {
+        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
+            continue;
+        auto it = game.find("state");
+        if (it == game.end())
+            return false;
+        // A damaged or foreign state starts a new maze and leaves the row alone.
+        const std::optional<json> restored = TableToolkit::_integers(*it);
+        if (!restored || !MazeRules::valid(*restored))
+            return false;
+        state = *restored;
+        puzzle_id = resume_id;
+        refresh();
+        return true;
+    }
+    return false;
+}
+
+void MazeGame::initial()
+{
+    MazeRules::Rng rng(QRandomGenerator::system()->generate());
+    const int difficulty = host ? Preferences::intValue(host->settings, "maze_difficulty") : 1;
+    state = MazeRules::generate(rng, difficulty);
+    puzzle_id = new_id();
+    refresh();
+}
+
+void MazeGame::step(int direction)
+{
+    if (help_open || !state.is_object() || solved())
+        return;
+    if (!MazeRules::move(state, direction))
+        return;
+    save_progress();
+    refresh();
+}
+
+void MazeGame::refresh()
+{
+    if (!state.is_object())
+        return;
+    const int l = level();
+    if (status)
+        status->setText(solved() ? QStringLiteral("Выход найден!") : QStringLiteral("Найдите свет в конце леса"));
+    if (caption) {
+        QString text = QStringLiteral("%1 · Ходов: %2").arg(MazeRules::LEVELS[l]).arg(state.value("moves", 0));
+        if (l == 2 && !solved())
+            text += QStringLiteral(" · Видна только ближайшая тропа");
+        caption->setText(text);
+    }
+    if (board)
+        board->update();
+}
+
+bool MazeGame::save_progress(bool notify)
+{
+    if (!state.is_object() || puzzle_id.isEmpty())
+        return true;
+    SeriesStore *s = store();
+    const std::string id = puzzle_id.toStdString();
+    bool ok = false;
+    if (!s)
+        ok = false;
+    else if (state.value("moves", 0) == 0)
+        ok = s->delete_game(id);
+    else if (solved())
+        ok = s->record(id, "maze", MazeRules::KEYS[level()].toStdString(), "X");
+    else
+        ok = s->save_game(id, json{{"id", id}, {"state", state}});
+    if (!ok && notify && !warning && host && parentWidget()) {
+        warning = true;
+        host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+    }
+    return ok;
+}
+
+void MazeGame::confirm_reset()
+{
+    if (!state.is_object() || state.value("moves", 0) == 0 || !host || !host->tic)
+        return;
+    QPointer<MazeGame> self(this);
+    host->tic->confirm(QStringLiteral("Начать сначала?"), QStringLiteral("Нюфёнок вернётся ко входу в этот же лабиринт."),
+                       QStringLiteral("Начать"), [self] {
+                           if (!self || !self->state.is_object())
+                               return;
+                           MazeRules::reset_position(self->state);
+                           self->save_progress();
+                           self->refresh();
+                       });
+}
+
+void MazeGame::new_round()
+{
+    const bool started = state.is_object() && state.value("moves", 0) > 0 && !solved();
+    if (!started) {
+        initial();
+        return;
+    }
+    if (!host || !host->tic)
+        return;
+    QPointer<MazeGame> self(this);
+    host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Этот лабиринт останется в незавершённых."),
+                       QStringLiteral("Начать"), [self] {
+                           if (self && self->save_progress())
+                               self->initial();
+                       });
+}
+
+void MazeGame::show_help()
+{
+    if (help_open || Modal::find(this, kHelpName))
+        return;
+    help_open = true;
+    auto *dialog = new Modal(this);
+    dialog->setObjectName(kHelpName);
+    dialog->title = QStringLiteral("Лабиринт");
+    dialog->dialog_text = kHelpText;
+    dialog->confirmation = false;
+    dialog->set_ok_button_text(QStringLiteral("Понятно"));
+    QPointer<MazeGame> self(this);
+    auto close = [self, dialog] {
+        dialog->deleteLater();
+        if (self)
+            self->help_open = false;
+    };
+    connect(dialog, &Modal::confirmed, dialog, close);
+    connect(dialog, &Modal::canceled, dialog, close);
+    dialog->popup_centered();
+}
+
+void MazeGame::keyPressEvent(QKeyEvent *event)
+{
+    // Keys that a header button let through still walk the maze.
+    const int direction = MazeBoard::key_direction(event->key());
+    if (direction < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        step(direction);
+}
