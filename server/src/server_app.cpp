@@ -69,6 +69,9 @@ bool ServerApp::start(QString *error)
     limits_ = std::make_unique<RateLimiter>(clock_);
     // The nicknames of the social side are checked with the program's own lists.
     moderation_ = std::make_unique<NameModeration>();
+    ServerLog::line(QStringLiteral("name moderation: %1 blocked words, %2 exceptions")
+                        .arg(moderation_->blocked.size())
+                        .arg(moderation_->exceptions.size()));
     mailer_ = new CodeMailer(options_.mail_command, options_.mail_from, options_.test_interface, this);
     accounts_ = new AccountService(*storage_, *hasher_, *limits_, *mailer_, clock_, this);
     YandexService::Config yandex{options_.yandex_client_id, options_.yandex_authorize_url, nullptr};

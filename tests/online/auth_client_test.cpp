@@ -107,6 +107,16 @@ TEST_F(AuthClientTest, RegistrationSignInResetAndLogout)
     EXPECT_EQ(wrong["code"], "AUTH-INVALID");
     EXPECT_EQ(client.profile["userId"], reg["userId"]);   // a failed attempt changes nothing
 
+    // After more wrong passwords the sign-in asks for a code from the letter first.
+    for (int i = 0; i < 2; ++i)
+        login({{"email", "ivan@example.ru"}, {"password", "nope"}}, "login");
+    const nlohmann::json verify = login({{"email", "ivan@example.ru"}, {"password", "first pass"}}, "login");
+    EXPECT_EQ(verify["code"], "AUTH-VERIFY");
+    server.advance_clock(61);   // one letter a minute per address
+    const nlohmann::json confirmed = with_code({{"email", "ivan@example.ru"}, {"password", "first pass"}}, "verify", "login");
+    EXPECT_EQ(confirmed["status"], 200) << confirmed.dump();
+    EXPECT_EQ(confirmed["saved"], true);
+
     server.advance_clock(61);
     const nlohmann::json reset = with_code({{"email", "ivan@example.ru"}, {"password", "second pass"}}, "reset", "reset");
     ASSERT_EQ(reset["status"], 200) << reset.dump();

@@ -146,6 +146,9 @@ TEST_F(ServerTest, TheDatabaseOutlivesARestart)
     ServerProcess again({}, server.data_dir());
     ASSERT_TRUE(again.running());
     EXPECT_EQ(again.post("/api/me", {}, token_of(reg)).status, 200);
+    // The nickname lists are built into the server.
+    EXPECT_TRUE(again.output().contains("name moderation: "));
+    EXPECT_FALSE(again.output().contains("name moderation: 0 "));
 }
 
 class MailCommandTest : public ServerTest {
