@@ -182,9 +182,13 @@ void Main::start(const QStringList &args)
     // Step 20: outside preview mode, route once the stored session is known.
     if (!preview) {
         QPointer<Main> self(this);
+        // Routed a frame later even when the answer is at hand, so start-up has ended first.
         auth->restore([self, requested, checking] {
             if (self)
-                self->_route_after_restore(requested, checking);
+                QTimer::singleShot(0, self.data(), [self, requested, checking] {
+                    if (self)
+                        self->_route_after_restore(requested, checking);
+                });
         });
     }
 }
