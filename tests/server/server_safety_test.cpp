@@ -138,6 +138,23 @@ TEST_F(ServerTest, AnAccountUnderMigrationNeedsAnAdministrator)
     EXPECT_EQ(code_of(a), "AUTH-MIGRATION");
 }
 
+TEST_F(ServerTest, AResetForAnAccountThatWentAwayIsRefused)
+{
+    ASSERT_EQ(register_account("gone@example.ru", "gone password").status, 200);
+    server.advance_clock(61);
+    ASSERT_EQ(post("/api/auth/code", {{"email", "gone@example.ru"}, {"purpose", "reset"}}).status, 200);
+    const auto [digits, challenge] = server.letter("gone@example.ru");
+    {
+        SQLite::Database db(server.database().toStdString(), SQLite::OPEN_READWRITE);
+        db.setBusyTimeout(5000);
+        db.exec("DELETE FROM users WHERE email = 'gone@example.ru'");
+    }
+    const Answer a = post("/api/auth/reset", {{"email", "gone@example.ru"}, {"password", "new password"},
+                                              {"challengeId", challenge.toStdString()}, {"code", digits.toStdString()}});
+    EXPECT_EQ(a.status, 400);
+    EXPECT_EQ(code_of(a), "AUTH-RESET");
+}
+
 TEST_F(ServerTest, TheDatabaseOutlivesARestart)
 {
     const Answer reg = register_account("kept@example.ru", "kept password");
