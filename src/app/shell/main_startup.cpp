@@ -5,6 +5,7 @@
 #include "app/shell/fonts.h"
 #include "app/shell/frame_driver.h"
 #include "app/store/local_store.h"
+#include "online/auth_client.h"
 #include "app/store/series_store.h"
 #include "app/shell/startup_prefetch.h"
 #include "table/sudoku_store.h"
@@ -127,6 +128,11 @@ void Main::start(const QStringList &args)
     // Step 2: a close request on the play page goes through the leave flow (closeEvent).
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Step 3: the account client, kept for the whole run (a test may have put one in place).
+    if (!auth)
+        auth = new AuthClient(this);
+    service_nodes.append(auth);
+
     // Step 5: preview mode.
     // "--game=" is judged at step 10, once every game's companion exists.
     options = CommandLine::parse(args, nullptr, kDebugBuild);
@@ -175,13 +181,16 @@ void Main::start(const QStringList &args)
 
     _capture_if_requested();   // step 19
 
-    // Step 20: outside preview mode, route once the stored session is known. Without
-    // an account client no session can exist, so the answer is immediate.
+    // Step 20: outside preview mode, route once the stored session is known.
     if (!preview) {
         QPointer<Main> self(this);
-        QTimer::singleShot(0, this, [self, requested, checking] {
+        // Routed a frame later even when the answer is at hand, so start-up has ended first.
+        auth->restore([self, requested, checking] {
             if (self)
-                self->_route_after_restore(requested, checking);
+                QTimer::singleShot(0, self.data(), [self, requested, checking] {
+                    if (self)
+                        self->_route_after_restore(requested, checking);
+                });
         });
     }
 }
@@ -206,9 +215,10 @@ void Main::apply_options()
 void Main::_route_after_restore(const QString &requested_page, bool checking_saved_session)
 {
     if (checking_saved_session) {
-        // Signed in → the catalogue, signed out → the account page. Without an account
-        // client nobody can be signed in, and local play needs no account: the catalogue.
-        _show_page(auth ? QStringLiteral("account") : QStringLiteral("games"));
+        // Signed in → the catalogue, signed out → the account page. Until the account page
+        // exists, local play needs no account: the catalogue.
+        const bool to_account = !(auth && auth->signed_in()) && page_builders.contains(QStringLiteral("account"));
+        _show_page(to_account ? QStringLiteral("account") : QStringLiteral("games"));
         return;
     }
     // Only while that page is still on screen: a game started meanwhile must not be

@@ -1,0 +1,53 @@
+#pragma once
+// The account interface: sign-in with its e-mail code step, registration, password
+// reset, code letters, the session check and sign-out. Yandex sign-in reuses its
+// sessions and codes (YandexService).
+#include "api_request.h"
+#include "reply.h"
+#include "storage.h"
+
+#include <QObject>
+
+class CodeMailer;
+class PasswordHasher;
+class RateLimiter;
+class ServerClock;
+
+class AccountService : public QObject {
+    Q_OBJECT
+public:
+    AccountService(Storage &storage, PasswordHasher &hasher, RateLimiter &limits, CodeMailer &mailer,
+                   const ServerClock &clock, QObject *parent = nullptr);
+
+    void me(const ApiRequest &request, const Reply::Ptr &reply);
+    void logout(const ApiRequest &request, const Reply::Ptr &reply);
+    void login(const ApiRequest &request, const Reply::Ptr &reply);
+    void create(const ApiRequest &request, const Reply::Ptr &reply);   // /api/auth/register
+    void reset(const ApiRequest &request, const Reply::Ptr &reply);
+    void code(const ApiRequest &request, const Reply::Ptr &reply);
+
+    enum class CodeCheck { ok, refused, failed };
+    // Checks a code against its challenge for `email` and `purpose`, counting the try;
+    // a wrong code, an expired or used challenge and too many tries are all refused.
+    CodeCheck check_code(const nlohmann::json &body, const QString &email, const QString &purpose);
+    // A fresh session for `user_id`: its token goes to the client, its digest to `session`.
+    QString new_session(const QString &user_id, SessionRecord &session) const;
+    // The answer of every successful sign-in.
+    static void signed_in(const Reply::Ptr &reply, const QString &token, const UserRecord &user);
+    // True (and answered AUTH-RATE) when the peer failed codes too often.
+    bool code_failures_exceeded(const ApiRequest &request, const Reply::Ptr &reply);
+    void count_code_failure(const ApiRequest &request);
+
+    static constexpr qint64 CODE_LIFETIME = 600;
+    static constexpr int CODE_TRIES = 5;
+
+private:
+    void finish_login(const ApiRequest &request, const Reply::Ptr &reply, const UserRecord &user);
+    std::optional<UserRecord> session_user(const ApiRequest &request, const Reply::Ptr &reply, QString *digest);
+
+    Storage &storage_;
+    PasswordHasher &hasher_;
+    RateLimiter &limits_;
+    CodeMailer &mailer_;
+    const ServerClock &clock_;
+};

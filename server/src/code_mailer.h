@@ -1,0 +1,30 @@
+#pragma once
+// Sends the letters with codes through a sendmail-style command: the recipient as
+// the last argument, the whole message on standard input, exit status 0 for success.
+// With the test interface on, every letter is also kept in memory for tests to read.
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class CodeMailer : public QObject {
+    Q_OBJECT
+public:
+    struct Letter {
+        QString email, purpose, code, challenge_id;
+    };
+    CodeMailer(const QString &command, const QString &from, bool keep_letters, QObject *parent = nullptr);
+
+    // `done(true)` once the letter is handed over. Without a command a letter counts as
+    // sent only when it is kept for the test interface.
+    void send(const Letter &letter, std::function<void(bool)> done);
+    // The newest kept letter to `email`, or nullptr.
+    const Letter *last_to(const QString &email) const;
+
+private:
+    QByteArray message(const Letter &letter) const;
+    QString command_, from_;
+    bool keep_;
+    QList<Letter> kept_;
+};

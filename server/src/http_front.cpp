@@ -1,0 +1,71 @@
+#include "http_front.h"
+
+#include "app/store/json_reader.h"
+#include "guarded_tcp_server.h"
+
+#include <QSslServer>
+
+HttpFront::HttpFront(QObject *parent) : QObject(parent)
+{
+    server_.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        dispatch(request, std::move(responder));
+    });
+}
+
+void HttpFront::add(const QString &path, Handler handler, bool loopback_only)
+{
+    routes_.insert(path, Route{std::move(handler), loopback_only});
+}
+
+quint16 HttpFront::listen(const QHostAddress &host, quint16 port, const QSslConfiguration *tls, QString *error)
+{
+    QTcpServer *tcp = nullptr;
+    if (tls) {
+        auto *ssl = new GuardedServer<QSslServer>(&server_);
+        ssl->setSslConfiguration(*tls);
+        tcp = ssl;
+    } else {
+        tcp = new GuardedServer<QTcpServer>(&server_);
+    }
+    if (!tcp->listen(host, port)) {
+        *error = tcp->errorString();
+        delete tcp;
+        return 0;
+    }
+    server_.bind(tcp);
+    return tcp->serverPort();
+}
+
+void HttpFront::dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+{
+    ApiRequest api;
+    api.path = request.url().path();
+    api.peer = request.remoteAddress().toString();
+    const Reply::Ptr reply = Reply::take(std::move(responder), api.path);
+    const auto route = routes_.constFind(api.path);
+    if (route == routes_.constEnd() || (route->loopback_only && !request.remoteAddress().isLoopback()))
+        return reply->error(404, "NOT-FOUND");
+    if (request.method() != QHttpServerRequest::Method::Post)
+        return reply->error(405, "METHOD-NOT-ALLOWED");
+    const QByteArray body = request.body();
+    if (body.size() > MAX_BODY)
+        return reply->error(413, "INPUT-INVALID");
+    std::optional<nlohmann::json> value =
+        body.trimmed().isEmpty() ? nlohmann::json::object() : JsonReader::parse(body.toStdString());
+    if (!value || !value->is_object())
+        return reply->error(400, "INPUT-INVALID");
+    api.body = std::move(*value);
+    for (const auto &[name, header] : request.headers()) {
+        if (name.compare("authorization", Qt::CaseInsensitive) != 0)
+            continue;
+        const QByteArray v = header.trimmed();
+        if (v.size() > 7 && v.left(7).compare("bearer ", Qt::CaseInsensitive) == 0)
+            api.bearer = QString::fromLatin1(v.mid(7).trimmed()).left(256);
+    }
+    try {
+        route->handler(api, reply);
+    } catch (const std::exception &) {
+        // A value of an unexpected type deep in a body: refused, never a crash.
+        reply->error(400, "INPUT-INVALID");
+    }
+}

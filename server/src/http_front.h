@@ -1,0 +1,35 @@
+#pragma once
+// The HTTP side of the server: listening (HTTPS with a certificate, plain HTTP on
+// loopback), and the gate every request passes before a handler sees it: a POST,
+// a body of at most 65 536 bytes, a JSON object. Every answer is a JSON object.
+#include "api_request.h"
+#include "reply.h"
+
+#include <QHash>
+#include <QHttpServer>
+#include <QObject>
+#include <QSslConfiguration>
+
+#include <functional>
+
+class HttpFront : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(const ApiRequest &, const Reply::Ptr &)>;
+    static constexpr qsizetype MAX_BODY = 65536;
+
+    explicit HttpFront(QObject *parent = nullptr);
+    // A path answered to every peer, or (`loopback_only`) to peers on this machine alone.
+    void add(const QString &path, Handler handler, bool loopback_only = false);
+    // The port listened on, 0 on failure (with `error` set).
+    quint16 listen(const QHostAddress &host, quint16 port, const QSslConfiguration *tls, QString *error);
+
+private:
+    void dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    struct Route {
+        Handler handler;
+        bool loopback_only = false;
+    };
+    QHttpServer server_;
+    QHash<QString, Route> routes_;
+};

@@ -1,0 +1,148 @@
+#include "server_app.h"
+
+#include "account_input.h"
+#include "account_service.h"
+#include "code_mailer.h"
+#include "http_front.h"
+#include "oauth_client.h"
+#include "online/name_moderation_rules.h"
+#include "password_hasher.h"
+#include "rate_limiter.h"
+#include "server_log.h"
+#include "sql_storage.h"
+#include "yandex_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTimer>
+
+namespace {
+
+bool read_tls(const ServerOptions &o, QSslConfiguration &tls, QString *error)
+{
+    const QList<QSslCertificate> chain = QSslCertificate::fromPath(o.cert_file, QSsl::Pem);
+    QFile key_file(o.key_file);
+    if (chain.isEmpty() || !key_file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the certificate or the key");
+        return false;
+    }
+    const QByteArray pem = key_file.readAll();
+    QSslKey key(pem, QSsl::Rsa, QSsl::Pem);
+    if (key.isNull())
+        key = QSslKey(pem, QSsl::Ec, QSsl::Pem);
+    if (key.isNull()) {
+        *error = QStringLiteral("the key is neither an RSA nor an EC key in PEM");
+        return false;
+    }
+    tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificateChain(chain);
+    tls.setPrivateKey(key);
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    return true;
+}
+
+QString read_secret(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+
+} // namespace
+
+ServerApp::ServerApp(ServerOptions options, QObject *parent) : QObject(parent), options_(std::move(options)) {}
+
+ServerApp::~ServerApp() = default;
+
+bool ServerApp::start(QString *error)
+{
+    if (!QDir().mkpath(options_.data_dir)) {
+        *error = QStringLiteral("cannot create the data folder");
+        return false;
+    }
+    storage_ = std::make_unique<SqlStorage>();
+    if (!storage_->open(QDir(options_.data_dir).filePath(QStringLiteral("nufaplay-server.sqlite")),
+                        QStringLiteral("QSQLITE"), error))
+        return false;
+    hasher_ = std::make_unique<PasswordHasher>(options_.argon2_ops, options_.argon2_memory_kib);
+    limits_ = std::make_unique<RateLimiter>(clock_);
+    // The nicknames of the social side are checked with the program's own lists.
+    moderation_ = std::make_unique<NameModeration>();
+    ServerLog::line(QStringLiteral("name moderation: %1 blocked words, %2 exceptions")
+                        .arg(moderation_->blocked.size())
+                        .arg(moderation_->exceptions.size()));
+    mailer_ = new CodeMailer(options_.mail_command, options_.mail_from, options_.test_interface, this);
+    accounts_ = new AccountService(*storage_, *hasher_, *limits_, *mailer_, clock_, this);
+    YandexService::Config yandex{options_.yandex_client_id, options_.yandex_authorize_url, nullptr};
+    if (!options_.yandex_client_id.isEmpty()) {
+        const QString secret = read_secret(options_.yandex_secret_file);
+        if (secret.isEmpty()) {
+            *error = QStringLiteral("--yandex-client-id needs a readable --yandex-secret-file");
+            return false;
+        }
+        oauth_ = new OAuthClient(options_.yandex_client_id, secret, options_.yandex_token_url,
+                                 options_.yandex_info_url, this);
+        yandex.oauth = oauth_;
+    }
+    yandex_ = new YandexService(yandex, *storage_, *accounts_, *limits_, clock_, this);
+
+    front_ = new HttpFront(this);
+    const auto bind = [](auto *service, auto method) {
+        return [service, method](const ApiRequest &r, const Reply::Ptr &reply) { (service->*method)(r, reply); };
+    };
+    front_->add(QStringLiteral("/api/me"), bind(accounts_, &AccountService::me));
+    front_->add(QStringLiteral("/api/auth/logout"), bind(accounts_, &AccountService::logout));
+    front_->add(QStringLiteral("/api/auth/login"), bind(accounts_, &AccountService::login));
+    front_->add(QStringLiteral("/api/auth/register"), bind(accounts_, &AccountService::create));
+    front_->add(QStringLiteral("/api/auth/reset"), bind(accounts_, &AccountService::reset));
+    front_->add(QStringLiteral("/api/auth/code"), bind(accounts_, &AccountService::code));
+    front_->add(QStringLiteral("/api/auth/yandex/start"), bind(yandex_, &YandexService::start));
+    front_->add(QStringLiteral("/api/auth/yandex/finish"), bind(yandex_, &YandexService::finish));
+    if (options_.test_interface)
+        add_test_interface();
+
+    QSslConfiguration tls;
+    if (options_.tls() && !read_tls(options_, tls, error))
+        return false;
+    port_ = front_->listen(options_.host, options_.port, options_.tls() ? &tls : nullptr, error);
+    if (!port_)
+        return false;
+
+    auto *purge = new QTimer(this);
+    connect(purge, &QTimer::timeout, this, [this] { storage_->purge(clock_.now()); });
+    purge->start(10 * 60 * 1000);
+    const QString host = options_.host.protocol() == QAbstractSocket::IPv6Protocol
+                             ? u'[' + options_.host.toString() + u']' : options_.host.toString();
+    ServerLog::line(QStringLiteral("listening on %1://%2:%3").arg(options_.tls() ? "https" : "http", host).arg(port_));
+    return true;
+}
+
+void ServerApp::add_test_interface()
+{
+    // For tests on this machine only: the codes that went out, and a clock that can be
+    // moved forward. Off unless --test-interface is given, because a reverse proxy on
+    // the same machine would make every visitor look local.
+    front_->add(
+        QStringLiteral("/test/mail"),
+        [this](const ApiRequest &r, const Reply::Ptr &reply) {
+            const std::optional<QString> email = AccountInput::email(r.body);
+            const CodeMailer::Letter *letter = email ? mailer_->last_to(*email) : nullptr;
+            if (!letter)
+                return reply->error(404, "NOT-FOUND");
+            reply->json(200, {{"email", letter->email.toStdString()},
+                              {"purpose", letter->purpose.toStdString()},
+                              {"code", letter->code.toStdString()},
+                              {"challengeId", letter->challenge_id.toStdString()}});
+        },
+        true);
+    front_->add(
+        QStringLiteral("/test/clock"),
+        [this](const ApiRequest &r, const Reply::Ptr &reply) {
+            if (!r.body.contains("advance") || !r.body["advance"].is_number_integer())
+                return reply->error(400, "INPUT-INVALID");
+            clock_.advance(r.body["advance"].get<qint64>());
+            reply->json(200, nlohmann::json::object());
+        },
+        true);
+}

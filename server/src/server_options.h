@@ -1,0 +1,30 @@
+#pragma once
+// The server's command line. Secrets never come on it: the Yandex client secret is
+// read from a file, so it does not show in the process list.
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct ServerOptions {
+    QHostAddress host = QHostAddress::LocalHost;
+    quint16 port = 0;
+    QString data_dir;
+    QString cert_file, key_file;
+    QString mail_command;
+    QString mail_from = QStringLiteral("NuFa ID <no-reply@localhost>");
+    bool test_interface = false;
+    unsigned long long argon2_ops = 0;      // 0: libsodium's interactive limits
+    unsigned long long argon2_memory_kib = 0;
+    QString yandex_client_id, yandex_secret_file;
+    QString yandex_authorize_url = QStringLiteral("https://oauth.yandex.ru/authorize");
+    QString yandex_token_url = QStringLiteral("https://oauth.yandex.ru/token");
+    QString yandex_info_url = QStringLiteral("https://login.yandex.ru/info");
+
+    bool tls() const { return !cert_file.isEmpty(); }
+
+    // The options of `arguments` (without the program name), or nothing with `error` set.
+    static std::optional<ServerOptions> parse(const QStringList &arguments, QString *error);
+    static QString usage();
+};
