@@ -47,7 +47,7 @@ TableBoard::~TableBoard()
 
 bool TableBoard::board_game() const
 {
-    return game && (game->kind == QLatin1String("chess") || game->kind == QLatin1String("checkers"));
+    return game && (game->game_kind() == QLatin1String("chess") || game->game_kind() == QLatin1String("checkers"));
 }
 
 QRect TableBoard::square() const
@@ -124,7 +124,7 @@ std::optional<TableBoard::Cells> TableBoard::read_board(const json &board)
 
 int TableBoard::promoted(int piece, int index) const
 {
-    if (game && game->kind == QLatin1String("checkers")) {
+    if (game && game->game_kind() == QLatin1String("checkers")) {
         const auto rules = game->state.find("rules");
         bool kings = true;
         if (rules != game->state.end() && rules->is_object()) {

@@ -63,7 +63,7 @@ void TableBoard::draw_piece(QPainter &p, int piece, const QPointF &centre, doubl
 {
     if (piece == 0)
         return;
-    if (game->kind == QLatin1String("checkers")) {
+    if (game->game_kind() == QLatin1String("checkers")) {
         Glyph::paint_man(p, piece, centre, unit);
         return;
     }
@@ -92,7 +92,7 @@ void TableBoard::draw_board(QPainter &p, const QRect &sq)
         std::copy(moving_board.begin(), moving_board.end(), cells.emplace().begin());
     else
         cells = entered_board();
-    const bool chess = game->kind == QLatin1String("chess");
+    const bool chess = game->game_kind() == QLatin1String("chess");
     const bool flip = game->flipped();
     const double u = sq.width() / 8.0;
     const std::bitset<64> last = cell_set(state.value("last", json()));
@@ -182,7 +182,7 @@ void TableBoard::draw_captured_strip(QPainter &p, const QRect &sq, bool bottom)
         }
 
     const auto clock = state.find("clock");
-    const bool timed = game->kind == QLatin1String("chess") && clock != state.end() && !clock->is_null()
+    const bool timed = game->game_kind() == QLatin1String("chess") && clock != state.end() && !clock->is_null()
         && !clock->empty();
     const double room = std::max(24.0, timed ? strip.width() - 88 : strip.width());
     const double unit = std::min(28.0, room / std::max<size_t>(1, taken.size()));

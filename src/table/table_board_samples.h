@@ -12,10 +12,12 @@
 // show the board's look, the bench and the pixel tests all draw these.
 class TableBoardSample : public TableBoardSource {
 public:
+    QString kind = QStringLiteral("sudoku");
     bool flip = false;
     bool acting = true;
     std::vector<int> hint, target;
 
+    QString game_kind() const override { return kind; }
     bool flipped() const override { return flip; }
     bool can_act() const override { return acting; }
     std::vector<int> targets() const override { return target; }

@@ -12,13 +12,14 @@ class TableBoardSource {
 public:
     virtual ~TableBoardSource() = default;
 
-    QString kind = QStringLiteral("sudoku"); // "sudoku", "chess" or "checkers"
     nlohmann::json state = nlohmann::json::object();
     nlohmann::json path = nlohmann::json::array(); // cells of the move being entered
     int selected = -1;
     bool paused = false;
     bool help_open = false;
 
+    // "sudoku", "chess" or "checkers".
+    virtual QString game_kind() const = 0;
     // Drawn from the dark side: displayed square d shows square 63 - d.
     virtual bool flipped() const { return false; }
     // Whether the local player may act now (the hover shows only then).

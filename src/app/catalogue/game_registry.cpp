@@ -1,7 +1,11 @@
 #include "app/shell/main_window.h"
 
+#include "table/table_game.h"
+
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
 void Main::register_games()
 {
+    screen_factories.insert(QStringLiteral("sudoku"), []() -> QWidget * { return new TableGame; });
+    detail_builders.insert(QStringLiteral("extra"), [](Main *h) { h->_extra_detail(); });
 }

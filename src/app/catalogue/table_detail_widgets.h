@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class Main;
+class QPushButton;
+
+// The two controls of the table games' detail page that the shared kit has not:
+// the flat reset button of the statistics heading, and a draughts rule row
+// with its switch picture. Both are returned without a parent.
+QPushButton *table_detail_reset_button(Main *h, std::function<void()> action);
+QPushButton *table_detail_rule_toggle(Main *h, const QString &title, const QString &icon, bool on);
