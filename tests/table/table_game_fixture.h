@@ -16,11 +16,11 @@ struct SudokuRig {
     Main m;
     qint64 t = 1000;
 
-    SudokuRig()
+    explicit SudokuRig(const QStringList &extra = {}, QSize size = {402, 860})
     {
-        m.resize(402, 860);
+        m.resize(size);
         m.show();
-        m.start({"--test", "--page=games"});
+        m.start(QStringList{"--test", "--page=games"} + extra);
     }
     void flush()
     {

@@ -307,3 +307,22 @@ TEST(TableGameSudoku, ARecordWithoutIdSavesUnderItsResumeId)
     EXPECT_EQ(rig.store()->load_game("solo:old")["id"], "old");
     EXPECT_EQ(rig.store()->load_game("solo:"), json::object());
 }
+
+TEST(TableGameSudoku, AFailedSaveIsReportedOncePerScreen)
+{
+    SudokuRig rig;
+    TableGame *g = fixed(rig, {0, 1, 2});
+    ASSERT_TRUE(g);
+    rig.store()->close();
+    g->_cell(0);
+    g->_digit(SudokuRig::solution_at(0));
+    EXPECT_FALSE(g->save_progress());
+    EXPECT_FALSE(g->save_progress());
+    rig.flush();
+    EXPECT_EQ(Modal::group(&rig.m).size(), 1);
+    // Leaving asks, since the game could not be kept.
+    g->_cell(1);
+    rig.m._confirm_leave_game(QStringLiteral("detail"));
+    EXPECT_TRUE(Modal::find(&rig.m, QStringLiteral("LeaveGameDialog")));
+    EXPECT_EQ(rig.m.current_page, "play");
+}

@@ -3,6 +3,7 @@
 #include "app/catalogue/catalogue.h"
 #include "app/shell/fonts.h"
 #include "app/ui/modal.h"
+#include "app/ui/box_style.h"
 #include "app/ui/shell_widgets.h"
 #include "app/catalogue/table_detail_widgets.h"
 #include "table/screen_toolkit.h"
@@ -241,10 +242,20 @@ void Main::_chess_clock_settings(QWidget *parent)
     QLabel *label = _label(QStringLiteral("Время на игрока"), 14);
     row->layout()->addWidget(label);
     static_cast<QHBoxLayout *>(row->layout())->setStretchFactor(label, 1);
-    auto *choice = new QComboBox;
+    QComboBox *choice = table_detail_drop_down(palette.muted);
     choice->setObjectName(QStringLiteral("ChessTimeControl"));
     choice->setFixedHeight(40);
     choice->setFont(Fonts::FONT(14));
+    choice->setMinimumWidth(170);
+    choice->setCursor(Qt::PointingHandCursor);
+    choice->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                                         " padding: 0 10px; }"
+                                         "QComboBox:focus, QComboBox:hover { border: 1px solid %4; }"
+                                         "QComboBox::drop-down { border: none; width: 26px; }"
+                                         "QComboBox QAbstractItemView { background: %1; color: %2;"
+                                         " selection-background-color: %5; selection-color: %2; }")
+                              .arg(cssColor(palette.surface), cssColor(palette.text), cssColor(palette.line),
+                                   cssColor(palette.accent), cssColor(palette.selected)));
     for (const TimePreset &p : kTimePresets)
         choice->addItem(QString::fromUtf8(p.title));
     choice->setCurrentIndex(std::clamp(chess_time_control, 0, 4));

@@ -5,6 +5,7 @@
 #include "app/ui/icon_art.h"
 #include "app/ui/shell_widgets.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -39,7 +40,31 @@ private:
     QPointer<QPushButton> owner_;
 };
 
+class ChevronCombo : public QComboBox {
+public:
+    explicit ChevronCombo(const QColor &ink) : ink_(ink) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QComboBox::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(ink_, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF c(width() - 16, height() / 2.0);
+        p.drawPolyline(QPolygonF({c + QPointF(-4, -2), c + QPointF(0, 2), c + QPointF(4, -2)}));
+    }
+
+private:
+    QColor ink_;
+};
+
 } // namespace
+
+QComboBox *table_detail_drop_down(const QColor &ink)
+{
+    return new ChevronCombo(ink);
+}
 
 QPushButton *table_detail_reset_button(Main *h, std::function<void()> action)
 {
