@@ -393,12 +393,20 @@ void TableGame::refresh_board_game(bool available)
     else if (kind == QLatin1String("chess") && ChessRules::in_check(board, turn))
         text += QStringLiteral(" · Шах");
     status->setText(text);
-    const QString where = mode == QLatin1String("online") ? QStringLiteral("По сети")
-                          : mode == QLatin1String("local") ? QStringLiteral("На одном устройстве")
-                                                           : level_name(difficulty);
+    const QString level = difficulty == QLatin1String("easy")         ? QStringLiteral("Лёгкое")
+                          : difficulty == QLatin1String("impossible") ? QStringLiteral("Невозможное")
+                                                                      : QStringLiteral("Нормальное");
+    QString where = mode == QLatin1String("online")  ? QStringLiteral("По сети")
+                    : mode == QLatin1String("local") ? QStringLiteral("На одном устройстве")
+                                                     : level;
+    if (kind == QLatin1String("checkers") && available && !moves.empty()) {
+        const json mandatory = rules.is_object() ? rules.value("mandatory_capture", json(true)) : json(true);
+        const json taken = moves[0].value("captured", json::array());
+        if (mandatory != json(false) && taken.is_array() && !taken.empty())
+            where = QStringLiteral("Взятие обязательно · ") + where;
+    }
     detail->setText((kind == QLatin1String("chess") ? QStringLiteral("Шахматы · ") : QStringLiteral("Русские шашки · "))
                     + where);
     if (reset_button)
         reset_button->setEnabled(mode != QLatin1String("online") && job.isEmpty() && outcome.empty());
-    (void)available;
 }

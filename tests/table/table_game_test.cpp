@@ -84,6 +84,13 @@ TEST(TableGameSudoku, DigitsNotesAndGivens)
     g->_digit(6);
     EXPECT_EQ(g->state["notes"][1], json::array());
     EXPECT_EQ(cell(g, 1), 4);
+
+    // A hint fills the selected cell from the solution and is counted.
+    g->notes_mode = false;
+    g->_cell(40);
+    rig.button("HintButton")->click();
+    EXPECT_EQ(cell(g, 40), SudokuRig::solution_at(40));
+    EXPECT_EQ(g->detail->text(), QStringLiteral("Лёгкое · Подсказки: 1"));
 }
 
 TEST(TableGameSudoku, SolvedPuzzleIsRecordedOnce)
