@@ -82,7 +82,7 @@ TableBoardSample TableBoardSample::chess_start()
 TableBoardSample TableBoardSample::chess_middle_game()
 {
     TableBoardSample s = chess_start();
-    s.state["clock"] = {{"remaining", {183000, 15400}}, {"increment", 2000}};
+    s.state["clock"] = {{"remaining", {183000, 9400}}, {"increment", 2000}};
     play(s.state, {"e2e4", "d7d5", "e4d5", "d8d5", "b1c3", "d5e5"});
     s.selected = 61;        // f1
     s.target = {52};        // e2

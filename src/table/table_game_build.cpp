@@ -313,7 +313,7 @@ void TableGame::refresh_sudoku(bool available)
     const bool has_state = !state.empty();
     bool given = false;
     if (has_state && selected >= 0 && selected < 81) {
-        const json &g = state["givens"];
+        const json g = state.value("givens", json());
         given = g.is_array() && g.size() == 81 && g[selected].is_number_integer() && g[selected].get<int>() != 0;
     }
     for (const auto &b : digits)
