@@ -2,6 +2,7 @@
 
 #include "games/maze/maze_detail.h"
 #include "games/maze/maze_game.h"
+#include "table/table_game.h"
 
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
@@ -9,4 +10,6 @@ void Main::register_games()
 {
     screen_factories[QStringLiteral("maze")] = [] { return new MazeGame; };
     detail_builders[QStringLiteral("maze")] = &MazeDetail::build;
+    screen_factories.insert(QStringLiteral("sudoku"), []() -> QWidget * { return new TableGame; });
+    detail_builders.insert(QStringLiteral("extra"), [](Main *h) { h->_extra_detail(); });
 }

@@ -8,6 +8,8 @@
 #include "online/auth_client.h"
 #include "app/store/series_store.h"
 #include "app/shell/startup_prefetch.h"
+#include "table/checkers_store.h"
+#include "table/chess_store.h"
 #include "table/sudoku_store.h"
 #include "app/shell/system_theme.h"
 #include "app/shell/window_format.h"
@@ -44,8 +46,8 @@ std::vector<StoreRow> store_rows()
     const auto series = [] { return std::unique_ptr<LocalStore>(std::make_unique<SeriesStore>()); };
     return {
         {"sudoku_store", "sudoku.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<SudokuStore>()); }},
-        {"chess_store", "chess.sqlite3", nullptr},
-        {"checkers_store", "checkers.sqlite3", nullptr},
+        {"chess_store", "chess.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<ChessStore>()); }},
+        {"checkers_store", "checkers.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<CheckersStore>()); }},
         {"nufets_store", "nufets.sqlite3", series},
         {"nonogram_store", "nonograms.sqlite3", nullptr},
         {"maze_store", "maze.sqlite3", series},

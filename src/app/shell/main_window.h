@@ -205,6 +205,18 @@ public:
     // Detail builders of later games: id → static build(h).
     QHash<QString, std::function<void(Main *)>> detail_builders;
 
+    // --- the sudoku, chess and draughts detail page (table_detail.cpp) ---
+    void _extra_detail();
+    QString _game_title() const;
+    void _confirm_delete_sudoku(const QString &id);
+    void _confirm_reset_sudoku_stats();
+    void _checkers_rule_toggle(QWidget *parent, const QString &title, const QString &icon, const QString &key);
+    // {mandatory_capture, kings} of the draughts preferences.
+    nlohmann::json _checkers_options() const;
+    // {time_seconds, increment_seconds} of the chosen chess time preset.
+    nlohmann::json _chess_options() const;
+    void _chess_clock_settings(QWidget *parent);
+
     // --- game hosting (game_hosting.cpp) ---
     void _start_game(const QString &mode = QStringLiteral("local"));
     void _play();

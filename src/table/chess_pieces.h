@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+
+// The six chess pieces in two colour sets, drawn from vector shapes of our
+// own on a 64 x 64 design grid. Each image is rasterised once per run.
+class ChessPieces {
+public:
+    static constexpr int kTextureSide = 256;
+
+    // The 256 x 256 image of a signed piece code (positive white, negative
+    // black, 1 pawn .. 6 king); a null image for any other code. The same
+    // code always answers the same image (equal cacheKey()).
+    static QImage texture(int piece);
+
+    // The image shrunk to `side` pixels with area filtering, kept per size:
+    // what mipmaps give a texture, since scaling 256 pixels down to 40 in one
+    // bilinear step would drop most of the outline.
+    static QImage scaled(int piece, int side);
+
+    // The SVG document of a piece; empty for an unknown code.
+    static QByteArray svg(int piece);
+};

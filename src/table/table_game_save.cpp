@@ -1,0 +1,149 @@
+#include "table/table_game.h"
+
+#include "app/shell/main_window.h"
+#include "app/store/series_store.h"
+#include "table/screen_toolkit.h"
+#include "table/sudoku_rules.h"
+#include "table/sudoku_store.h"
+
+#include <QLabel>
+
+using nlohmann::json;
+
+namespace {
+
+bool int_list(const json &v, size_t size, int lo, int hi)
+{
+    if (!v.is_array() || (size && v.size() != size))
+        return false;
+    for (const json &x : v)
+        if (!x.is_number_integer() || x.get<long long>() < lo || x.get<long long>() > hi)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool TableGame::valid_sudoku(const json &s)
+{
+    if (!s.is_object())
+        return false;
+    const json board = s.value("board", json()), givens = s.value("givens", json()),
+               solution = s.value("solution", json()), notes = s.value("notes", json()),
+               owners = s.value("owners", json()), errors = s.value("errors", json());
+    if (!int_list(board, 81, 0, 9) || !int_list(givens, 81, 0, 9) || !int_list(solution, 81, 1, 9)
+        || !int_list(owners, 81, 0, 2) || !int_list(errors, 0, 0, 80) || !notes.is_array() || notes.size() != 81)
+        return false;
+    for (const json &n : notes)
+        if (!int_list(n, 0, 1, 9))
+            return false;
+    // The solution must be a complete grid that keeps every given.
+    Sudoku::Grid sol{};
+    if (!Sudoku::read_grid(solution, sol, 1, 9))
+        return false;
+    for (int i = 0; i < 81; ++i) {
+        const int g = givens[i].get<int>();
+        if (g != 0 && (g != sol[i] || board[i].get<int>() != g))
+            return false;
+        if (Sudoku::conflicts(sol, i, sol[i]))
+            return false;
+    }
+    const json outcome = s.value("outcome", json(""));
+    return outcome == json("") || outcome == json("solved");
+}
+
+bool TableGame::open_saved_sudoku()
+{
+    if (!sudoku_store)
+        return false;
+    const auto read = ScreenToolkit::_integers(sudoku_store->load_game(("solo:" + resume_id).toStdString()));
+    if (!read || !read->is_object() || read->empty())
+        return false;
+    const json &saved = *read;
+    const json s = saved.value("state", json());
+    // Anything short of a whole, consistent state starts a new puzzle; the
+    // stored row stays where it is.
+    if (!valid_sudoku(s))
+        return false;
+    state = s;
+    const json id = saved.value("id", json());
+    // A record without its id keeps saving under the id it was opened by.
+    puzzle_id = id.is_string() && !id.get<std::string>().empty() ? QString::fromStdString(id.get<std::string>())
+                                                                  : resume_id;
+    const json diff = saved.value("difficulty", json());
+    if (diff.is_string())
+        difficulty = QString::fromStdString(diff.get<std::string>());
+    const json ms = saved.value("elapsed_ms", json(0));
+    elapsed_ms = ms.is_number_integer() ? std::max<long long>(0, ms.get<long long>()) : 0;
+    const json sel = saved.value("selected", json(-1));
+    selected = sel.is_number_integer() && sel.get<long long>() >= 0 && sel.get<long long>() < 81 ? sel.get<int>() : -1;
+    const json notes = saved.value("notes_mode", json(false));
+    notes_mode = notes.is_boolean() && notes.get<bool>();
+    last_tick = now();
+    refresh();
+    return true;
+}
+
+void TableGame::_account_time()
+{
+    if (kind != QLatin1String("sudoku"))
+        return;
+    const qint64 t = now();
+    if (last_tick > 0 && !paused && !help_open && !state.empty() && !solved() && job.isEmpty())
+        elapsed_ms += std::max<qint64>(0, t - last_tick);
+    last_tick = t;
+}
+
+void TableGame::_tick()
+{
+    _account_time();
+    if (timer_label)
+        timer_label->setText(ScreenToolkit::format_time(elapsed_ms));
+    if (now() - last_save >= 5000)
+        save_progress(false);
+}
+
+bool TableGame::save_progress(bool account)
+{
+    if (kind != QLatin1String("sudoku"))
+        return true; // chess and draughts keep their games once their saving is in
+    return save_sudoku(account);
+}
+
+bool TableGame::save_sudoku(bool account)
+{
+    if (state.empty())
+        return true;
+    if (account)
+        _account_time();
+    bool ok = true;
+    if (mode != QLatin1String("online")) {
+        if (!sudoku_store) {
+            ok = false;
+        } else if (solved()) {
+            const json hints = state.value("hints", json(0));
+            ok = sudoku_store->complete(puzzle_id.toStdString(), difficulty.toStdString(), elapsed_ms,
+                                        hints.is_number_integer() ? hints.get<long long>() : 0);
+        } else {
+            const json record{{"id", puzzle_id.toStdString()},
+                              {"difficulty", difficulty.toStdString()},
+                              {"state", state},
+                              {"elapsed_ms", elapsed_ms},
+                              {"selected", selected},
+                              {"notes_mode", notes_mode}};
+            ok = sudoku_store->save_game(("solo:" + puzzle_id).toStdString(), record);
+        }
+    }
+    last_save = now();
+    if (!ok)
+        storage_failed();
+    return ok;
+}
+
+void TableGame::storage_failed()
+{
+    if (storage_warning || !host || !parent())
+        return;
+    storage_warning = true;
+    host->_auth_notice(QStringLiteral("Не удалось сохранить судоку. Проверьте свободное место на устройстве."));
+}

@@ -1,0 +1,186 @@
+#include "app/shell/fonts.h"
+#include "app/shell/frame_driver.h"
+#include "table/chess_pieces.h"
+#include "table/glyph.h"
+#include "table/table_board.h"
+#include "table/table_board_samples.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using nlohmann::json;
+
+namespace {
+
+// Boards drawn on 400 x 480: the square is (2, 42) with a side of 396.
+const QSize kSize(400, 480);
+const QRect kSquare(2, 42, 396, 396);
+
+QRgb at(const QImage &image, double x, double y)
+{
+    return image.pixel(int(x), int(y)) & 0xffffff;
+}
+
+QPointF square_centre(int d)
+{
+    const double u = kSquare.width() / 8.0;
+    return {kSquare.left() + (d % 8 + 0.5) * u, kSquare.top() + (d / 8 + 0.5) * u};
+}
+
+double lightness(const QImage &image, const QRectF &area)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = int(area.top()); y < int(area.bottom()); ++y)
+        for (int x = int(area.left()); x < int(area.right()); ++x, ++n)
+            sum += qGray(image.pixel(x, y));
+    return sum / std::max(1, n);
+}
+
+// How many pixels of `area` are within a few steps of `colour`.
+int count_near(const QImage &image, const QRectF &area, const QColor &colour)
+{
+    int n = 0;
+    for (int y = int(area.top()); y < int(area.bottom()); ++y)
+        for (int x = int(area.left()); x < int(area.right()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 12 && std::abs(c.green() - colour.green()) < 12
+                && std::abs(c.blue() - colour.blue()) < 12)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST(TableBoardLook, SquaresPiecesDotsAndClocks)
+{
+    Fonts::register_fonts();
+    TableBoardSample start = TableBoardSample::chess_start();
+    const QImage board = start.render(kSize, Qt::black);
+    const double u = kSquare.width() / 8.0;
+    EXPECT_EQ(at(board, kSquare.left() + 4, kSquare.top() + 4), QColor("#233d49").rgb() & 0xffffff);
+    EXPECT_EQ(at(board, kSquare.left() + u + 4, kSquare.top() + 4), QColor("#101f28").rgb() & 0xffffff);
+    // The white king reads lighter than the black one.
+    const QPointF wk = square_centre(60), bk = square_centre(4);
+    const double half = 0.3 * u;
+    EXPECT_GT(lightness(board, QRectF(wk.x() - half, wk.y() - half, 2 * half, 2 * half)),
+              lightness(board, QRectF(bk.x() - half, bk.y() - half, 2 * half, 2 * half)) + 30);
+
+    TableBoardSample middle = TableBoardSample::chess_middle_game();
+    const QImage mid = middle.render(kSize, Qt::black);
+    const QPointF dot = square_centre(52);
+    EXPECT_EQ(at(mid, dot.x(), dot.y()), QColor("#00d9f5").rgb() & 0xffffff);
+    // The king in check sits on a red tint.
+    const QColor check = mid.pixelColor(int(kSquare.left() + 4 * u + 4), int(kSquare.top() + 7 * u + 4));
+    EXPECT_GT(check.red(), check.blue());
+
+    // The top strip is black's (the board is not flipped): its clock box.
+    const QRectF top_box(kSquare.right() + 1 - 80, kSquare.top() - 37, 80, 32);
+    const QRectF bottom_box(kSquare.right() + 1 - 80, kSquare.bottom() + 6, 80, 32);
+    middle.state["clock"]["remaining"] = {183000, 19999};
+    const QImage low = middle.render(kSize, Qt::black);
+    EXPECT_GT(count_near(low, top_box, QColor("#ff897f")), 10);
+    EXPECT_EQ(count_near(low, bottom_box, QColor("#ff897f")), 0);
+    middle.state["clock"]["remaining"] = {183000, 20000};
+    EXPECT_EQ(count_near(middle.render(kSize, Qt::black), top_box, QColor("#ff897f")), 0);
+    // White is to move: its box is the active one.
+    EXPECT_GT(count_near(low, bottom_box, QColor("#174653")), 100);
+    EXPECT_GT(count_near(low, top_box, QColor("#192e39")), 100);
+    // Untimed: no box at all.
+    middle.state["clock"] = json::object();
+    EXPECT_EQ(count_near(middle.render(kSize, Qt::black), bottom_box, QColor("#174653")), 0);
+}
+
+TEST(TableBoardLook, OutOfRangeEntriesAreSkipped)
+{
+    TableBoardSample chess = TableBoardSample::chess_middle_game();
+    chess.state["last"] = {99, -3, "x", 12};
+    chess.state["captured_pieces"] = {7, "q", -1, 1e300, nullptr};
+    chess.hint = {64, -1};
+    chess.target = {1000};
+    chess.selected = 4000;
+    const QImage a = chess.render(kSize, Qt::black);
+    const double u = kSquare.width() / 8.0;
+    // Square 12 is still marked as part of the last move; square 11 is plain.
+    EXPECT_NE(a.pixel(int(kSquare.left() + 4 * u + 1), int(kSquare.top() + u + 1)),
+              a.pixel(int(kSquare.left() + 3 * u + 1), int(kSquare.top() + u + 1)) );
+    chess.state["board"] = {1, 2, 3};
+    chess.render(kSize, Qt::black); // squares without pieces, no crash
+    chess.state["board"] = json::array();
+    for (int i = 0; i < 64; ++i)
+        chess.state["board"].push_back(i == 5 ? 99 : 0);
+    chess.render(kSize, Qt::black);
+
+    TableBoardSample sudoku = TableBoardSample::sudoku_mid_game();
+    sudoku.state["errors"] = {200, -1, "x", 5};
+    sudoku.state["owners"][3] = 9;
+    sudoku.state["notes"][0] = {12, "x", -4, 3};
+    sudoku.state["notes"][1] = "bad";
+    sudoku.state["board"][7] = 40;
+    sudoku.selected = 81;
+    const QImage s = sudoku.render({400, 400}, Qt::black);
+    EXPECT_FALSE(s.isNull());
+    sudoku.state["notes"] = json::array();
+    sudoku.state["board"] = "x";
+    sudoku.render({400, 400}, Qt::black);
+}
+
+TEST(TableBoardLook, PauseCoverHidesTheDigits)
+{
+    Fonts::register_fonts();
+    TableBoardSample sudoku = TableBoardSample::sudoku_mid_game();
+    const QImage open = sudoku.render({400, 400}, Qt::black);
+    sudoku.paused = true;
+    const QImage covered = sudoku.render({400, 400}, Qt::black);
+    EXPECT_NE(open, covered);
+    // No cyan player digit anywhere on the cover.
+    EXPECT_GT(count_near(open, QRectF(2, 2, 396, 396), QColor("#00d9f5")), 50);
+    EXPECT_EQ(count_near(covered, QRectF(2, 2, 396, 396), QColor("#00d9f5")), 0);
+}
+
+TEST(ChessPiecesArt, TexturesAreMadeOncePerCode)
+{
+    const QImage king = ChessPieces::texture(6);
+    const QImage black_king = ChessPieces::texture(-6);
+    ASSERT_FALSE(king.isNull());
+    EXPECT_EQ(king.size(), QSize(256, 256));
+    EXPECT_NE(king, black_king);
+    EXPECT_EQ(ChessPieces::texture(6).cacheKey(), king.cacheKey());
+    EXPECT_EQ(ChessPieces::scaled(-3, 40).cacheKey(), ChessPieces::scaled(-3, 40).cacheKey());
+    for (int bad : {0, 7, -7, 100})
+        EXPECT_TRUE(ChessPieces::texture(bad).isNull()) << bad;
+    // Both crosses are light: the white king's in its body colour, the black king's in its ink.
+    const QColor white_cross = king.pixelColor(32 * 4, 12 * 4);
+    const QColor black_cross = black_king.pixelColor(32 * 4, 12 * 4);
+    EXPECT_GT(white_cross.lightness(), 200);
+    EXPECT_GT(black_cross.lightness(), 150);
+    // Each of the six shapes is a different picture.
+    for (int a = 1; a <= 6; ++a)
+        for (int b = a + 1; b <= 6; ++b)
+            EXPECT_NE(ChessPieces::texture(a), ChessPieces::texture(b)) << a << " " << b;
+}
+
+TEST(GlyphArt, OnlyAVisibleSpinnerRuns)
+{
+    FrameDriver frames;
+    QWidget host;
+    host.resize(100, 100);
+    auto *spinner = new Glyph(&host, &frames);
+    spinner->kind = QStringLiteral("spinner");
+    auto *man = new Glyph(&host, &frames);
+    host.show();
+    EXPECT_TRUE(spinner->running());
+    EXPECT_FALSE(man->running());
+    EXPECT_TRUE(spinner->testAttribute(Qt::WA_TransparentForMouseEvents));
+    spinner->advance(0.5);
+    EXPECT_NEAR(spinner->angle, 2.5, 1e-9);
+    spinner->advance(1.0);
+    EXPECT_NEAR(spinner->angle, std::fmod(7.5, 6.283185307179586), 1e-9);
+    man->advance(1.0);
+    EXPECT_EQ(man->angle, 0);
+    spinner->hide();
+    EXPECT_FALSE(spinner->running());
+    spinner->show();
+    EXPECT_TRUE(spinner->running());
+}
