@@ -162,8 +162,13 @@ void Main::start(const QStringList &args)
 
     stores_open.get();
 
-    // Step 13.
-    const QString requested = current_page;
+    // The first page. A test run shows the requested page itself; one that asked for
+    // none would get the account page, and until that page exists it gets the
+    // catalogue, like a normal start that finds no stored session.
+    QString requested = current_page;
+    if (preview && !options.page && requested == QLatin1String("account") &&
+        !page_builders.contains(QStringLiteral("account")))
+        requested = QStringLiteral("games");
     const bool checking = !preview && requested == QLatin1String("account");
     _show_page(checking ? QStringLiteral("startup") : requested);
 
