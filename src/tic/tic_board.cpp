@@ -425,7 +425,7 @@ void Main::_confirm_reset_series()
     QPointer<Modal> guard(dialog);
     connect(dialog, &Modal::confirmed, this, [self, guard, solo] {
         if (guard)
-            guard->deleteLater();
+            guard->dispose();
         if (!self)
             return;
         if (solo) {
@@ -438,7 +438,7 @@ void Main::_confirm_reset_series()
         self->tic_round.set_scores({});
         self->_update_board();
     });
-    connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
+    connect(dialog, &Modal::canceled, dialog, &Modal::dispose);
     dialog->popup_centered();
 }
 
@@ -448,7 +448,7 @@ void Main::_series_error()
     dialog->title = QStringLiteral("Счёт не сохранён");
     dialog->dialog_text = QStringLiteral("Не удалось записать серию в SQLite. Проверьте свободное место и доступ к папке приложения.");
     dialog->confirmation = false;
-    connect(dialog, &Modal::confirmed, dialog, &QObject::deleteLater);
-    connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
+    connect(dialog, &Modal::confirmed, dialog, &Modal::dispose);
+    connect(dialog, &Modal::canceled, dialog, &Modal::dispose);
     dialog->popup_centered();
 }
