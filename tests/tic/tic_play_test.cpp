@@ -303,3 +303,22 @@ TEST(TicPlay, NewRoundAlternatesTheStarterAndTheComputerOpens)
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]["id"], running.toStdString());
 }
+
+TEST(TicPlay, BoardIsFreedWhileTheWindowIsStillWhole)
+{
+    // The cells' hover filters hold the window; they must never meet it half destroyed.
+    int whole = 0, broken = 0;
+    {
+        Window w;
+        w.open_detail();
+        button(w.m, "Mode_local")->click();
+        ASSERT_EQ(w.m.cells.size(), 9);
+        QObject *window = &w.m;
+        for (QPushButton *cell : w.m.cells)
+            QObject::connect(cell, &QObject::destroyed, [window, &whole, &broken] {
+                (qobject_cast<Main *>(window) ? whole : broken) += 1;
+            });
+    }
+    EXPECT_EQ(whole, 9);
+    EXPECT_EQ(broken, 0);
+}

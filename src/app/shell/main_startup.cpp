@@ -92,6 +92,14 @@ Main::Main(QWidget *parent) : QWidget(parent)
 Main::~Main()
 {
     close_stores();
+    // Pages, dialogs and service nodes go while this is still a Main: their event
+    // filters and handlers hold it in QPointers, and reading one after ~Main has
+    // finished, while ~QWidget frees the children, reads a half-destroyed object.
+    QList<QPointer<QObject>> kids;
+    for (QObject *child : children())
+        kids.append(child);
+    for (const QPointer<QObject> &child : kids)
+        delete child.data();
 }
 
 LocalStore *Main::store(const char *field) const
