@@ -322,3 +322,21 @@ TEST(TicPlay, BoardIsFreedWhileTheWindowIsStillWhole)
     EXPECT_EQ(whole, 9);
     EXPECT_EQ(broken, 0);
 }
+
+TEST(TicPlay, FocusRingStaysOnTheCellThatWasClicked)
+{
+    Window w;
+    QApplication::setActiveWindow(&w.m);
+    w.open_detail();
+    button(w.m, "Mode_local")->click();
+    QTest::mouseClick(w.m.cells[4], Qt::LeftButton);
+    ASSERT_EQ(w.m.tic_round.board().at(4), "X");
+    QWidget *focus = QApplication::focusWidget();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NE(focus, w.m.cells[i].data()) << "the focus jumped to cell " << i;
+    EXPECT_EQ(focus, w.m.board_grid.data());
+    // The board draws the ring around the clicked cell.
+    const QImage board = w.m.board_grid->grab().toImage();
+    const QRect cell = w.m.cells[4]->geometry();
+    EXPECT_EQ(QColor(board.pixel(cell.center().x(), cell.top())).rgb(), w.m.palette.accent.rgb());
+}
