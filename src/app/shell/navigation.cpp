@@ -99,6 +99,15 @@ void Main::_build_shell()
     stack->addWidget(scroll_, 1);
     // A finger dragged over the page scrolls it, also when it starts on a card.
     QScroller::grabGesture(scroll_->viewport(), QScroller::TouchGesture);
+    // A game screen never moves under the player: on the play page the vertical range
+    // is held at zero, so neither the wheel, a finger nor a focus change can scroll it.
+    // The scroll area sets the range again on every layout; this answers each time.
+    QScrollBar *vertical = scroll_->verticalScrollBar();
+    QPointer<Main> self(this);
+    connect(vertical, &QScrollBar::rangeChanged, this, [self, vertical](int, int max) {
+        if (self && self->current_page == QLatin1String("play") && max > 0)
+            vertical->setRange(0, 0);
+    });
 
     outer_margin = new QWidget;
     outer_margin->setAutoFillBackground(false);
@@ -262,9 +271,11 @@ void Main::_show_page(const QString &id)
         static_cast<QBoxLayout *>(layout)->addStretch(1);
     // 9.
     _responsive();
-    // 10.
+    // Back to the top of the new page; the play page does not scroll at all.
     if (scroll_) {
         scroll_->setVerticalScrollBarPolicy(id == QLatin1String("play") ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        if (id == QLatin1String("play"))
+            scroll_->verticalScrollBar()->setRange(0, 0);
         QPointer<QScrollArea> scroll = scroll_;
         QTimer::singleShot(0, this, [scroll] {
             if (scroll)
