@@ -1,5 +1,6 @@
 #include "table/sudoku_generator.h"
 
+#include "app/store/json_reader.h"
 #include "table/sudoku_rules.h"
 
 #include <QFile>
@@ -121,9 +122,10 @@ std::optional<std::pair<Grid, Grid>> read_seed(const QString &path, const std::s
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray text = file.readAll();
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (!doc.is_object())
+    const std::optional<json> read = JsonReader::parse(std::string_view(text.constData(), std::size_t(text.size())));
+    if (!read || !read->is_object())
         return std::nullopt;
+    const json &doc = *read;
     const auto entry = doc.find(level);
     if (entry == doc.end() || !entry->is_object() || !entry->contains("puzzle") || !entry->contains("solution"))
         return std::nullopt;

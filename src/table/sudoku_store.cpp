@@ -3,6 +3,7 @@
 #include "app/store/game_progress.h"
 
 #include "app/store/app_paths.h"
+#include "app/store/json_reader.h"
 #include "table/sudoku_rules.h"
 
 #include <QDateTime>
@@ -35,7 +36,13 @@ std::string canonical(const json &data)
     return data.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-json parse(const std::string &text) { return json::parse(text, nullptr, false); }
+// A row's object, or null for a row that is not JSON or nests past the reader's
+// limit (such a row is never copied or written again, which would overflow the stack).
+json parse(const std::string &text)
+{
+    std::optional<json> value = JsonReader::parse(text);
+    return value ? std::move(*value) : json();
+}
 
 std::optional<int64_t> whole(const json &v)
 {
@@ -174,10 +181,20 @@ bool SudokuStore::remove_empty_games()
 
 bool SudokuStore::trim_games(SQLite::Database &d)
 {
-    run(d,
-        "DELETE FROM progress WHERE substr(slot, 1, 5) = ?1 AND rowid NOT IN"
-        " (SELECT rowid FROM progress WHERE substr(slot, 1, 5) = ?1 ORDER BY rowid DESC LIMIT 5)",
-        kSolo);
+    // Only games the detail page can list take one of the five places; a damaged row
+    // neither counts nor goes.
+    std::vector<std::string> surplus;
+    {
+        SQLite::Statement q(d, "SELECT slot, data FROM progress WHERE substr(slot, 1, 5) = ? ORDER BY rowid DESC");
+        q.bind(1, kSolo);
+        int kept = 0;
+        while (q.executeStep()) {
+            if (listable(parse(q.getColumn(1).getString())) && ++kept > 5)
+                surplus.push_back(q.getColumn(0).getString());
+        }
+    }
+    for (const std::string &slot : surplus)
+        run(d, "DELETE FROM progress WHERE slot = ?", slot);
     return true;
 }
 

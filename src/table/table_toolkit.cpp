@@ -26,6 +26,7 @@ const StateLook kLooks[] = {
     {":hover", QColor(0x315967), QColor(0x00d9f5), rgbaF(0.10, 0.35, 0.42, 0.30), rgbaF(0.32, 0.78, 0.87, 0.75)},
     {":pressed", QColor(0x315967), QColor(0x00d9f5), rgbaF(0.03, 0.42, 0.49, 0.38), QColor(0x00d9f5)},
     {":disabled", QColor(0x243e4b), Qt::transparent, Qt::transparent, rgbaF(0.44, 0.62, 0.70, 0.15)},
+    // Focus adds only its outline; its fill columns are not used.
     {":focus", Qt::transparent, QColor(0x00d9f5), Qt::transparent, rgbaF(0.00, 0.85, 0.96, 0.80)},
 };
 
@@ -40,17 +41,17 @@ void TableToolkit::_stable_button(QPushButton *button, bool icon) const
         return;
     QString css;
     for (const StateLook &look : kLooks) {
-        // Focus only adds its border over the look of the state the button is in;
-        // a fill of its own would blank a button that has just been pressed.
+        const QColor ink = qstrcmp(look.state, ":disabled") == 0 ? kDisabledInk : kInk;
         if (qstrcmp(look.state, ":focus") == 0) {
-            css += QStringLiteral("QPushButton:focus { border: 1px solid %1; }\n")
-                       .arg(cssColor(icon ? look.iconBorder : look.textBorder));
+            // Only the outline: the fill of the state the button is in (normal, hover,
+            // pressed) cascades from its own rule, so a focused button keeps its tile.
+            css += QStringLiteral("QPushButton:focus { border: 1px solid %1; color: %2; }\n")
+                       .arg(cssColor(icon ? look.iconBorder : look.textBorder), cssColor(ink));
             continue;
         }
         BoxStyle box = host->_style(icon ? look.iconFill : look.textFill, icon ? 12 : 8,
                                     icon ? look.iconBorder : look.textBorder);
         box.margins = QMargins(0, 6, 0, 6);
-        const QColor ink = qstrcmp(look.state, ":disabled") == 0 ? kDisabledInk : kInk;
         css += QStringLiteral("QPushButton%1 { %2 color: %3; }\n")
                    .arg(QLatin1String(look.state), box.declarations(), cssColor(ink));
     }

@@ -18,12 +18,29 @@
 
 namespace {
 
-// The board's four inner lines, drawn between the cells of its grid.
+// The board's four inner lines, drawn between the cells of its grid. A cell that
+// gets a mark is disabled and so cannot keep the keyboard focus; the board takes it
+// over and draws the cell's focus ring itself, so the ring stays where the player
+// clicked instead of jumping to the next free cell.
 class TicGrid : public QWidget {
 public:
-    explicit TicGrid(const QColor &line) : line_(line) {}
+    TicGrid(const QColor &line, const QColor &ring) : line_(line), ring_(ring) {}
+
+    void hold_focus_for(int cell)
+    {
+        ring_cell_ = cell;
+        setFocus(Qt::OtherFocusReason);
+        update();
+    }
 
 protected:
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        ring_cell_ = -1;
+        QWidget::focusOutEvent(e);
+        update();
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         auto *grid = qobject_cast<QGridLayout *>(layout());
@@ -38,10 +55,19 @@ protected:
             const QRect row = grid->itemAt(i * 3)->geometry();
             p.fillRect(QRect(first.left(), row.bottom() - 0, last.right() - first.left() + 1, 2), line_);
         }
+        // Over the lines, as a cell's own focus frame would be.
+        if (hasFocus() && ring_cell_ >= 0 && ring_cell_ < 9) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(ring_, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(grid->itemAt(ring_cell_)->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        }
     }
 
 private:
     QColor line_;
+    QColor ring_;
+    int ring_cell_ = -1;
 };
 
 // Pointer enter and leave on a cell, forwarded to the window.
@@ -218,10 +244,14 @@ void Main::_update_board()
                                 game_mode != QLatin1String("online");
     const int fading_x = tic_round.oldest_mark(QStringLiteral("X"));
     const int fading_o = tic_round.oldest_mark(QStringLiteral("O"));
+    auto *grid = dynamic_cast<TicGrid *>(board_grid.data());
     for (int i = 0; i < cells.size() && i < 9; ++i) {
         QPushButton *cell = cells[i];
         if (!cell)
             continue;
+        const bool enabled = running && tic_round.board().at(i).isEmpty();
+        if (!enabled && grid && cell->hasFocus())
+            grid->hold_focus_for(i);
         auto *mark = cell->findChild<QLabel *>(QStringLiteral("Mark"));
         const QString value = tic_round.board().at(i);
         QString shown = value;
@@ -238,7 +268,7 @@ void Main::_update_board()
             mark->setText(shown);
             mark->setStyleSheet(markColourCss(colourOf == QLatin1String("X") ? palette.accent : palette.text, opacity));
         }
-        cell->setEnabled(running && value.isEmpty());
+        cell->setEnabled(enabled);
     }
     for (const char *key : {"X", "draw", "O"})
         if (QLabel *label = score_labels_.value(key))
@@ -286,7 +316,7 @@ void Main::build_tic_board()
     auto *boardAreaLayout = new QHBoxLayout(boardArea);
     boardAreaLayout->setContentsMargins(0, 0, 0, 0);
     boardArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto *grid = new TicGrid(palette.muted);
+    auto *grid = new TicGrid(palette.muted, palette.accent);
     grid->setObjectName(QStringLiteral("TicBoard"));
     auto *gridLayout = new QGridLayout(grid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
@@ -425,7 +455,7 @@ void Main::_confirm_reset_series()
     QPointer<Modal> guard(dialog);
     connect(dialog, &Modal::confirmed, this, [self, guard, solo] {
         if (guard)
-            guard->deleteLater();
+            guard->dispose();
         if (!self)
             return;
         if (solo) {
@@ -438,7 +468,7 @@ void Main::_confirm_reset_series()
         self->tic_round.set_scores({});
         self->_update_board();
     });
-    connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
+    connect(dialog, &Modal::canceled, dialog, &Modal::dispose);
     dialog->popup_centered();
 }
 
@@ -448,7 +478,7 @@ void Main::_series_error()
     dialog->title = QStringLiteral("Счёт не сохранён");
     dialog->dialog_text = QStringLiteral("Не удалось записать серию в SQLite. Проверьте свободное место и доступ к папке приложения.");
     dialog->confirmation = false;
-    connect(dialog, &Modal::confirmed, dialog, &QObject::deleteLater);
-    connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
+    connect(dialog, &Modal::confirmed, dialog, &Modal::dispose);
+    connect(dialog, &Modal::canceled, dialog, &Modal::dispose);
     dialog->popup_centered();
 }

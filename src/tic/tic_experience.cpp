@@ -24,12 +24,12 @@ void TicExperience::confirm(const QString &title, const QString &message, const 
     dialog->dialog_text = message;
     dialog->set_ok_button_text(action);
     QObject::connect(dialog, &Modal::confirmed, dialog, [dialog, callback = std::move(callback)] {
-        dialog->deleteLater();
+        dialog->dispose();
         // A copy on the stack: the callback may rebuild the window around us.
         const std::function<void()> run = callback;
         if (run)
             run();
     });
-    QObject::connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
+    QObject::connect(dialog, &Modal::canceled, dialog, &Modal::dispose);
     dialog->popup_centered();
 }

@@ -57,5 +57,6 @@ public:
 
 private:
     QPointer<QPushButton> reset_button_;
+    QPointer<QObject> help_dialog_;
     bool save_failure_shown_ = false;
 };

@@ -51,8 +51,11 @@ void TicExperience::show_saved_and_stats(QWidget *parent, const QString &game)
     QPointer<TicExperience> self(this);
 
     // Only saved games this build can open get a card; the others keep their rows.
+    // A row stored under another id than its own would resume or delete the wrong game.
     QList<nlohmann::json> saved;
-    for (const nlohmann::json &data : store->saved_games()) {
+    for (const auto &[row_id, data] : store->saved_rows()) {
+        if (data.value("id", nlohmann::json()) != row_id)
+            continue;
         if (game == QLatin1String("tic")) {
             TicRound probe;
             if (!probe.resume(data))

@@ -311,7 +311,7 @@ void TicExperience::show_help()
     last->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ink)));
     QPointer<TicExperience> self(this);
     auto close = [self, dialog] {
-        dialog->deleteLater();
+        dialog->dispose();
         if (!self)
             return;
         self->help_open = false;
@@ -319,5 +319,13 @@ void TicExperience::show_help()
     };
     connect(dialog, &Modal::confirmed, dialog, close);
     connect(dialog, &Modal::canceled, dialog, close);
+    // A rebuild frees the dialog without an answer; the board must not stay blocked,
+    // unless a newer rules dialog has opened meanwhile.
+    help_dialog_ = dialog;
+    const QObject *shown = dialog;
+    connect(dialog, &QObject::destroyed, this, [this, shown] {
+        if (!help_dialog_ || help_dialog_.data() == shown)
+            help_open = false;
+    });
     dialog->popup_centered();
 }

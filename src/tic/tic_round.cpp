@@ -20,6 +20,12 @@ const QString INFINITE = QStringLiteral("infinite");
 // A running round never holds a position three times: the third occurrence ends it.
 constexpr int REPETITION_DRAW = 3;
 
+// Far more rounds than anyone plays, and far enough from the int limit that counting
+// on can never overflow: a saved score above it is a damaged game.
+constexpr int MAX_SCORE = 1'000'000'000;
+
+const QStringList LEVELS = {QStringLiteral("easy"), QStringLiteral("normal"), QStringLiteral("impossible")};
+
 QString other(const QString &side)
 {
     return side == X ? O : X;
@@ -135,7 +141,7 @@ std::optional<QMap<QString, int>> read_scores(const json &data)
         const auto value = it->find(key.toStdString());
         if (value == it->end())
             return std::nullopt;
-        const auto count = whole(*value, 0, INT_MAX);
+        const auto count = whole(*value, 0, MAX_SCORE);
         if (!count)
             return std::nullopt;
         scores[key] = *count;
@@ -239,7 +245,7 @@ bool TicRound::apply_move(int index)
     }
     if (outcome_.isEmpty())
         turn_ = other(side);
-    else
+    else if (scores_[outcome_] < MAX_SCORE)
         scores_[outcome_] += 1;
     return true;
 }
@@ -290,7 +296,8 @@ bool TicRound::resume(const json &data, QString *mode, QString *difficulty)
         return false;
     const auto id = text(data, "id");
     const auto variant = one_of(data, "variant", {CLASSIC, INFINITE});
-    const auto level = text(data, "difficulty");
+    // An unknown level would leave the level selector empty and its rounds uncounted.
+    const auto level = one_of(data, "difficulty", LEVELS);
     const auto saved_mode = one_of(data, "mode", {QStringLiteral("solo"), QStringLiteral("local")});
     const auto turn = one_of(data, "turn", {X, O});
     const auto starter = one_of(data, "starter", {X, O});

@@ -60,7 +60,8 @@ public:
 
     // The saved game of an unfinished round.
     nlohmann::json save_data(const QString &mode, const QString &difficulty) const;
-    // Continues a saved game. A malformed object is refused and nothing changes; on
+    // Continues a saved game. A malformed object (a score past a billion, a level other
+    // than "easy", "normal" or "impossible" among them) is refused and nothing changes; on
     // success the saved mode and difficulty are handed back for the window's fields.
     bool resume(const nlohmann::json &data, QString *mode = nullptr, QString *difficulty = nullptr);
 

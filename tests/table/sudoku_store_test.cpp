@@ -262,15 +262,50 @@ TEST(SudokuStore, OpenMigratesOldSlotsAndCleansUp)
     EXPECT_EQ(store.load_game("solo:" + game_id(2))["elapsed_ms"], 777);
     EXPECT_EQ(store.load_game("solo:" + game_id(2))["difficulty"], "easy");
     EXPECT_EQ(store.load_game("solo:" + game_id(3)), json::object());
-    // Five solo rows remain, the migrated one newest; the unmigrated row does not count.
+    // Five listable solo games remain, the migrated one newest; neither the unmigrated
+    // row nor the unlistable short board takes a place, and neither is deleted.
     EXPECT_EQ(column(store, "SELECT substr(slot, 6) FROM progress WHERE slot LIKE 'solo:%' ORDER BY rowid DESC"),
-              (std::vector<std::string>{game_id(1), game_id(4), game_id(2), game_id(12), game_id(11)}));
+              (std::vector<std::string>{game_id(1), game_id(4), game_id(2), game_id(12), game_id(11), game_id(10)}));
     store.close();
 
     // Opening again changes nothing.
     ASSERT_TRUE(store.open(path));
-    EXPECT_EQ(listed_ids(store), (std::vector<std::string>{game_id(1), game_id(2), game_id(12), game_id(11)}));
-    EXPECT_EQ(column(store, "SELECT count(*) FROM progress"), std::vector<std::string>{"6"});
+    EXPECT_EQ(listed_ids(store),
+              (std::vector<std::string>{game_id(1), game_id(2), game_id(12), game_id(11), game_id(10)}));
+    EXPECT_EQ(column(store, "SELECT count(*) FROM progress"), std::vector<std::string>{"7"});
+}
+
+TEST(SudokuStore, DeepRowsAreSkippedAtOpenAndLeftInPlace)
+{
+    // Nested far past the JSON reader's limit: copying or writing such a value again
+    // recurses once per level and overflows the stack.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("sudoku.sqlite3").toStdString();
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"easy", R"({"id":")" + game_id(1) + R"(","deep":)" + deep + "}"},   // an old slot the migration re-saves
+        {"solo:" + game_id(2), R"({"id":")" + game_id(2) + R"(","state":{"board":)" + deep + "}}"},
+        {"solo:" + game_id(3), R"({"id":")" + game_id(3) + R"(","state":)" + deep + "}"},
+    };
+    {
+        SQLite::Database d(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        d.exec("CREATE TABLE progress (slot TEXT PRIMARY KEY, data TEXT NOT NULL)");
+        for (const auto &[slot, data] : rows)
+            put_row(d, slot, data);
+        for (int n = 10; n < 16; ++n)
+            put_row(d, "solo:" + game_id(n), game(game_id(n)).dump());
+    }
+    SudokuStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(listed_ids(store),
+              (std::vector<std::string>{game_id(15), game_id(14), game_id(13), game_id(12), game_id(11)}));
+    for (const auto &[slot, data] : rows) {
+        EXPECT_EQ(store.load_game(slot), json::object()) << slot;
+        SQLite::Statement q(*store.db.db(), "SELECT data FROM progress WHERE slot = ?");
+        q.bind(1, slot);
+        ASSERT_TRUE(q.executeStep()) << slot;
+        EXPECT_EQ(q.getColumn(0).getString(), data) << "left as it was: " << slot;
+    }
 }
 
 TEST(SudokuStore, ClosedOrFailedStoreAnswersEmpty)

@@ -1,4 +1,5 @@
 #include "app/shell/main_window.h"
+#include "app/store/app_paths.h"
 #include "app/ui/modal.h"
 #include "app/store/series_store.h"
 #include "tic/tic_experience.h"
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <SQLiteCpp/SQLiteCpp.h>
 
 namespace {
 
@@ -168,6 +171,57 @@ TEST(TicPlay, CorruptSavedGamesAreSkippedAndKept)
     EXPECT_EQ(w.m.current_page, "detail");
 }
 
+TEST(TicPlay, DeepAndMisfiledRowsAreSkippedByTheDetailPage)
+{
+    QTemporaryDir data;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", data.path().toUtf8());
+    auto running = [](const QString &level) {
+        TicRound r;
+        r.start_series("classic");
+        r.apply_move(4);
+        return r.save_data("local", level);
+    };
+    const nlohmann::json good = running("normal"), misfiled = running("easy");
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    const std::string good_id = good["id"], misfiled_id = misfiled["id"];
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"deep", R"({"id":"deep","board":["X","","","","","","","",""],"x":)" + deep + "}"},
+        {good_id, good.dump()},
+        {"elsewhere", misfiled.dump()},   // its data names another id
+    };
+    {
+        const std::string file = AppPaths::userFile("series.sqlite3").toStdString();
+        SeriesStore tables;
+        ASSERT_TRUE(tables.open(file));
+        tables.close();
+        SQLite::Database d(file, SQLite::OPEN_READWRITE);
+        for (const auto &[id, text] : rows) {
+            SQLite::Statement q(d, "INSERT INTO progress (id, data) VALUES (?, ?)");
+            q.bind(1, id);
+            q.bind(2, text);
+            q.exec();
+        }
+    }
+    {
+        Window w({"--page=games"});
+        w.open_detail();
+        EXPECT_TRUE(w.m.findChild<QWidget *>("TicSaved_" + QString::fromStdString(good_id)));
+        EXPECT_FALSE(w.m.findChild<QWidget *>("TicSaved_deep"));
+        EXPECT_FALSE(w.m.findChild<QWidget *>("TicSaved_" + QString::fromStdString(misfiled_id)));
+        EXPECT_FALSE(w.m.findChild<QWidget *>("TicSaved_elsewhere"));
+        const auto kept = w.m.series_store("series")->saved_rows();
+        EXPECT_EQ(kept.size(), 2u) << "the deep row is not listed";
+    }
+    {
+        SQLite::Database d(AppPaths::userFile("series.sqlite3").toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement q(d, "SELECT COUNT(*) FROM progress");
+        ASSERT_TRUE(q.executeStep());
+        EXPECT_EQ(q.getColumn(0).getInt(), 3) << "every row stays in the table";
+    }
+    qputenv("HOME", oldHome);
+}
+
 TEST(TicPlay, ResetRestartsTheSameRoundAndHelpBlocksTheBoard)
 {
     Window w;
@@ -196,6 +250,32 @@ TEST(TicPlay, ResetRestartsTheSameRoundAndHelpBlocksTheBoard)
     EXPECT_EQ(w.m.tic_round.board().at(0), "X");
 }
 
+TEST(TicPlay, RebuildWhileTheRulesAreOpenLeavesTheBoardUsable)
+{
+    Window w;
+    w.open_detail();
+    button(w.m, "Mode_local")->click();
+    button(w.m, "TicHelp")->click();
+    ASSERT_TRUE(Modal::find(&w.m, "TicHelpDialog"));
+    // A system theme change rebuilds the window and frees the dialog without an answer.
+    ASSERT_TRUE(w.m._rebuild());
+    flush();
+    EXPECT_FALSE(Modal::find(&w.m, "TicHelpDialog"));
+    EXPECT_FALSE(w.m.tic->help_open);
+    ASSERT_EQ(w.m.current_page, "play");
+    QTest::mouseClick(w.m.cells[0], Qt::LeftButton);
+    EXPECT_EQ(w.m.tic_round.board().at(0), "X");
+
+    // A dialog opened again right after one was answered stays in charge.
+    button(w.m, "TicHelp")->click();
+    Modal::find(&w.m, "TicHelpDialog")->get_ok_button()->click();
+    button(w.m, "TicHelp")->click();
+    flush();
+    EXPECT_TRUE(w.m.tic->help_open);
+    QTest::mouseClick(w.m.cells[1], Qt::LeftButton);
+    EXPECT_TRUE(w.m.tic_round.board().at(1).isEmpty());
+}
+
 TEST(TicPlay, NewRoundAlternatesTheStarterAndTheComputerOpens)
 {
     Window w;
@@ -222,4 +302,41 @@ TEST(TicPlay, NewRoundAlternatesTheStarterAndTheComputerOpens)
     const nlohmann::json saved = w.m.series_store("series")->saved_games();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]["id"], running.toStdString());
+}
+
+TEST(TicPlay, BoardIsFreedWhileTheWindowIsStillWhole)
+{
+    // The cells' hover filters hold the window; they must never meet it half destroyed.
+    int whole = 0, broken = 0;
+    {
+        Window w;
+        w.open_detail();
+        button(w.m, "Mode_local")->click();
+        ASSERT_EQ(w.m.cells.size(), 9);
+        QObject *window = &w.m;
+        for (QPushButton *cell : w.m.cells)
+            QObject::connect(cell, &QObject::destroyed, [window, &whole, &broken] {
+                (qobject_cast<Main *>(window) ? whole : broken) += 1;
+            });
+    }
+    EXPECT_EQ(whole, 9);
+    EXPECT_EQ(broken, 0);
+}
+
+TEST(TicPlay, FocusRingStaysOnTheCellThatWasClicked)
+{
+    Window w;
+    QApplication::setActiveWindow(&w.m);
+    w.open_detail();
+    button(w.m, "Mode_local")->click();
+    QTest::mouseClick(w.m.cells[4], Qt::LeftButton);
+    ASSERT_EQ(w.m.tic_round.board().at(4), "X");
+    QWidget *focus = QApplication::focusWidget();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NE(focus, w.m.cells[i].data()) << "the focus jumped to cell " << i;
+    EXPECT_EQ(focus, w.m.board_grid.data());
+    // The board draws the ring around the clicked cell.
+    const QImage board = w.m.board_grid->grab().toImage();
+    const QRect cell = w.m.cells[4]->geometry();
+    EXPECT_EQ(QColor(board.pixel(cell.center().x(), cell.top())).rgb(), w.m.palette.accent.rgb());
 }

@@ -142,6 +142,11 @@ TEST(TicResume, MalformedSavedGameIsRefused)
         {"score too large", [](json &d) { d["scores"]["O"] = 5e9; }},
         {"score not a number", [](json &d) { d["scores"]["O"] = std::numeric_limits<double>::quiet_NaN(); }},
         {"score a boolean", [](json &d) { d["scores"]["O"] = true; }},
+        {"score at the int limit", [](json &d) { d["scores"]["X"] = 2147483647.0; }},
+        {"score just past a billion", [](json &d) { d["scores"]["draw"] = 1000000001; }},
+        {"level unknown", [](json &d) { d["difficulty"] = "hard"; }},
+        {"level empty", [](json &d) { d["difficulty"] = ""; }},
+        {"level in capitals", [](json &d) { d["difficulty"] = "Easy"; }},
     };
     const json good = running_round().save_data("solo", "normal");
     for (const Case &c : cases) {
@@ -157,6 +162,26 @@ TEST(TicResume, MalformedSavedGameIsRefused)
         EXPECT_EQ(mode, "kept") << c.name;
         EXPECT_EQ(difficulty, "kept") << c.name;
     }
+}
+
+TEST(TicResume, LevelsAndTheLargestScoreAreTakenAndCountingStopsThere)
+{
+    for (const char *level : {"easy", "normal", "impossible"}) {
+        TicRound round;
+        QString difficulty;
+        ASSERT_TRUE(round.resume(running_round().save_data("solo", level), nullptr, &difficulty)) << level;
+        EXPECT_EQ(difficulty, level);
+    }
+    json data = running_round().save_data("local", "normal");
+    data["scores"]["O"] = 1000000000.0;
+    TicRound round;
+    ASSERT_TRUE(round.resume(data));
+    // O wins the same round played again from the start: the score stays at the cap.
+    round.restart();
+    for (int index : {0, 3, 1, 4, 8, 5})
+        round.apply_move(index);
+    ASSERT_EQ(round.outcome(), "O");
+    EXPECT_EQ(round.scores().value("O"), 1000000000) << "the score never climbs toward an overflow";
 }
 
 TEST(TicResume, WholeRealsAreCutTowardZero)

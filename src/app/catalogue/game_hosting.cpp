@@ -249,10 +249,10 @@ void Main::ask_before_leaving(const QString &destination, const QString &text)
     QPointer<Modal> guard(dialog);
     connect(dialog, &Modal::confirmed, this, [self, guard, destination] {
         if (guard)
-            guard->deleteLater();
+            guard->dispose();
         if (self)
             self->leave_to(destination);
     });
-    connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
+    connect(dialog, &Modal::canceled, dialog, &Modal::dispose);
     dialog->popup_centered();
 }

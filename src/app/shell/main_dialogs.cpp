@@ -9,7 +9,7 @@ void Main::_auth_notice(const QString &message)
     notice->title = QStringLiteral("Аккаунт NuFa");
     notice->dialog_text = message;
     notice->confirmation = false;
-    connect(notice, &Modal::confirmed, notice, &QObject::deleteLater);
-    connect(notice, &Modal::canceled, notice, &QObject::deleteLater);
+    connect(notice, &Modal::confirmed, notice, &Modal::dispose);
+    connect(notice, &Modal::canceled, notice, &Modal::dispose);
     notice->popup_centered();
 }

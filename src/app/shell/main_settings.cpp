@@ -51,11 +51,11 @@ void Main::_confirm_reset()
     connect(dialog, &Modal::confirmed, dialog, [self, dialog] {
         // The rebuild frees it too; freeing it here as well keeps a hidden dialog
         // from lingering in the group should the rebuild ever be refused.
-        dialog->deleteLater();
+        dialog->dispose();
         if (self)
             self->_reset_settings();
     });
-    connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
+    connect(dialog, &Modal::canceled, dialog, &Modal::dispose);
     dialog->popup_centered();
 }
 

@@ -97,6 +97,14 @@ Main::Main(QWidget *parent) : QWidget(parent)
 Main::~Main()
 {
     close_stores();
+    // Pages, dialogs and service nodes go while this is still a Main: their event
+    // filters and handlers hold it in QPointers, and reading one after ~Main has
+    // finished, while ~QWidget frees the children, reads a half-destroyed object.
+    QList<QPointer<QObject>> kids;
+    for (QObject *child : children())
+        kids.append(child);
+    for (const QPointer<QObject> &child : kids)
+        delete child.data();
 }
 
 LocalStore *Main::store(const char *field) const
@@ -124,66 +132,70 @@ void Main::start(const QStringList &args)
         std::vector<StartupPrefetch::IconRequest>{{"games", 28}, {"events", 28}, {"local", 28}, {"settings", 28},
                                                   {"user", 20}, {"local", 20}, {"network_players", 20}});
     // The font database is thread-safe; registering loads the system's font
-    // configuration, which takes a while, so it runs beside steps 5 to 8.
+    // configuration, which takes a while, so it runs beside the preferences and stores.
     auto fonts = std::async(std::launch::async, [] { Fonts::register_fonts(); });
 
-    // Step 2: a close request on the play page goes through the leave flow (closeEvent).
+    // A close request on the play page goes through the leave flow (closeEvent).
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Step 3: the account client, kept for the whole run (a test may have put one in place).
+    // The account client, kept for the whole run (a test may have put one in place).
     if (!auth)
         auth = new AuthClient(this);
     service_nodes.append(auth);
 
-    // Step 5: preview mode.
-    // "--game=" is judged at step 10, once every game's companion exists.
+    // The command line and preview mode. "--game=" is judged in apply_options, once
+    // every game's companion exists.
     options = CommandLine::parse(args, nullptr, kDebugBuild);
     arguments_ = args;
     preview = options.preview();
     settings_path = AppPaths::userFile(preview ? QStringLiteral("preview-preferences.cfg")
                                                : QStringLiteral("preferences.cfg"));
 
-    // Step 6: the tic-tac-toe companion, a service node that every rebuild keeps.
+    // The tic-tac-toe companion, a service node that every rebuild keeps.
     tic = new TicExperience(this);
     tic->host = this;
     service_nodes.append(tic);
 
-    _load_settings();   // step 7
-    // Step 8. Nothing in steps 9 to 12 reads a store, so they open on a worker
-    // thread meanwhile; every one is open (or has failed) before the first page.
+    _load_settings();
+    // Nothing from here to the shell reads a store, so they open on a worker thread
+    // meanwhile; every one is open (or has failed) before the first page.
     auto stores_open = std::async(std::launch::async, [this] { open_stores(); });
     fonts.get();
 
-    // Step 9: the stored window format on desktops, unless this is a test run.
+    // The stored window format on desktops, unless this is a test run.
     if (WindowFormat::desktop() && !options.test)
         WindowFormat::apply(this, Preferences::intValue(settings, "window_format"));
 
-    apply_options();    // step 10
+    apply_options();
 
-    // Step 11.
+    // Follow the system's light or dark mode and the window's focus.
     connect(system_theme, &SystemTheme::changed, this, &Main::_system_theme_changed);
     system_theme->start();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { _focus_changed(state == Qt::ApplicationActive); });
 
-    // Step 12.
     _apply_theme();
     _build_shell();
 
     stores_open.get();
 
-    // Step 13.
-    const QString requested = current_page;
+    // The first page. A test run shows the requested page itself; one that asked for
+    // none would get the account page, and until that page exists it gets the
+    // catalogue, like a normal start that finds no stored session.
+    QString requested = current_page;
+    if (preview && !options.page && requested == QLatin1String("account") &&
+        !page_builders.contains(QStringLiteral("account")))
+        requested = QStringLiteral("games");
     const bool checking = !preview && requested == QLatin1String("account");
     _show_page(checking ? QStringLiteral("startup") : requested);
 
-    // Steps 14 to 18 belong to the network client, which this build does not have yet.
+    // The network client starts here once this build has one.
 
     prefetch_.reset();
 
-    _capture_if_requested();   // step 19
+    _capture_if_requested();
 
-    // Step 20: outside preview mode, route once the stored session is known.
+    // Outside preview mode, route once the account client knows the stored session.
     if (!preview) {
         QPointer<Main> self(this);
         // Routed a frame later even when the answer is at hand, so start-up has ended first.

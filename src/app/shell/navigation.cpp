@@ -99,6 +99,15 @@ void Main::_build_shell()
     stack->addWidget(scroll_, 1);
     // A finger dragged over the page scrolls it, also when it starts on a card.
     QScroller::grabGesture(scroll_->viewport(), QScroller::TouchGesture);
+    // A game screen never moves under the player: on the play page the vertical range
+    // is held at zero, so neither the wheel, a finger nor a focus change can scroll it.
+    // The scroll area sets the range again on every layout; this answers each time.
+    QScrollBar *vertical = scroll_->verticalScrollBar();
+    QPointer<Main> self(this);
+    connect(vertical, &QScrollBar::rangeChanged, this, [self, vertical](int, int max) {
+        if (self && self->current_page == QLatin1String("play") && max > 0)
+            vertical->setRange(0, 0);
+    });
 
     outer_margin = new QWidget;
     outer_margin->setAutoFillBackground(false);
@@ -202,25 +211,24 @@ void Main::_show_page(const QString &id)
 {
     if (!content)
         return;
-    // 1.
+    // Pages may change the spacing; each starts from the standard one.
     if (auto *layout = qobject_cast<QBoxLayout *>(content->layout()))
         layout->setSpacing(20);
-    // 2. Leaving tic-tac-toe's play page saves the round (a failure is the leave flow's business).
+    // Leaving tic-tac-toe's play page saves the round (a failure is the leave flow's business).
     if (current_page == QLatin1String("play") && id != QLatin1String("play") && selected_game == QLatin1String("tic")) {
         if (tic)
             tic->save();
         tic_round.clear_board();
     }
-    // 3.
     current_page = id;
-    // 4. Presence goes to the network client once there is one.
-    // 5.
+    // Presence goes to the network client once there is one.
+    // The navigation bar hides on the account and start-up pages.
     if (navigation_panel) {
         const bool hidden = id == QLatin1String("account") || id == QLatin1String("startup");
         navigation_panel->setVisible(!hidden);
         style_navigation_bar(id == QLatin1String("play") && selected_game == QLatin1String("nufets"));
     }
-    // 6. The old page goes at the end of the frame; nothing may touch it meanwhile.
+    // The old page goes at the end of the frame; nothing may touch it meanwhile.
     if (GameScreen *screen = hosted_screen())
         screen->stop();
     QLayout *layout = content->layout();
@@ -235,9 +243,8 @@ void Main::_show_page(const QString &id)
     games_grid = nullptr;
     board_grid = nullptr;
     cells.clear();
-    // 7.
     mark_nav_buttons(id);
-    // 8.
+    // Build the new page.
     bool centred = false;
     if (id == QLatin1String("startup")) {
         _startup();
@@ -260,24 +267,26 @@ void Main::_show_page(const QString &id)
     // Pages stack from the top unless they place their own flexible space.
     if (!centred && id != QLatin1String("play"))
         static_cast<QBoxLayout *>(layout)->addStretch(1);
-    // 9.
+    // Lay the new page out for the window's width.
     _responsive();
-    // 10.
+    // Back to the top of the new page; the play page does not scroll at all.
     if (scroll_) {
         scroll_->setVerticalScrollBarPolicy(id == QLatin1String("play") ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        if (id == QLatin1String("play"))
+            scroll_->verticalScrollBar()->setRange(0, 0);
         QPointer<QScrollArea> scroll = scroll_;
         QTimer::singleShot(0, this, [scroll] {
             if (scroll)
                 scroll->verticalScrollBar()->setValue(0);
         });
     }
-    // 11.
+    // Labels whose font arrived meanwhile are drawn again one frame later.
     QPointer<Main> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self)
             self->_refresh_labels();
     });
-    // 12. The friends badge follows with the network client.
+    // The friends badge follows with the network client.
     emit pageShown(id);
 }
 
@@ -366,10 +375,10 @@ void Main::_responsive()
 
 bool Main::_rebuild()
 {
-    // 1. A hosted game saves first; a refusal keeps everything as it is.
+    // A hosted game saves first; a refusal keeps everything as it is.
     if (!_remember_for_rebuild())
         return false;
-    // 2. Everything on Main goes except the service nodes. A copy of the list:
+    // Everything on Main goes except the service nodes. A copy of the list:
     // setParent() below takes each child out of the live one.
     const QObjectList kids = children();
     for (QObject *child : kids) {
@@ -386,9 +395,8 @@ bool Main::_rebuild()
     background = nullptr;
     games_grid = nullptr;
     board_grid = nullptr;
-    // 3.
     nav_buttons.clear();
-    // 4.-6.
+    // A new palette, a new frame, and the same page built again in it.
     _apply_theme();
     _build_shell();
     _show_page(current_page);

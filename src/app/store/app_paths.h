@@ -10,10 +10,12 @@ namespace AppPaths {
 // The data is built into the program as Qt resources, so the result opens with QFile.
 QString asset(const QString &relative);
 
-// The user data folder, created when missing. Empty when it cannot be created.
+// The user data folder, created when missing. Empty when it cannot be created; the
+// first such failure is explained once on stderr.
 QString userDataDir();
 
-// A file in the user data folder.
+// A file in the user data folder; empty when there is no such folder, so that callers
+// take their storage-failure path instead of writing into the working directory.
 QString userFile(const QString &name);
 
 } // namespace AppPaths

@@ -1,18 +1,22 @@
 #include "app/store/preferences.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "app/store/json_reader.h"
+#include "app/store/safe_file.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
+#include <unordered_set>
 
 namespace Preferences {
 
 namespace {
 
 const char *const kSection = "[settings]";
+// Far above the few hundred bytes the file holds; anything bigger is not ours.
+constexpr qint64 kMaxFileBytes = 1 << 20;
 
 Dict makeDefaults()
 {
@@ -67,30 +71,68 @@ std::string formatReal(double v)
     return s;
 }
 
+// A whole number written in decimal, saturated to the 64-bit range: a value past it is
+// out of range like any other and meets the key's clamp, instead of wrapping around.
+bool parseInteger(const std::string &raw, nlohmann::json &out)
+{
+    std::size_t i = raw.size() > 1 && raw[0] == '-' ? 1 : 0;
+    if (i == raw.size())
+        return false;
+    const bool negative = i == 1;
+    std::uint64_t magnitude = 0;
+    bool saturated = false;
+    constexpr std::uint64_t kLimit = std::uint64_t(INT64_MAX);
+    for (; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c < '0' || c > '9')
+            return false;
+        if (!saturated) {
+            magnitude = magnitude * 10 + std::uint64_t(c - '0');
+            saturated = magnitude > kLimit + 1;
+        }
+    }
+    if (negative)
+        out = saturated || magnitude > kLimit ? INT64_MIN : -std::int64_t(magnitude);
+    else
+        out = saturated || magnitude > kLimit ? INT64_MAX : std::int64_t(magnitude);
+    return true;
+}
+
 bool parseValue(const std::string &raw, nlohmann::json &out)
 {
     if (raw == "true" || raw == "false") {
         out = raw == "true";
         return true;
     }
-    if (!raw.empty() && raw.front() == '"') {
-        // Texts are stored as JSON strings, which escapes newlines and quotes.
-        nlohmann::json j = nlohmann::json::parse(raw, nullptr, false);
-        if (!j.is_string())
-            return false;
-        out = j;
+    if (parseInteger(raw, out))
+        return true;
+    // Texts are JSON strings (which escapes newlines and quotes); reals are JSON numbers.
+    const std::optional<nlohmann::json> j = JsonReader::parse(raw);
+    if (!j)
+        return false;
+    if (j->is_string()) {
+        out = *j;
         return true;
     }
-    nlohmann::json j = nlohmann::json::parse(raw, nullptr, false);
-    if (j.is_number_integer()) {
-        out = j.get<long long>();
-        return true;
-    }
-    if (j.is_number_float() && std::isfinite(j.get<double>())) {
-        out = j.get<double>();
+    if (j->is_number_float() && std::isfinite(j->get<double>())) {
+        out = j->get<double>();
         return true;
     }
     return false;
+}
+
+// The keys the dictionary knows. Only these are kept from a file, which also keeps
+// loading linear: a file of a million unknown keys never grows the ordered dictionary.
+const std::unordered_set<std::string> &knownKeys()
+{
+    static const std::unordered_set<std::string> keys = [] {
+        std::unordered_set<std::string> k{"window_format"};
+        const Dict d = defaults();
+        for (auto it = d.begin(); it != d.end(); ++it)
+            k.insert(it.key());
+        return k;
+    }();
+    return keys;
 }
 
 template <typename T>
@@ -139,61 +181,54 @@ std::string serialize(const Dict &values)
     return out.str();
 }
 
-bool parse(const std::string &text, Dict &out)
+Dict parse(const std::string &text)
 {
-    Dict result;
+    Dict result = Dict::object();
     std::istringstream in(text);
     std::string line;
     bool inSection = false;
-    bool sawSection = false;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
         if (line.front() == '[') {
-            if (line.back() != ']')
-                return false;
-            inSection = line == kSection;
-            sawSection = sawSection || inSection;
+            // A damaged header is just another line that cannot be read.
+            if (line.back() == ']')
+                inSection = line == kSection;
             continue;
         }
+        // A line that cannot be read costs only its own key, never the other preferences.
         const auto eq = line.find('=');
-        if (eq == std::string::npos || eq == 0)
-            return false;
+        if (!inSection || eq == std::string::npos || eq == 0)
+            continue;
+        std::string key = line.substr(0, eq);
+        if (!knownKeys().count(key))
+            continue;
         nlohmann::json value;
         if (!parseValue(line.substr(eq + 1), value))
-            return false;
-        if (inSection)
-            result[line.substr(0, eq)] = value;
+            continue;
+        // At most the 29 known keys are held, so this lookup stays cheap; a later line
+        // of a key replaces an earlier one.
+        result[key] = std::move(value);
     }
-    if (!sawSection)
-        return false;
-    out = std::move(result);
-    return true;
+    return result;
 }
 
 bool readFile(const QString &path, Dict &out)
 {
     out = Dict::object();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!SafeFile::read(path, kMaxFileBytes, bytes))
         return false;
-    const QByteArray bytes = f.readAll();
-    return parse(bytes.toStdString(), out);
+    out = parse(bytes.toStdString());
+    return true;
 }
 
 bool writeFile(const QString &path, const Dict &values)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     const std::string text = serialize(values);
-    if (f.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return SafeFile::replace(path, QByteArray(text.data(), qsizetype(text.size())));
 }
 
 void merge(Dict &settings, const Dict &stored)

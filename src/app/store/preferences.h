@@ -16,17 +16,19 @@ Dict defaults();
 // The default of one key (including window_format); null for an unknown key.
 nlohmann::json defaultOf(const std::string &key);
 
-// Reads the "settings" section of a preferences file. False when the file is
-// missing, unreadable or malformed anywhere; `out` is then left empty.
+// Reads the known keys of the "settings" section of a preferences file. False, with
+// `out` empty, when the file is missing, not a regular file, past 1 MB or unreadable.
+// A line that cannot be read is skipped; every other value is kept.
 bool readFile(const QString &path, Dict &out);
 
 // Writes every key of `values` to `path` through a temporary file and a rename,
-// so a crash never leaves half a file. False when the write failed.
+// so a crash never leaves half a file. False when any write failed; the old file stays.
 bool writeFile(const QString &path, const Dict &values);
 
-// Text form of one file, exposed for tests of the format.
+// Text form of one file, exposed for tests of the format. `parse` keeps the known keys
+// of every line it can read and skips the others.
 std::string serialize(const Dict &values);
-bool parse(const std::string &text, Dict &out);
+Dict parse(const std::string &text);
 
 // Takes from `stored` every key of `settings` whose stored value has exactly the
 // type of its current value, then applies the load clamps. Unknown keys are dropped.

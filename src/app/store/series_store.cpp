@@ -2,6 +2,9 @@
 
 #include "app/store/app_paths.h"
 #include "app/store/game_progress.h"
+#include "app/store/json_reader.h"
+
+#include <vector>
 
 using nlohmann::json;
 
@@ -21,9 +24,7 @@ const char *const kSchemaProgress =
 
 // A new row gets a row id above every other, and an update keeps it, so the
 // highest row ids are the games first saved most recently.
-const char *const kTrim =
-    "DELETE FROM progress WHERE rowid NOT IN"
-    " (SELECT rowid FROM progress ORDER BY rowid DESC LIMIT 5)";
+const char *const kRowsNewestFirst = "SELECT rowid, data FROM progress ORDER BY rowid DESC";
 
 // The conflict clause keeps the row, and with it its row id; a replace would
 // delete and reinsert it at the end of the order.
@@ -32,6 +33,16 @@ const char *const kUpsert =
     " ON CONFLICT (id) DO UPDATE SET data = excluded.data";
 
 const char *const kOutcomes[] = {"X", "O", "draw"};
+
+// The saved object of a row, or nothing for a row the store cannot read: not JSON,
+// not an object, or nested past the reader's limit.
+std::optional<json> read_row(const std::string &text)
+{
+    std::optional<json> data = JsonReader::parse(text);
+    if (!data || !data->is_object())
+        return std::nullopt;
+    return data;
+}
 
 bool is_empty_tic_game(const json &data)
 {
@@ -42,7 +53,6 @@ bool is_empty_tic_game(const json &data)
 
 } // namespace
 
-static_assert(SeriesStore::kMaxSavedGames == 5, "kTrim keeps five rows");
 
 bool SeriesStore::open(const std::string &path)
 {
@@ -50,8 +60,8 @@ bool SeriesStore::open(const std::string &path)
     const std::string file =
         path.empty() ? AppPaths::userFile(QString::fromStdString(default_file())).toStdString() : path;
     db.set_quiet(true);
-    ready_ = db.open(file) && db.exec(kSchemaRounds) && db.exec(kSchemaProgress) && remove_empty_games_now()
-        && db.exec(kTrim);
+    ready_ = !file.empty() && db.open(file) && db.exec(kSchemaRounds) && db.exec(kSchemaProgress) && remove_empty_games_now()
+        && trim_now();
     if (!ready_)
         db.close();
     return ready_;
@@ -129,8 +139,8 @@ bool SeriesStore::remove_empty_games_now()
         {
             SQLite::Statement q(d, "SELECT id, data FROM progress");
             while (q.executeStep()) {
-                const json data = json::parse(q.getColumn(1).getString(), nullptr, false);
-                if (data.is_object() && is_empty_tic_game(data))
+                const std::optional<json> data = read_row(q.getColumn(1).getString());
+                if (data && is_empty_tic_game(*data))
                     empty.push_back(q.getColumn(0).getString());
             }
         }
@@ -144,25 +154,61 @@ bool SeriesStore::remove_empty_games_now()
 
 bool SeriesStore::_trim_games()
 {
-    return ready_ && db.exec(kTrim);
+    return ready_ && trim_now();
+}
+
+bool SeriesStore::trim_now()
+{
+    // Only games that can be read take one of the five places: a damaged row must
+    // not push a good game out. Unreadable rows stay as they are.
+    if (!db.ready())
+        return false;
+    try {
+        std::vector<long long> surplus;
+        {
+            SQLite::Statement q(*db.db(), kRowsNewestFirst);
+            int readable = 0;
+            while (q.executeStep()) {
+                if (!read_row(q.getColumn(1).getString()))
+                    continue;
+                if (++readable > kMaxSavedGames)
+                    surplus.push_back(q.getColumn(0).getInt64());
+            }
+        }
+        for (long long rowid : surplus) {
+            SQLite::Statement del(*db.db(), "DELETE FROM progress WHERE rowid = ?");
+            del.bind(1, static_cast<int64_t>(rowid));
+            del.exec();
+        }
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+std::vector<std::pair<std::string, json>> SeriesStore::saved_rows() const
+{
+    std::vector<std::pair<std::string, json>> rows;
+    if (!ready_)
+        return rows;
+    try {
+        SQLite::Statement q(*db.db(), "SELECT id, data FROM progress ORDER BY rowid DESC");
+        while (q.executeStep()) {
+            if (std::optional<json> data = read_row(q.getColumn(1).getString()))
+                rows.emplace_back(q.getColumn(0).getString(), std::move(*data));
+        }
+        return rows;
+    } catch (const std::exception &) {
+        return {};
+    }
 }
 
 json SeriesStore::saved_games() const
 {
     json games = json::array();
-    if (!ready_)
-        return games;
-    try {
-        SQLite::Statement q(*db.db(), "SELECT data FROM progress ORDER BY rowid DESC");
-        while (q.executeStep()) {
-            json data = json::parse(q.getColumn(0).getString(), nullptr, false);
-            if (data.is_object())
-                games.push_back(std::move(data));
-        }
-        return games;
-    } catch (const std::exception &) {
-        return json::array();
-    }
+    for (auto &row : saved_rows())
+        games.push_back(std::move(row.second));
+    return games;
 }
 
 bool SeriesStore::delete_game(const std::string &id)

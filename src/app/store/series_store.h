@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Finished rounds counted by variant and difficulty, and at most five
 // unfinished games as canonical JSON text, in one SQLite file per game.
@@ -50,13 +52,17 @@ public:
 
     // Deletes the saved tic-tac-toe games without a mark; part of `open`.
     bool _remove_empty_games();
-    // Keeps the five newest rows of `progress`. One statement on the store's
-    // connection, so a saving transaction of a subclass can end with it.
+    // Keeps the five newest readable rows of `progress`; rows that cannot be read
+    // neither count nor go. Runs on the store's connection, so a saving transaction
+    // of a subclass can end with it.
     bool _trim_games();
 
     // The saved objects, the game first saved most recently first. Rows that do
-    // not hold a JSON object are left out here but stay in the table.
+    // not hold a JSON object (or nest past the JSON reader's limit) are left out
+    // here but stay in the table.
     nlohmann::json saved_games() const;
+    // The same rows with the id each is stored under, for callers that check it.
+    std::vector<std::pair<std::string, nlohmann::json>> saved_rows() const;
 
     bool delete_game(const std::string &id);
     virtual bool reset_all();
@@ -80,6 +86,7 @@ protected:
 
 private:
     bool remove_empty_games_now();
+    bool trim_now();
     // Runs one statement with text parameters bound in order.
     bool run(const char *sql, std::initializer_list<std::string> params);
     // False when the read fails; `text` stays empty when there is no such row.

@@ -5,6 +5,10 @@
 bool SqliteDb::open(const std::string &path, const std::string &schema)
 {
     close();
+    // SQLite would take an empty name as a private temporary database and so hide
+    // a missing user data folder behind saves that vanish at exit.
+    if (path.empty())
+        return false;
     try {
         auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         // Another copy of the program may hold the file for a moment.

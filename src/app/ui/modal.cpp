@@ -345,7 +345,7 @@ QList<Modal *> Modal::group(const QWidget *host)
     const QWidget *root = host->window();
     // findChildren walks depth first in child order, which is the node order.
     for (Modal *m : root->findChildren<Modal *>())
-        if (m->in_group_ && !scheduled_for_deletion(m))
+        if (m->in_group_ && !m->disposed_)
             open.append(m);
     return open;
 }
@@ -355,27 +355,20 @@ Modal *Modal::find(const QWidget *host, const QString &name)
     if (!host)
         return nullptr;
     for (Modal *m : host->findChildren<Modal *>(name, Qt::FindDirectChildrenOnly))
-        if (!scheduled_for_deletion(m))
+        if (!m->disposed_)
             return m;
     return nullptr;
 }
 
-namespace {
-// QObject keeps the fact in its protected data; a member pointer formed in a
-// derived class is the lawful way to read it on any object.
-struct DeletionPeek : QObject {
-    static bool called(const QObject *o) { return (o->*(&DeletionPeek::d_ptr))->deleteLaterCalled; }
-};
-} // namespace
-
-bool Modal::scheduled_for_deletion(const QObject *object)
+void Modal::dispose()
 {
-    return object && DeletionPeek::called(object);
+    disposed_ = true;
+    deleteLater();
 }
 
 bool Modal::takes_keys() const
 {
-    if (!in_group_ || !isVisible() || scheduled_for_deletion(this))
+    if (!in_group_ || !isVisible() || disposed_)
         return false;
     const QList<Modal *> open = group(this);
     return !open.isEmpty() && open.last() == this;

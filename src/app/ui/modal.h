@@ -14,8 +14,10 @@ class BoxWidget;
 
 // The one dialog of the program: a card with a title, an optional message,
 // optional content rows and one or two buttons, over a shade that blocks the
-// window beneath. It never frees itself; its owner frees it (deleteLater) in the
-// handlers of `confirmed` and `canceled`.
+// window beneath. It never frees itself; its owner frees it with dispose() in the
+// handlers of `confirmed` and `canceled`. dispose() takes it out of the group at
+// once; a plain deleteLater() would leave it there until the end of the frame, since
+// whether deleteLater() was called is not something Qt lets us ask.
 //
 // Use, in this order: create it with the host (Main or a screen) as parent; set
 // objectName when only one may exist; set the fields; create content rows with
@@ -57,20 +59,25 @@ public:
     void request_cancel();
 
     // The open dialogs of the window that `host` belongs to ("nufa_modals"), in
-    // node order, leaving out those already scheduled for deletion. Games pause
+    // node order, leaving out those already disposed of. Games pause
     // while it is not empty.
     static QList<Modal *> group(const QWidget *host);
     static int open_count(const QWidget *host) { return int(group(host).size()); }
-    // A direct child of `host` named `name` that is not being freed, for dialogs
+    // A direct child of `host` named `name` that is not disposed of, for dialogs
     // that must not open twice.
     static Modal *find(const QWidget *host, const QString &name);
-    // Whether deleteLater() has been called on `object`.
-    static bool scheduled_for_deletion(const QObject *object);
+    // Whether dispose() has been called.
+    bool disposed() const { return disposed_; }
 
     // Parts of the card, for callers that hide the action row and for checks.
     QWidget *card() const;
     QScrollArea *body() const { return body_; }
     QWidget *action_row() const { return actions_; }
+
+public slots:
+    // Frees the dialog at the end of the frame (deleteLater) and takes it out of the
+    // group and out of `find` now, so a second press in the same frame sees it gone.
+    void dispose();
 
 signals:
     void confirmed();
@@ -106,4 +113,5 @@ private:
     QPointer<QWidget> watched_parent_;
     bool in_group_ = false;
     bool relayout_queued_ = false;
+    bool disposed_ = false;
 };

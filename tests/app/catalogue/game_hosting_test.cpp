@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -312,4 +315,39 @@ TEST(Catalogue, FingerDragOverCardsScrollsThePage)
     h.flush();
     EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
     EXPECT_EQ(h.m.current_page, "games");
+}
+
+TEST(GameHosting, PlayPageNeverScrolls)
+{
+    Hosted h({"maze"});
+    h.m.resize(402, 640);
+    h.m.selected_game = "maze";
+    h.m._start_game("solo");
+    ASSERT_EQ(h.m.current_page, "play");
+    // A screen taller than the window, as a phone in landscape would give.
+    QWidget *screen = h.m.table_game;
+    ASSERT_TRUE(screen);
+    screen->setMinimumHeight(2000);
+    h.flush();
+    h.flush();
+    auto *scroll = h.m.findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 0);
+
+    QWheelEvent wheel(QPointF(100, 300), scroll->viewport()->mapToGlobal(QPointF(100, 300)), QPoint(0, -240),
+                      QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scroll->viewport(), &wheel);
+    scroll->ensureVisible(0, 1900);   // what a focus change deep in the screen asks for
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(screen->mapTo(&h.m, QPoint(0, 0)).y(), h.m.content->mapTo(&h.m, QPoint(0, 0)).y());
+
+    // Other pages scroll again.
+    h.m._show_page("settings");
+    auto *tall = new QWidget;
+    tall->setMinimumHeight(2000);
+    h.m.content->layout()->addWidget(tall);
+    h.flush();
+    h.flush();   // the page's layout settles over two passes
+    EXPECT_GT(bar->maximum(), 0);
 }

@@ -91,10 +91,18 @@ TEST(Startup, PreviewRouting)
     Main m;
     m.resize(402, 860);
     m.start({"--test", "--game=nowhere"});
-    EXPECT_EQ(m.current_page, "account");   // a test run shows the requested page, no restore
+    // Without a page and without an account page to show, the catalogue with its
+    // navigation, never a blank window.
+    EXPECT_EQ(m.current_page, "games");
     EXPECT_EQ(m.selected_game, "tic");
     EXPECT_TRUE(m.settings_path.endsWith("preview-preferences.cfg"));
-    EXPECT_FALSE(m.navigation_panel->isVisibleTo(&m));
+    EXPECT_TRUE(m.navigation_panel->isVisibleTo(&m));
+    EXPECT_TRUE(m.games_grid);
+
+    Main asked;
+    asked.resize(402, 860);
+    asked.start({"--test", "--page=settings"});
+    EXPECT_EQ(asked.current_page, "settings");   // a test run shows the requested page, no restore
 }
 
 TEST(Startup, FocusCapsTheFrameRate)

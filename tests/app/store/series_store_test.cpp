@@ -153,17 +153,27 @@ TEST_F(SeriesStoreTest, RemovingResultsAndResets)
     EXPECT_EQ(saved_ids(store), Ids{});
 }
 
-TEST_F(SeriesStoreTest, RowThatIsNoObjectIsUnlistedButHoldsItsPlace)
+TEST_F(SeriesStoreTest, UnreadableRowsAreUnlistedAndTakeNoPlace)
 {
+    // Nested past the reader's limit: copying or writing it again would overflow the stack.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     store.sql().exec(R"(INSERT INTO progress (id, data) VALUES ('bad1', '[1,2]'))");
     for (const std::string id : {"A", "B", "C"})
         ASSERT_TRUE(store.save_game(id, game(id)));
     store.sql().exec(R"(INSERT INTO progress (id, data) VALUES ('bad2', 'not json {'))");
+    store.sql().exec("INSERT INTO progress (id, data) VALUES ('bad3', '{\"a\":" + deep + "}')");
     EXPECT_EQ(saved_ids(store), (Ids{"C", "B", "A"}));
 
-    ASSERT_TRUE(store.save_game("D", game("D")));
-    EXPECT_EQ(column(store.sql(), "SELECT id FROM progress ORDER BY rowid"), (Ids{"A", "B", "C", "bad2", "D"}));
-    EXPECT_EQ(saved_ids(store), (Ids{"D", "C", "B", "A"}));
+    // Five readable games fit beside the unreadable rows, which stay untouched.
+    for (const std::string id : {"D", "E"})
+        ASSERT_TRUE(store.save_game(id, game(id)));
+    EXPECT_EQ(column(store.sql(), "SELECT id FROM progress ORDER BY rowid"),
+              (Ids{"bad1", "A", "B", "C", "bad2", "bad3", "D", "E"}));
+    ASSERT_TRUE(store.save_game("F", game("F")));
+    EXPECT_EQ(column(store.sql(), "SELECT id FROM progress ORDER BY rowid"),
+              (Ids{"bad1", "B", "C", "bad2", "bad3", "D", "E", "F"}));
+    EXPECT_EQ(saved_ids(store), (Ids{"F", "E", "D", "C", "B"}));
+    EXPECT_EQ(store.saved_rows().front().first, "F");
 }
 
 TEST_F(SeriesStoreTest, FailedStepRollsBackTheWholeWrite)
@@ -216,7 +226,9 @@ TEST(SeriesStoreOpen, DropsEmptyTicGamesAndTrims)
     }
     ProbeStore s;
     ASSERT_TRUE(s.open(path));
-    EXPECT_EQ(column(s.sql(), "SELECT id FROM progress ORDER BY rowid"), (Ids{"g2", "marked", "g3", "g4", "g5"}));
+    // The unreadable row neither counts toward the five nor goes.
+    EXPECT_EQ(column(s.sql(), "SELECT id FROM progress ORDER BY rowid"),
+              (Ids{"broken", "g2", "marked", "g3", "g4", "g5"}));
 }
 
 TEST(SeriesStoreOpen, DefaultsToItsFileInTheUserDataFolder)

@@ -63,8 +63,8 @@ protected:
         auto *d = new Modal(m.get());
         d->title = title;
         d->dialog_text = "Текст";
-        QObject::connect(d, &Modal::canceled, d, &QObject::deleteLater);
-        QObject::connect(d, &Modal::confirmed, d, &QObject::deleteLater);
+        QObject::connect(d, &Modal::canceled, d, &Modal::dispose);
+        QObject::connect(d, &Modal::confirmed, d, &Modal::dispose);
         d->popup_centered();
         return d;
     }
@@ -385,8 +385,24 @@ TEST_F(ModalTest, HideOnOkAndGroupMembership)
     // Hidden after the accept, yet still open until its owner frees it.
     EXPECT_FALSE(e->isVisible());
     EXPECT_EQ(Modal::group(m.get()), QList<Modal *>({d, e}));
-    e->deleteLater();
+    e->dispose();
+    EXPECT_TRUE(e->disposed());
     EXPECT_EQ(Modal::group(m.get()), QList<Modal *>({d}));
+    // Named dialogs are looked up the same way: one being freed no longer counts.
+    d->setObjectName("Named");
+    EXPECT_EQ(Modal::find(m.get(), "Named"), d);
+    d->dispose();
+    EXPECT_EQ(Modal::find(m.get(), "Named"), nullptr);
+    QPointer<Modal> gone(e);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(gone) << "dispose() frees it at the end of the frame";
+
+    // A dialog freed the plain way leaves the group once it is gone.
+    auto *f = new Modal(m.get());
+    f->popup_centered();
+    f->deleteLater();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Modal::group(m.get()).isEmpty());
 }
 
 TEST_F(ModalTest, ResetOfSettingsAsksFirst)

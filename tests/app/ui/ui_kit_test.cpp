@@ -111,3 +111,29 @@ TEST(TableToolkit, ButtonsOutliveTheirToolkit)
     EXPECT_TRUE(sawInk);
     delete button;
 }
+
+TEST(TableToolkit, FocusAddsTheOutlineToTheStateFill)
+{
+    Window w;
+    QApplication::setActiveWindow(&w.m);
+    TableToolkit toolkit(&w.m);
+    for (const bool icon : {false, true}) {
+        SCOPED_TRACE(icon ? "icon" : "text");
+        auto *button = w.m._button(icon ? QString() : QStringLiteral("Новая игра"), [] {});
+        toolkit._stable_button(button, icon);
+        w.m.content->layout()->addWidget(button);
+        button->setFixedSize(160, 44);
+        QApplication::processEvents();
+        const QImage plain = button->grab().toImage();
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        const QImage focused = button->grab().toImage();
+        // Inside the outline and clear of the text, the tile is the same colour.
+        for (const QPoint at : {QPoint(12, 22), QPoint(148, 22), QPoint(80, 8)})
+            EXPECT_EQ(QColor(focused.pixel(at)), QColor(plain.pixel(at))) << at.x() << "," << at.y();
+        // And the outline is the accent.
+        EXPECT_NE(QColor(focused.pixel(80, 0)), QColor(plain.pixel(80, 0)));
+        button->clearFocus();
+        delete button;
+    }
+}
