@@ -457,12 +457,13 @@ bool ChessRules::apply(json &state, int side, const json &action)
     if (seen < 0 || !plus_one(seen, seen))
         return false;
 
-    if (taken != 0) {
-        json &captured = state["captured_pieces"];
-        if (captured.is_null())
-            captured = json::array();
+    // The first move creates the list even without a capture: stored games
+    // and the server expect the key from then on.
+    json &captured = state["captured_pieces"];
+    if (captured.is_null())
+        captured = json::array();
+    if (taken != 0)
         captured.push_back(taken);
-    }
     if (timed)
         state["clock"] = std::move(clock);
     json &board = state["board"];
