@@ -78,7 +78,10 @@ int castle_mask(const json &text)
 {
     int mask = 0;
     for (char c : text.get<std::string>())
-        mask |= c == 'K' ? CastleWhiteKing : c == 'Q' ? CastleWhiteQueen : c == 'k' ? CastleBlackKing : CastleBlackQueen;
+        mask |= c == 'K'   ? CastleWhiteKing
+                : c == 'Q' ? CastleWhiteQueen
+                : c == 'k' ? CastleBlackKing
+                           : CastleBlackQueen;
     return mask;
 }
 
@@ -94,12 +97,15 @@ const Position kPositions[] = {
     {"position 4", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 4},
 };
 
-// Before the rework the JSON walk ran at about 0.7 M leaves/s and apply at
-// about 0.1 M moves/s on the development machine; apply is the part the
-// server pays for every online move. The JSON move dictionaries themselves
-// (eleven allocations each) bound the walk, whatever the rules do.
+// Before the rework, measured beside it on the same busy machine: the JSON
+// walk 0.9 M leaves/s, apply 0.11 M moves/s (apply then generated every legal
+// move of the mover and again of the replies). apply is what the server pays
+// for every online move; the walk is bound by the JSON move dictionaries
+// themselves (eleven allocations each), whatever the rules do.
+constexpr double kBeforePerftMillions = 0.9;
+constexpr double kBeforeApplyMillions = 0.11;
 constexpr double kAimPerftMillions = 1.0;
-constexpr double kAimApplyMillions = 0.5;
+constexpr double kAimApplyMillions = 0.3;
 constexpr int kRuns = 3; // the best of these counts: a busy machine only ever slows a run down
 
 template <typename F> double best_ms(F &&run)
@@ -140,8 +146,9 @@ int main()
         typed_ms += t_ms;
     }
     std::printf("typed board:  %5.2f M leaves/s\n", total / (typed_ms / 1000.0) / 1e6);
-    std::printf("JSON perft:   %5.2f M leaves/s  (aim: %.1f M; legal_moves and apply, as the perft test walks)\n",
-                total / (json_ms / 1000.0) / 1e6, kAimPerftMillions);
+    std::printf("JSON perft:   %5.2f M leaves/s  (aim: %.1f M, before: %.2f M; legal_moves and apply, "
+                "as the test walks)\n",
+                total / (json_ms / 1000.0) / 1e6, kAimPerftMillions, kBeforePerftMillions);
 
     // apply alone, each on a state copied before the clock starts.
     std::vector<std::pair<json, json>> pairs;
@@ -162,7 +169,8 @@ int main()
                 refused += !ChessRules::apply(states[i - start], pairs[i].first["turn"].get<int>(), pairs[i].second);
         });
     }
-    std::printf("apply:        %5.2f M moves/s   (aim: %.1f M; %zu moves, %zu refused)\n",
-                pairs.size() / (apply_ms / 1000.0) / 1e6, kAimApplyMillions, pairs.size(), refused);
+    std::printf("apply:        %5.2f M moves/s   (aim: %.1f M, before: %.2f M; %zu moves, %zu refused)\n",
+                pairs.size() / (apply_ms / 1000.0) / 1e6, kAimApplyMillions, kBeforeApplyMillions, pairs.size(),
+                refused);
     return 0;
 }

@@ -138,11 +138,13 @@ bool read_position(const json &state, Position &p)
 // move starts as a copy of one of three shapes and only its numbers are set.
 json move_json(const ChessMove &m)
 {
-    static const json kShapes[3] = {
-        {{"path", {0, 0}}, {"captured", json::array()}, {"piece", 0}, {"promotion", 0}, {"ep", -1}, {"rook", json::array()}},
-        {{"path", {0, 0}}, {"captured", {0}}, {"piece", 0}, {"promotion", 0}, {"ep", -1}, {"rook", json::array()}},
-        {{"path", {0, 0}}, {"captured", json::array()}, {"piece", 0}, {"promotion", 0}, {"ep", -1}, {"rook", {0, 0}}},
+    const auto shape = [](const json &captured, const json &rook) {
+        return json{{"path", {0, 0}}, {"captured", captured}, {"piece", 0},
+                    {"promotion", 0}, {"ep", -1}, {"rook", rook}};
     };
+    // A quiet move, a capture, a castling.
+    static const json kShapes[3] = {shape(json::array(), json::array()), shape({0}, json::array()),
+                                    shape(json::array(), {0, 0})};
     json move = kShapes[m.captured >= 0 ? 1 : m.rook_from >= 0 ? 2 : 0];
     // The keys in their sorted order: captured, ep, path, piece, promotion, rook.
     auto it = move.get_ref<json::object_t &>().begin();
