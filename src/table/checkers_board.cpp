@@ -150,9 +150,7 @@ void CheckersBoard::captures(int seat, bool kings, std::vector<CheckersMove> &ou
         CheckersMove line;
         line.path[0] = static_cast<std::int8_t>(sq);
         line.path_len = 1;
-        scratch.cells[sq] = Empty;
         scratch.capture_from(sq, piece, 0, kings, line, out);
-        scratch.cells[sq] = static_cast<std::int8_t>(piece);
     }
 }
 
@@ -176,6 +174,9 @@ void CheckersBoard::capture_from(int square, int piece, std::uint64_t taken, boo
         for (int j = i + 1; j < last_landing && cells[ray.squares[j]] == Empty; ++j) {
             const int landing = ray.squares[j];
             const int crowned = promote(piece, landing, kings);
+            // The piece leaves the square it jumps from, so later lines may
+            // cross it or land on it again, as they may on the start square.
+            cells[square] = Empty;
             cells[landing] = static_cast<std::int8_t>(crowned);
             line.path[line.path_len++] = static_cast<std::int8_t>(landing);
             line.captured[line.captured_len++] = static_cast<std::int8_t>(victim);
@@ -188,6 +189,7 @@ void CheckersBoard::capture_from(int square, int piece, std::uint64_t taken, boo
             --line.path_len;
             --line.captured_len;
             cells[landing] = Empty;
+            cells[square] = static_cast<std::int8_t>(piece);
         }
     }
 }

@@ -66,11 +66,12 @@ bool ChessBoard::read(const nlohmann::json &board, ChessBoard &out)
     if (!board.is_array() || board.size() != 64)
         return false;
     ChessBoard b;
-    for (int i = 0; i < 64; ++i) {
+    int i = 0;
+    for (const nlohmann::json &cell : board.get_ref<const nlohmann::json::array_t &>()) {
         int64_t v = 0;
-        if (!chess_int(board[i], v) || v < -6 || v > 6)
+        if (!chess_int(cell, v) || v < -6 || v > 6)
             return false;
-        b.cells[i] = static_cast<int8_t>(v);
+        b.cells[i++] = static_cast<int8_t>(v);
     }
     out = b;
     return true;
@@ -233,31 +234,84 @@ void ChessBoard::castle_moves(ChessMoves &list, int side, int castle) const
     }
 }
 
+void ChessBoard::pseudo_moves_from(ChessMoves &list, int from, int side, int castle, int ep) const
+{
+    const int kind = cells[from] * sign_of(side);
+    if (kind <= 0)
+        return;
+    if (kind == 1) {
+        pawn_moves(list, from, side, ep);
+        return;
+    }
+    walk_moves(list, from, kind, side);
+    if (kind == 6)
+        castle_moves(list, side, castle);
+}
+
 void ChessBoard::pseudo_moves(ChessMoves &list, int side, int castle, int ep) const
 {
-    const int s = sign_of(side);
-    for (int from = 0; from < 64; ++from) {
-        const int kind = cells[from] * s;
-        if (kind <= 0)
-            continue;
-        if (kind == 1) {
-            pawn_moves(list, from, side, ep);
-        } else {
-            walk_moves(list, from, kind, side);
-            if (kind == 6)
-                castle_moves(list, side, castle);
-        }
-    }
+    for (int from = 0; from < 64; ++from)
+        pseudo_moves_from(list, from, side, castle, ep);
 }
+
+int ChessBoard::only_king(int side) const
+{
+    const int king = 6 * sign_of(side);
+    int at = -1;
+    for (int i = 0; i < 64; ++i) {
+        if (cells[i] != king)
+            continue;
+        if (at >= 0)
+            return -1;
+        at = i;
+    }
+    return at;
+}
+
+bool ChessBoard::safe_after(const ChessMove &move, int side, int king) const
+{
+    const ChessBoard after = moved(move);
+    // No move takes a king, so a lone king is where it stood or where it went.
+    if (king < 0)
+        return !after.in_check(side);
+    return !after.attacked(move.from == king ? move.to : king, 3 - side);
+}
+
+bool ChessBoard::legal(const ChessMove &move, int side) const { return safe_after(move, side, only_king(side)); }
 
 void ChessBoard::legal_moves(ChessMoves &list, int side, int castle, int ep) const
 {
-    ChessMoves pseudo;
-    pseudo.reserve(64);
+    // One scratch list per thread: move generation runs at every node of a search.
+    thread_local ChessMoves pseudo;
+    pseudo.clear();
     pseudo_moves(pseudo, side, castle, ep);
+    const int king = only_king(side);
     for (const ChessMove &m : pseudo)
-        if (!moved(m).in_check(side))
+        if (safe_after(m, side, king))
             list.push_back(m);
+}
+
+ChessBoard::Replies ChessBoard::replies(int side, int castle, int ep) const
+{
+    Replies r;
+    thread_local ChessMoves pseudo;
+    const int king = only_king(side);
+    for (int from = 0; from < 64; ++from) {
+        pseudo.clear();
+        pseudo_moves_from(pseudo, from, side, castle, ep);
+        for (const ChessMove &m : pseudo) {
+            // Once a reply is known only en passant captures still matter.
+            if (r.any && m.ep < 0)
+                continue;
+            if (safe_after(m, side, king)) {
+                r.any = true;
+                r.en_passant = r.en_passant || m.ep >= 0;
+            }
+        }
+        if (r.any && (ep < 0 || r.en_passant))
+            break;
+    }
+    return r;
 }
 
 ChessBoard ChessBoard::moved(const ChessMove &move) const

@@ -44,14 +44,31 @@ public:
 
     void add_move(ChessMoves &list, int from, int to, int ep = -1, int rook_from = -1, int rook_to = -1) const;
     void pseudo_moves(ChessMoves &list, int side, int castle, int ep) const;
+    // The pseudo-legal moves of the piece on `from` alone, in the order of the full list.
+    void pseudo_moves_from(ChessMoves &list, int from, int side, int castle, int ep) const;
     void legal_moves(ChessMoves &list, int side, int castle, int ep) const;
+    // Whether a pseudo-legal move of `side` leaves its own king out of check.
+    bool legal(const ChessMove &move, int side) const;
     ChessBoard moved(const ChessMove &move) const;
+
+    // What a position needs to know of the replies to the move that made it:
+    // whether one exists (or the game is over) and whether one takes en
+    // passant (or the repetition key hides the square). Cheaper than the list.
+    struct Replies {
+        bool any = false;
+        bool en_passant = false;
+    };
+    Replies replies(int side, int castle, int ep) const;
 
     bool insufficient() const;
     // The first FEN field.
     std::string placement() const;
 
 private:
+    // The square of the side's king when it has exactly one, otherwise -1.
+    int only_king(int side) const;
+    // `legal` with the king's square known; -1 falls back to the full check test.
+    bool safe_after(const ChessMove &move, int side, int king) const;
     void pawn_moves(ChessMoves &list, int from, int side, int ep) const;
     void walk_moves(ChessMoves &list, int from, int kind, int side) const;
     void castle_moves(ChessMoves &list, int side, int castle) const;

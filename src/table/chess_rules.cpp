@@ -3,6 +3,7 @@
 #include "table/chess_board.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 using json = nlohmann::json;
@@ -37,6 +38,14 @@ struct Position {
 };
 
 bool absent(const json &object, json::const_iterator it) { return it == object.end() || it->is_null(); }
+
+// The member `key` of an object, added as null when missing. Unlike
+// operator[] it builds no key string for a member that is already there.
+json &slot(json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it != object.end() ? *it : object[key];
+}
 
 bool read_ranged(const json &value, int64_t low, int64_t high, int64_t &out)
 {
@@ -124,35 +133,52 @@ bool read_position(const json &state, Position &p)
     return it == state.end() || read_rules(*it, p);
 }
 
+// The list of moves is the interface's busiest output. Copying a finished
+// dictionary clones its tree without a key comparison or a rebalance, so each
+// move starts as a copy of one of three shapes and only its numbers are set.
 json move_json(const ChessMove &m)
 {
-    json move = json::object();
-    move["path"] = json::array({int(m.from), int(m.to)});
-    move["captured"] = m.captured >= 0 ? json::array({int(m.captured)}) : json::array();
-    move["piece"] = int(m.piece);
-    move["promotion"] = int(m.promotion);
-    move["ep"] = int(m.ep);
-    move["rook"] = m.rook_from >= 0 ? json::array({int(m.rook_from), int(m.rook_to)}) : json::array();
+    const auto shape = [](const json &captured, const json &rook) {
+        return json{{"path", {0, 0}}, {"captured", captured}, {"piece", 0},
+                    {"promotion", 0}, {"ep", -1}, {"rook", rook}};
+    };
+    // A quiet move, a capture, a castling.
+    static const json kShapes[3] = {shape(json::array(), json::array()), shape({0}, json::array()),
+                                    shape(json::array(), {0, 0})};
+    json move = kShapes[m.captured >= 0 ? 1 : m.rook_from >= 0 ? 2 : 0];
+    // The keys in their sorted order: captured, ep, path, piece, promotion, rook.
+    auto it = move.get_ref<json::object_t &>().begin();
+    json &captured = (it++)->second;
+    json &ep = (it++)->second;
+    json &path = (it++)->second;
+    json &piece = (it++)->second;
+    json &promotion = (it++)->second;
+    json &rook = it->second;
+    if (m.captured >= 0)
+        captured[0] = int(m.captured);
+    ep = int(m.ep);
+    path[0] = int(m.from);
+    path[1] = int(m.to);
+    piece = int(m.piece);
+    promotion = int(m.promotion);
+    if (m.rook_from >= 0) {
+        rook[0] = int(m.rook_from);
+        rook[1] = int(m.rook_to);
+    }
     return move;
 }
 
-// `moves` are the legal moves of the side to move in `p`.
-std::string key_of(const Position &p, const ChessMoves &moves)
+// `en_passant`: whether the side to move has a legal en passant capture.
+std::string key_of(const Position &p, bool en_passant)
 {
-    bool ep_capture = false;
-    for (const ChessMove &m : moves)
-        ep_capture = ep_capture || m.ep >= 0;
     const std::string castle = castle_text(p.castle);
     return p.board.placement() + (p.turn == 1 ? " w " : " b ") + (castle.empty() ? "-" : castle) + " " +
-           (ep_capture ? ChessRules::square(p.ep) : "-");
+           (en_passant ? ChessRules::square(p.ep) : "-");
 }
 
 std::string key_of(const Position &p)
 {
-    ChessMoves moves;
-    if (p.ep >= 0)
-        p.board.legal_moves(moves, p.turn, p.castle, p.ep);
-    return key_of(p, moves);
+    return key_of(p, p.ep >= 0 && p.board.replies(p.turn, p.castle, p.ep).en_passant);
 }
 
 // The count stored for `key`: 0 when absent, -1 when the entry is not a count.
@@ -197,17 +223,21 @@ bool read_action_move(const json &action, ActionMove &out)
     return chess_int(*promotion, out.promotion);
 }
 
-const ChessMove *find_move(const ChessMoves &moves, const ActionMove &want)
+// The first legal move of `side` that fits the action, looked for among the
+// moves of its source square only; nullopt when there is none.
+std::optional<ChessMove> find_move(const Position &p, int side, const ActionMove &want)
 {
+    ChessMoves moves;
+    p.board.pseudo_moves_from(moves, want.from, side, p.castle, p.ep);
     for (const ChessMove &m : moves) {
-        if (m.from != want.from || m.to != want.to)
+        if (m.to != want.to)
             continue;
         // Without a choice a promotion takes the queen.
         const bool fits = want.chosen ? m.promotion == want.promotion : (m.promotion == 0 || m.promotion == 5);
-        if (fits)
-            return &m;
+        if (fits && p.board.legal(m, side))
+            return m;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 bool plus_one(int64_t value, int64_t &out) { return !__builtin_add_overflow(value, 1, &out); }
@@ -380,8 +410,10 @@ json ChessRules::legal_moves(const json &board, int side, const json &rules)
     ChessMoves moves;
     moves.reserve(64);
     p.board.legal_moves(moves, side, p.castle, p.ep);
+    json::array_t &items = list.get_ref<json::array_t &>();
+    items.reserve(moves.size());
     for (const ChessMove &m : moves)
-        list.push_back(move_json(m));
+        items.push_back(move_json(m));
     return list;
 }
 
@@ -425,9 +457,7 @@ bool ChessRules::apply(json &state, int side, const json &action)
     ActionMove want;
     if (!read_action_move(action, want))
         return false;
-    ChessMoves moves;
-    p.board.legal_moves(moves, side, p.castle, p.ep);
-    const ChessMove *found = find_move(moves, want);
+    const std::optional<ChessMove> found = find_move(p, side, want);
     if (!found)
         return false;
     const ChessMove m = *found;
@@ -450,46 +480,46 @@ bool ChessRules::apply(json &state, int side, const json &action)
         return false;
     const int taken = m.captured >= 0 ? p.board.cells[m.captured] : 0;
 
-    ChessMoves replies;
-    next.board.legal_moves(replies, next.turn, next.castle, next.ep);
-    const std::string new_key = key_of(next, replies);
+    const ChessBoard::Replies replies = next.board.replies(next.turn, next.castle, next.ep);
+    const std::string new_key = key_of(next, replies.en_passant);
     int64_t seen = repetition_count(state, new_key);
     if (seen < 0 || !plus_one(seen, seen))
         return false;
 
-    if (taken != 0) {
-        json &captured = state["captured_pieces"];
-        if (captured.is_null())
-            captured = json::array();
+    // The first move creates the list even without a capture: stored games
+    // and the server expect the key from then on.
+    json &captured = slot(state, "captured_pieces");
+    if (captured.is_null())
+        captured = json::array();
+    if (taken != 0)
         captured.push_back(taken);
-    }
     if (timed)
-        state["clock"] = std::move(clock);
-    json &board = state["board"];
+        slot(state, "clock") = std::move(clock);
+    json &board = slot(state, "board");
     for (int i = 0; i < 64; ++i)
         if (next.board.cells[i] != p.board.cells[i])
             board[i] = int(next.board.cells[i]);
-    state["turn"] = next.turn;
-    state["last"] = json::array({int(m.from), int(m.to)});
-    state["ply"] = next_ply;
-    json &rules = state["rules"];
+    slot(state, "turn") = next.turn;
+    slot(state, "last") = json::array({int(m.from), int(m.to)});
+    slot(state, "ply") = next_ply;
+    json &rules = slot(state, "rules");
     if (rules.is_null())
         rules = json::object();
-    rules["castle"] = castle_text(next.castle);
-    rules["ep"] = next.ep;
-    rules["half"] = next.half;
-    rules["full"] = next.full;
-    json &reps = state["repetitions"];
+    slot(rules, "castle") = castle_text(next.castle);
+    slot(rules, "ep") = next.ep;
+    slot(rules, "half") = next.half;
+    slot(rules, "full") = next.full;
+    json &reps = slot(state, "repetitions");
     if (reps.is_null())
         reps = json::object();
     reps[new_key] = seen;
 
     std::string result;
-    if (replies.empty())
+    if (!replies.any)
         result = next.board.in_check(next.turn) ? std::to_string(side) : "draw";
     else if (next.board.insufficient() || next.half >= kAutomaticHalfMoves || seen >= kAutomaticRepetitions)
         result = "draw";
-    state["outcome"] = result;
+    slot(state, "outcome") = result;
     return true;
 }
 

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 using nlohmann::json;
 
@@ -36,12 +40,52 @@ void perft(const json &state, int depth, PerftCount &count)
     }
 }
 
+// The states `plies` half-moves below `state`, played through apply like the rest.
+void expand(const json &state, int plies, std::vector<json> &out, PerftCount &count)
+{
+    if (plies == 0) {
+        out.push_back(state);
+        return;
+    }
+    const int side = state["turn"].get<int>();
+    for (const json &m : ChessRules::legal_moves(state["board"], side, state["rules"])) {
+        json child = state;
+        if (!ChessRules::apply(child, side, {{"path", m["path"]}, {"promotion", m["promotion"]}})) {
+            ++count.refused;
+            continue;
+        }
+        child["outcome"] = "";
+        expand(child, plies - 1, out, count);
+    }
+}
+
+// The subtrees two half-moves down share nothing, so they are walked side by
+// side; the counts are the same as one walk would give.
 uint64_t perft_leaves(const char *fen, int depth)
 {
-    PerftCount count;
-    perft(chess_state_from_fen(fen), depth, count);
-    EXPECT_EQ(count.refused, 0u) << fen;
-    return count.leaves;
+    const json root = chess_state_from_fen(fen);
+    PerftCount total;
+    const int split = std::min(depth - 1, 2);
+    std::vector<json> tasks;
+    expand(root, split, tasks, total);
+    std::vector<PerftCount> counts(tasks.size());
+    std::atomic<size_t> next{0};
+    const auto walk = [&] {
+        for (size_t i; (i = next++) < tasks.size();)
+            perft(tasks[i], depth - split, counts[i]);
+    };
+    std::vector<std::thread> workers;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back(walk);
+    for (std::thread &w : workers)
+        w.join();
+    for (const PerftCount &c : counts) {
+        total.leaves += c.leaves;
+        total.refused += c.refused;
+    }
+    EXPECT_EQ(total.refused, 0u) << fen;
+    return total.leaves;
 }
 
 constexpr const char *kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";

@@ -139,8 +139,12 @@ TEST(ChessState, UnknownKeysSurviveAndCapturesAreRecorded)
     json s = ChessRules::initial();
     s["colors"] = {{"1", "host"}};
     s["rules"]["variant"] = "classic";
-    ASSERT_TRUE(chess_play(s, {"e2e4", "d7d5"}));
-    EXPECT_FALSE(s.contains("captured_pieces"));
+    // The first move creates the list, capture or not: stored games and the
+    // server read it from then on.
+    ASSERT_TRUE(chess_play(s, {"e2e4"}));
+    EXPECT_EQ(s["captured_pieces"], json::array());
+    ASSERT_TRUE(chess_play(s, {"d7d5"}));
+    EXPECT_EQ(s["captured_pieces"], json::array());
     ASSERT_TRUE(chess_play(s, {"e4d5", "d8d5", "b1c3", "d5a2", "a1a2"}));
     EXPECT_EQ(s["captured_pieces"], (json{-1, 1, 1, -5}));
     EXPECT_EQ(s["colors"], (json{{"1", "host"}}));
