@@ -1,4 +1,5 @@
 #include "table/chess_rules.h"
+#include "table/chess_opponent_engine.h"
 
 #include "table/chess_board.h"
 
@@ -196,11 +197,10 @@ int64_t repetition_count(const json &state, const std::string &key)
     return read_ranged(*it, 0, INT64_MAX, n) ? n : -1;
 }
 
-// Forwards to the engine bridge. Until the bridge is linked in, this answers
-// what the bridge answers where no engine is shipped.
-json opponent_choose(const json &, const std::string &)
+// The computer's move comes from the external engine, spoken to over pipes.
+json opponent_choose(const json &state, const std::string &difficulty)
 {
-    return {{"error", "Движок Arasan недоступен на этом устройстве."}};
+    return Opponent::choose(state, difficulty);
 }
 
 struct ActionMove {

@@ -1,5 +1,8 @@
 #include "chess_test_fen.h"
 #include "table/chess_rules.h"
+#include "table/chess_opponent_engine.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -193,8 +196,14 @@ TEST(ChessState, AddMoveAndMovedBuildTheDictionaries)
     EXPECT_EQ(promoted[9], 0);
 }
 
-TEST(ChessState, ChooseAnswersTheBridgeError)
+TEST(ChessState, ChooseAsksTheEngineForAPlayableMove)
 {
-    const json answer = ChessRules::choose(ChessRules::initial(), "normal");
-    EXPECT_EQ(answer, (json{{"error", "Движок Arasan недоступен на этом устройстве."}}));
+    if (!QFileInfo(QStringLiteral("/usr/games/stockfish")).isExecutable())
+        GTEST_SKIP() << "Debian's stockfish is not installed";
+    Opponent::reset_cancel();
+    const json state = ChessRules::initial();
+    const json answer = ChessRules::choose(state, "easy");
+    ASSERT_FALSE(answer.contains("error")) << answer.dump();
+    json after = state;
+    EXPECT_TRUE(ChessRules::apply(after, 1, answer)) << answer.dump();
 }
