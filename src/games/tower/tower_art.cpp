@@ -1,5 +1,7 @@
 #include "games/tower/tower_art.h"
 
+#include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -213,6 +215,54 @@ void TowerArt::mascot(QPainter &p, const TowerFloorShape &s)
 }
 
 void TowerArt::floor(QPainter &p, const TowerFloorShape &s, bool base_house)
+{
+    if (base_house || s.width < 1 || s.width > 4000) {
+        draw_floor(p, s, base_house);
+        return;
+    }
+    // A turned floor drawn from its parts costs ten times a flat one, so each
+    // look and width is drawn flat once and the picture is turned instead.
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const int width_px = int(std::lround(s.width));
+    const int look = ((s.style % 15) + 15) % 15;
+    const quint64 key = (quint64(width_px) << 24) | (quint64(look) << 16) | quint64(std::lround(ratio * 100));
+    static QHash<quint64, QImage> sprites;
+    auto it = sprites.find(key);
+    if (it == sprites.end()) {
+        if (sprites.size() > 256)
+            sprites.clear();
+        const QSizeF area(width_px + 2 * SPRITE_MARGIN, BODY_HEIGHT + 2 * SPRITE_MARGIN);
+        QImage image((area * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter q(&image);
+        q.setRenderHint(QPainter::Antialiasing);
+        TowerFloorShape flat;
+        flat.cx = area.width() / 2;
+        flat.top = SPRITE_MARGIN;
+        flat.width = width_px;
+        flat.style = look;
+        draw_floor(q, flat, false);
+        q.end();
+        it = sprites.insert(key, image);
+    }
+    const QPointF corner(-width_px / 2.0 - SPRITE_MARGIN, -BODY_HEIGHT / 2 - SPRITE_MARGIN);
+    // A turn that moves the corners by less than half a pixel is not seen, and
+    // an unturned picture is a plain copy (its width rounded to the pixel).
+    if (std::abs(s.turn) * s.width / 2 < 0.5) {
+        p.drawImage(QPointF(s.cx, s.top + BODY_HEIGHT / 2) + corner, *it);
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(s.cx, s.top + BODY_HEIGHT / 2);
+    p.rotate(s.turn * 180.0 / M_PI);
+    p.scale(s.width / width_px, 1.0);
+    p.drawImage(corner, *it);
+    p.restore();
+}
+
+void TowerArt::draw_floor(QPainter &p, const TowerFloorShape &s, bool base_house)
 {
     p.save();
     p.translate(s.cx, s.top + BODY_HEIGHT / 2);

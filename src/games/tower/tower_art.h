@@ -27,6 +27,9 @@ public:
     static void claw(QPainter &p, double view_width, double x, double carried_top, double opening);
 
 private:
+    // Room around a floor's body for its strips and shadow.
+    static constexpr int SPRITE_MARGIN = 4;
+    static void draw_floor(QPainter &p, const TowerFloorShape &shape, bool base_house);
     static void inside(QPainter &p, const QRectF &area, int style, bool base_house);
     static void window(QPainter &p, const QRectF &r, bool lit, bool rounded);
     static void door(QPainter &p, const TowerFloorShape &shape);

@@ -237,14 +237,25 @@ void TowerBoard::step(double seconds)
 
 void TowerBoard::paint(QPainter &p)
 {
+    // The town never moves: it is drawn once per size and then copied.
+    if (scene_.size() != size()) {
+        scene_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter town(&scene_);
+        town.setRenderHint(QPainter::Antialiasing);
+        TowerArt::night_scene(town, size());
+    }
+    p.drawImage(0, 0, scene_);
     p.setRenderHint(QPainter::Antialiasing);
-    TowerArt::night_scene(p, size());
     const json *s = state();
     if (!s)
         return;
     const std::vector<TowerFloorShape> floors = shown_floors();
-    for (size_t i = 0; i < floors.size(); ++i)
+    for (size_t i = 0; i < floors.size(); ++i) {
+        // Floors the camera has left below the view, with room for the turn and shadow.
+        if (floors[i].top > height() + 8)
+            continue;
         TowerArt::floor(p, floors[i], i == 0);
+    }
     if (show_physics && !collapsing)
         TowerDiagram::draw(p, floors, width(), number(*s, "instability", 0.0), sway_value);
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -96,4 +97,6 @@ private:
     int floor_count() const;
     void finish_drop();
     void ask_drop();
+
+    QImage scene_;
 };
