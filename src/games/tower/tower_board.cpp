@@ -328,6 +328,7 @@ bool TowerBoard::event(QEvent *event)
     // second, mouse press of it.
     if (event->type() == QEvent::TouchBegin) {
         event->accept();
+        setFocus(Qt::MouseFocusReason);
         ask_drop();
         return true;
     }

@@ -72,6 +72,13 @@ TEST(TowerCaptures, ATowerIsPlayableAtAGlanceInEveryWindow)
             w.run(0.4);
             save(w.m, prefix + "physics");
             ASSERT_TRUE(w.click("TowerPhysics"));
+            // Half-way down, the claw open above it.
+            game->state["current_x"] = game->state["floors"].back()["x"].get<double>() + 0.03;
+            ASSERT_TRUE(w.click("TowerDrop"));
+            w.run(0.32);
+            ASSERT_TRUE(game->board->dropping);
+            save(w.m, prefix + "dropping");
+            w.run(0.5);
             ASSERT_TRUE(w.click("GameBack"));
             save(w.m, prefix + "detail");
 
