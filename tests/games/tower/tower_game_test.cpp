@@ -1,5 +1,6 @@
 #include "tower_fixture.h"
 
+#include "app/catalogue/game_card.h"
 #include "app/store/app_paths.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,15 @@ void remove_tower_file()
 TEST(TowerGame, APlayedTowerEndsInAResultAndTheStatistics)
 {
     TowerWindow w;
+    // The catalogue's card leads to the detail page.
+    w.m._show_page("games");
+    TowerWindow::flush();
+    auto *card = w.m.findChild<GameCard *>("Card_tower");
+    ASSERT_TRUE(card);
+    QTest::mouseClick(card->launch_button(), Qt::LeftButton);
+    TowerWindow::flush();
+    ASSERT_EQ(w.m.current_page, "detail");
+    ASSERT_EQ(w.m.selected_game, "tower");
     ASSERT_TRUE(w.click("Mode_solo"));
     TowerGame *game = w.game();
     ASSERT_TRUE(game);
@@ -234,4 +244,21 @@ TEST(TowerGame, RulesPhysicsAndAFailedSave)
     w.drop();
     EXPECT_EQ(notices(w.m), 1) << "the notice comes once per screen";
     EXPECT_FALSE(game->save_progress());
+}
+
+TEST(TowerGame, AThemeChangeReopensTheSameTower)
+{
+    TowerWindow w;
+    ASSERT_TRUE(w.click("Mode_solo"));
+    w.drop();
+    w.drop(0.04);
+    const QString id = w.game()->puzzle_id;
+    const json before = w.game()->state;
+    w.m.settings["theme"] = 1;
+    ASSERT_TRUE(w.m._rebuild());
+    TowerWindow::flush();
+    ASSERT_EQ(w.m.current_page, "play");
+    ASSERT_TRUE(w.game());
+    EXPECT_EQ(w.game()->puzzle_id, id);
+    EXPECT_EQ(without_claw(w.game()->state), without_claw(before));
 }
