@@ -3,6 +3,8 @@
 #include "games/maze/maze_detail.h"
 #include "games/maze/maze_game.h"
 #include "table/table_game.h"
+#include "games/tower/tower_detail.h"
+#include "games/tower/tower_game.h"
 
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
@@ -12,4 +14,6 @@ void Main::register_games()
     detail_builders[QStringLiteral("maze")] = &MazeDetail::build;
     screen_factories.insert(QStringLiteral("sudoku"), []() -> QWidget * { return new TableGame; });
     detail_builders.insert(QStringLiteral("extra"), [](Main *h) { h->_extra_detail(); });
+    screen_factories[QStringLiteral("tower")] = [] { return new TowerGame; };
+    detail_builders[QStringLiteral("tower")] = &TowerDetail::build;
 }

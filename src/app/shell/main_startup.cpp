@@ -7,6 +7,7 @@
 #include "app/store/local_store.h"
 #include "online/auth_client.h"
 #include "app/store/series_store.h"
+#include "games/tower/tower_store.h"
 #include "app/shell/startup_prefetch.h"
 #include "table/checkers_store.h"
 #include "table/chess_store.h"
@@ -51,7 +52,7 @@ std::vector<StoreRow> store_rows()
         {"nufets_store", "nufets.sqlite3", series},
         {"nonogram_store", "nonograms.sqlite3", nullptr},
         {"maze_store", "maze.sqlite3", series},
-        {"tower_store", "tower.sqlite3", nullptr},
+        {"tower_store", "tower.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<TowerStore>()); }},
         {"hockey_store", "hockey.sqlite3", series},
         {"battleship_store", "battleship.sqlite3", series},
         {"nuts_store", "nuts.sqlite3", nullptr},

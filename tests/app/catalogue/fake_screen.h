@@ -43,6 +43,8 @@ public:
     static std::shared_ptr<Log> install(Main &m, const QStringList &ids)
     {
         auto log = std::make_shared<Log>();
+        // The test's catalogue is exactly `ids`, whichever real games this build registers.
+        m.screen_factories.clear();
         for (const QString &id : ids)
             m.screen_factories[id] = [log] { return new FakeScreen(log); };
         return log;

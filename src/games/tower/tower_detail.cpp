@@ -1,0 +1,123 @@
+#include "games/tower/tower_detail.h"
+
+#include "app/shell/fonts.h"
+#include "app/shell/main_window.h"
+#include "app/ui/russian_plural.h"
+#include "games/tower/tower_rules.h"
+#include "games/tower/tower_store.h"
+#include "tic/tic_experience.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using nlohmann::json;
+
+namespace {
+
+TowerStore *tower_store(Main *h)
+{
+    return h ? dynamic_cast<TowerStore *>(h->store("tower_store")) : nullptr;
+}
+
+QWidget *section(Main *h, const QString &name)
+{
+    QWidget *box = h->_vbox(h->content, 8);
+    box->setObjectName(name);
+    return box;
+}
+
+} // namespace
+
+void TowerDetail::build(Main *h)
+{
+    h->tower_resume_id.clear();
+    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
+        layout->setSpacing(12);
+    QPointer<Main> guard(h);
+    h->_page_header(h->content, QStringLiteral("Башня"), [guard] {
+        if (guard)
+            guard->_show_page(QStringLiteral("games"));
+    });
+    h->_mode_card(h->content, QStringLiteral("Новая игра"), QStringLiteral("Роняйте этажи точно друг на друга"),
+                  QStringLiteral("user"), QStringLiteral("solo"), true);
+    saved_games(h);
+    statistics(h);
+}
+
+void TowerDetail::saved_games(Main *h)
+{
+    TowerStore *store = tower_store(h);
+    const json games = store ? store->saved_games() : json::array();
+    QWidget *box = nullptr;
+    QPointer<Main> guard(h);
+    for (const json &game : games) {
+        const json id_value = game.value("id", json());
+        const auto state = game.find("state");
+        // Only towers the screen can open are offered; a damaged row stays in its table.
+        const std::optional<json> tower = id_value.is_string() && state != game.end()
+                                              ? TowerRules::restore(*state) : std::nullopt;
+        if (!tower)
+            continue;
+        if (!box) {
+            box = section(h, QStringLiteral("TowerSaved"));
+            box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+        }
+        const QString id = QString::fromStdString(id_value.get<std::string>());
+        auto open = [guard, id] {
+            if (!guard)
+                return;
+            guard->tower_resume_id = id;
+            guard->_start_game(QStringLiteral("solo"));
+        };
+        auto remove = [guard, id] {
+            if (!guard || !guard->tic)
+                return;
+            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Эта башня будет удалена."),
+                                QStringLiteral("Удалить"), [guard, id] {
+                                    TowerStore *s = guard ? tower_store(guard) : nullptr;
+                                    if (s && s->delete_game(id.toStdString()))
+                                        guard->_show_page(QStringLiteral("detail"));
+                                });
+        };
+        h->_sudoku_record_card(box, QStringLiteral("Башня · %1 %2").arg(TowerRules::actions(*tower)).arg(russian_plural(TowerRules::actions(*tower), QStringLiteral("этаж"), QStringLiteral("этажа"), QStringLiteral("этажей"))),
+                               QStringLiteral("Высота"),
+                               {{QStringLiteral("Очки"), QString::number((*tower).value("score", 0))}}, open, remove);
+    }
+}
+
+void TowerDetail::statistics(Main *h)
+{
+    TowerStore *store = tower_store(h);
+    if (!store)
+        return;
+    const json summary = store->summary();
+    if (summary.value("games", 0) < 1)
+        return;
+    QWidget *box = section(h, QStringLiteral("TowerStats"));
+    QWidget *heading = h->_row(box, 8);
+    QLabel *title = h->_label(QStringLiteral("Статистика"), 16, false, true);
+    heading->layout()->addWidget(title);
+    static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
+    QPointer<Main> guard(h);
+    QPushButton *reset = h->_button(QStringLiteral("Сбросить"), [guard] {
+        if (!guard || !guard->tic)
+            return;
+        guard->tic->confirm(QStringLiteral("Сбросить статистику?"), QStringLiteral("Незавершённые башни сохранятся."),
+                            QStringLiteral("Сбросить"), [guard] {
+                                TowerStore *s = guard ? tower_store(guard) : nullptr;
+                                if (s && s->reset_all())
+                                    guard->_show_page(QStringLiteral("detail"));
+                            });
+    });
+    reset->setObjectName(QStringLiteral("TowerStatsReset"));
+    reset->setMinimumHeight(32);
+    reset->setFixedHeight(32);
+    reset->setFont(Fonts::FONT(12));
+    heading->layout()->addWidget(reset);
+    h->_sudoku_record_card(box, QStringLiteral("Башня"), QStringLiteral("Игра"),
+                           {{QStringLiteral("Рекорд"), QString::number(summary.value("best", 0))},
+                            {QStringLiteral("Этажей"), QString::number(summary.value("floors", 0))},
+                            {QStringLiteral("Партий"), QString::number(summary.value("games", 0))}});
+}

@@ -1,0 +1,369 @@
+#include "games/tower/tower_game.h"
+
+#include "app/shell/fonts.h"
+#include "app/shell/main_window.h"
+#include "app/ui/modal.h"
+#include "app/ui/shell_widgets.h"
+#include "games/tower/tower_board.h"
+#include "games/tower/tower_rules.h"
+#include "games/tower/tower_store.h"
+#include "table/table_toolkit.h"
+#include "tic/tic_experience.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using nlohmann::json;
+
+namespace {
+
+const QString kHelpName = QStringLiteral("TowerHelp");
+
+const QString kHelpText = QStringLiteral(
+    "Кран держит над домиком готовый этаж и водит его из стороны в сторону. Чтобы отпустить этаж, "
+    "коснитесь поля, нажмите кнопку под ним, пробел или Enter.\n\n"
+    "Большая часть этажа должна лечь на тот, что под ним. Неточная посадка раскачивает башню сильнее, "
+    "а полный промах заканчивает игру.\n\n"
+    "Башня качается, поэтому ронять этаж нужно с поправкой на её движение. Точная посадка выравнивает "
+    "секцию, немного успокаивает здание и продлевает серию. Когда раскачивание дойдёт до предела, башня "
+    "рухнет. Кран понемногу разгоняется.\n\n"
+    "Кнопка с весами показывает схему: цветные линии — опору этажей, пунктир — проекцию центра масс, "
+    "стрелка — куда качается башня. Круглая стрелка начинает эту башню заново, а «Новая игра» оставляет "
+    "начатую башню в незавершённых. Пустая игра не сохраняется; продолжить можно пять последних начатых "
+    "башен.");
+
+const QString kShowPhysics = QStringLiteral("Показать физику башни");
+const QString kHidePhysics = QStringLiteral("Скрыть физику башни");
+
+// The info panel keeps its own dark colours in both themes, so its inks are fixed too.
+const QColor kPanelInk(0xf4f8fc);
+const QColor kPanelMuted(0x9fb9c4);
+
+QString new_id()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+}
+
+void set_ink(QLabel *label, const QColor &ink)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, ink);
+    label->setPalette(pal);
+}
+
+} // namespace
+
+TowerGame::TowerGame(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TowerGame"));
+}
+
+TowerGame::~TowerGame() = default;
+
+TowerStore *TowerGame::store() const
+{
+    return host ? dynamic_cast<TowerStore *>(host->store("tower_store")) : nullptr;
+}
+
+bool TowerGame::lost() const
+{
+    return TowerRules::lost(state);
+}
+
+int TowerGame::actions() const
+{
+    return TowerRules::actions(state);
+}
+
+void TowerGame::start()
+{
+    if (!host)
+        return;
+    helper = std::make_unique<TableToolkit>(host);
+    build();
+    board->reduced_motion = Preferences::boolValue(host->settings, "reduced_motion");
+    board->attach(host->frames);
+    if (!resume())
+        initial();
+    board->setFocus(Qt::OtherFocusReason);
+}
+
+void TowerGame::stop()
+{
+    // The host reported a failed save when the player chose to leave; going away
+    // says nothing more.
+    save_progress(false);
+    helper.reset();
+}
+
+void TowerGame::build()
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    QPointer<TowerGame> self(this);
+    QPointer<Main> h(host);
+    QWidget *header = host->_game_header(this, [h] {
+        if (h)
+            h->_confirm_leave_game(QStringLiteral("detail"));
+    });
+    auto *row = static_cast<QBoxLayout *>(header->layout());
+    QPushButton *reset = helper->_icon_button(QStringLiteral("reset"), [self] { if (self) self->reset_game(); },
+                                              QStringLiteral("Начать башню заново"));
+    reset->setObjectName(QStringLiteral("TowerReset"));
+    QPushButton *help = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
+                                             QStringLiteral("Правила"));
+    help->setObjectName(QStringLiteral("TowerHelpButton"));
+    QPushButton *next = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
+    next->setObjectName(QStringLiteral("TowerNewGame"));
+    helper->_stable_button(next, true);
+    helper->_style_new_game_button(next);
+    for (QPushButton *b : {reset, help}) {
+        b->setFixedSize(40, 40);
+        row->addWidget(b, 0, Qt::AlignVCenter);
+    }
+    next->setFixedHeight(40);
+    row->addWidget(next, 0, Qt::AlignVCenter);
+    // A click leaves the keys with the view, where Space and Enter drop; the
+    // buttons are still reached with Tab.
+    for (QPushButton *b : {reset, help, next})
+        b->setFocusPolicy(Qt::TabFocus);
+
+    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
+    look.margins = QMargins(14, 10, 14, 10);
+    auto *info = new BoxWidget(look);
+    info->setObjectName(QStringLiteral("TowerInfo"));
+    auto *lines = new QVBoxLayout(info);
+    lines->setContentsMargins(look.margins);
+    lines->setSpacing(2);
+    status = host->_label(QString(), 18, false, true);
+    status->setObjectName(QStringLiteral("TowerStatus"));
+    set_ink(status, kPanelInk);
+    caption = host->_label(QString(), 12, true);
+    caption->setObjectName(QStringLiteral("TowerCaption"));
+    caption->setWordWrap(true);
+    set_ink(caption, kPanelMuted);
+    lines->addWidget(status);
+    lines->addWidget(caption);
+    column->addWidget(info);
+
+    board = new TowerBoard(this);
+    column->addWidget(board, 1);
+    result_button = host->_button(QStringLiteral("Башня упала · Новая игра"), [self] { if (self) self->new_round(); }, true);
+    result_button->setObjectName(QStringLiteral("TowerResult"));
+    result_button->setParent(board);
+    result_button->hide();
+    connect(board, &TowerBoard::resized, this, &TowerGame::place_result_button);
+    build_controls();
+}
+
+void TowerGame::build_controls()
+{
+    QWidget *row = host->_row(this, 8);
+    row->setObjectName(QStringLiteral("TowerControls"));
+    QPointer<TowerGame> self(this);
+    drop_button = host->_button(QStringLiteral("Уронить этаж"), [self] { if (self) self->drop_floor(); }, true);
+    drop_button->setObjectName(QStringLiteral("TowerDrop"));
+    drop_button->setFixedHeight(48);
+    drop_button->setFont(Fonts::FONT(16));
+    drop_button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    drop_button->setFocusPolicy(Qt::NoFocus);
+    physics_button = helper->_icon_button(QStringLiteral("physics"), {}, kShowPhysics);
+    physics_button->setObjectName(QStringLiteral("TowerPhysics"));
+    physics_button->setCheckable(true);
+    physics_button->setFixedSize(48, 48);
+    physics_button->setFocusPolicy(Qt::TabFocus);
+    // The toolbar look has no pressed-in state of its own; a toggled button keeps the pressed one.
+    physics_button->setStyleSheet(physics_button->styleSheet()
+                                  + QStringLiteral("QPushButton:checked { background: rgba(8, 107, 125, 0.55);"
+                                                   " border: 1px solid #00d9f5; }\n"));
+    connect(physics_button, &QPushButton::toggled, this, [self](bool on) { if (self) self->set_physics(on); });
+    row->layout()->addWidget(drop_button);
+    row->layout()->addWidget(physics_button);
+}
+
+void TowerGame::place_result_button()
+{
+    if (!board || !result_button)
+        return;
+    const int w = int(board->width() * 0.84);
+    result_button->setGeometry((board->width() - w) / 2, (board->height() - 52) / 2, w, 52);
+}
+
+bool TowerGame::resume()
+{
+    TowerStore *s = store();
+    if (resume_id.isEmpty() || !s)
+        return false;
+    for (const json &game : s->saved_games()) {
+        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
+            continue;
+        const auto it = game.find("state");
+        // A damaged or foreign tower starts a new one and leaves the row alone.
+        const std::optional<json> restored = it != game.end() ? TowerRules::restore(*it) : std::nullopt;
+        if (!restored)
+            return false;
+        state = *restored;
+        puzzle_id = resume_id;
+        board->clear_motion();
+        board->sync_camera();
+        refresh();
+        return true;
+    }
+    return false;
+}
+
+void TowerGame::initial()
+{
+    state = TowerRules::initial();
+    puzzle_id = new_id();
+    if (board) {
+        board->clear_motion();
+        board->sync_camera();
+    }
+    refresh();
+}
+
+void TowerGame::drop_floor()
+{
+    if (!board || board->busy() || !state.is_object() || lost())
+        return;
+    board->start_drop();
+}
+
+void TowerGame::after_drop()
+{
+    save_progress();
+    refresh();
+}
+
+void TowerGame::refresh()
+{
+    if (!state.is_object())
+        return;
+    if (status)
+        status->setText(lost() ? QStringLiteral("Башня упала") : QStringLiteral("Этажей: %1").arg(actions()));
+    if (caption) {
+        const double instability = state.value("instability", 0.0);
+        QString text = QStringLiteral("Очки: %1 · Раскачивание: %2%")
+                           .arg(state.value("score", 0))
+                           .arg(int(std::lround(instability * 100)));
+        const int combo = state.value("combo", 0);
+        if (!lost() && combo > 1)
+            text += QStringLiteral(" · Идеально ×%1").arg(combo);
+        caption->setText(text);
+    }
+    if (result_button) {
+        result_button->setVisible(lost() && board && !board->busy());
+        place_result_button();
+        result_button->raise();
+    }
+    if (board)
+        board->update();
+}
+
+bool TowerGame::save_progress(bool notify)
+{
+    if (!state.is_object() || puzzle_id.isEmpty())
+        return true;
+    TowerStore *s = store();
+    const bool ok = s && s->persist(puzzle_id.toStdString(), state);
+    if (!ok && notify && !warning && host && parentWidget()) {
+        warning = true;
+        host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+    }
+    return ok;
+}
+
+void TowerGame::new_round()
+{
+    if (board && board->busy())
+        return;
+    const bool started = state.is_object() && actions() > 0 && !lost();
+    if (!started) {
+        initial();
+        return;
+    }
+    if (!host || !host->tic)
+        return;
+    QPointer<TowerGame> self(this);
+    host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Текущая башня останется в незавершённых."),
+                       QStringLiteral("Начать"), [self] {
+                           if (self && self->save_progress())
+                               self->initial();
+                       });
+}
+
+void TowerGame::reset_game()
+{
+    if (!state.is_object() || actions() == 0 || (board && board->busy()) || !host || !host->tic)
+        return;
+    QPointer<TowerGame> self(this);
+    host->tic->confirm(QStringLiteral("Начать сначала?"), QStringLiteral("Башня будет разобрана до первого этажа."),
+                       QStringLiteral("Начать"), [self] {
+                           if (!self || !self->state.is_object() || (self->board && self->board->busy()))
+                               return;
+                           // A finished tower keeps its result: the restarted one is a new
+                           // tower under a new id, or its first drop would overwrite a
+                           // complete result (perhaps the record) with an unfinished one.
+                           if (self->lost())
+                               self->puzzle_id = new_id();
+                           TowerRules::reset(self->state);
+                           if (self->board) {
+                               self->board->clear_motion();
+                               self->board->sync_camera();
+                           }
+                           self->save_progress();
+                           self->refresh();
+                       });
+}
+
+void TowerGame::set_physics(bool on)
+{
+    if (board) {
+        board->show_physics = on;
+        board->update();
+    }
+    if (physics_button) {
+        physics_button->setProperty("action_name", on ? kHidePhysics : kShowPhysics);
+        physics_button->setAccessibleName(on ? kHidePhysics : kShowPhysics);
+    }
+}
+
+void TowerGame::show_help()
+{
+    // The tower keeps swaying behind the rules: reading them costs time.
+    if (Modal::find(this, kHelpName))
+        return;
+    auto *dialog = new Modal(this);
+    dialog->setObjectName(kHelpName);
+    dialog->title = QStringLiteral("Башня");
+    dialog->dialog_text = kHelpText;
+    dialog->confirmation = false;
+    dialog->set_ok_button_text(QStringLiteral("Понятно"));
+    auto close = [dialog] { dialog->deleteLater(); };
+    connect(dialog, &Modal::confirmed, dialog, close);
+    connect(dialog, &Modal::canceled, dialog, close);
+    dialog->popup_centered();
+}
+
+void TowerGame::keyPressEvent(QKeyEvent *event)
+{
+    // Keys that a header button let through still drop a floor.
+    const int key = event->key();
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        drop_floor();
+}
