@@ -228,57 +228,59 @@ void MinesBoard::touch(QTouchEvent *event)
 {
     if (paused())
         return;
+    const auto finger = [this](int id) {
+        return std::find_if(touches.begin(), touches.end(), [id](const auto &t) { return t.first == id; });
+    };
+    // New fingers first, then every move of this event at once (a pinch reads
+    // both fingers' new points), then the fingers that went up.
     for (const QEventPoint &point : event->points()) {
-        const int id = point.id();
-        const QPointF at = point.position();
-        auto finger = std::find_if(touches.begin(), touches.end(), [id](const auto &t) { return t.first == id; });
-        switch (point.state()) {
-        case QEventPoint::Pressed:
-            if (finger == touches.end())
-                touches.emplace_back(id, at);
-            if (touches.size() == 1) {
-                down = true;
-                dragging = false;
-                press = at;
-                origin = center;
-                pressed_time = game ? game->now() : 0;
-            } else {
-                pinching = true;
-                dragging = true;
-                down = false;
-                pinch_distance = earliest_distance();
-            }
-            break;
-        case QEventPoint::Updated:
-            if (finger == touches.end())
-                break;
-            finger->second = at;
-            if (pinching && touches.size() >= 2) {
-                const double distance = earliest_distance();
-                if (pinch_distance > 0)
-                    set_zoom(zoom * distance / pinch_distance, earliest_midpoint());
-                pinch_distance = distance;
-            } else if (down) {
-                pan_to(at, FINGER_SLOP);
-            }
-            break;
-        case QEventPoint::Released: {
-            const bool tap = !pinching && down && !dragging;
-            const qint64 held = (game ? game->now() : 0) - pressed_time;
-            if (finger != touches.end())
-                touches.erase(finger);
+        if (point.state() != QEventPoint::Pressed || finger(point.id()) != touches.end())
+            continue;
+        touches.emplace_back(point.id(), point.position());
+        if (touches.size() == 1) {
+            down = true;
+            dragging = false;
+            press = point.position();
+            origin = center;
+            pressed_time = game ? game->now() : 0;
+        } else {
+            pinching = true;
+            dragging = true;
             down = false;
-            if (touches.empty()) {
-                pinching = false;
-                dragging = false;
+            pinch_distance = earliest_distance();
+        }
+    }
+    bool moved = false;
+    for (const QEventPoint &point : event->points())
+        if (point.state() == QEventPoint::Updated)
+            if (auto f = finger(point.id()); f != touches.end() && f->second != point.position()) {
+                f->second = point.position();
+                moved = true;
             }
-            if (tap)
-                choose(cell_at(at), held >= LONG_PRESS_MS);
-            break;
+    if (moved) {
+        if (pinching && touches.size() >= 2) {
+            const double distance = earliest_distance();
+            if (pinch_distance > 0)
+                set_zoom(zoom * distance / pinch_distance, earliest_midpoint());
+            pinch_distance = distance;
+        } else if (down) {
+            pan_to(touches.front().second, FINGER_SLOP);
         }
-        default:
-            break;
+    }
+    for (const QEventPoint &point : event->points()) {
+        if (point.state() != QEventPoint::Released)
+            continue;
+        const bool tap = !pinching && down && !dragging;
+        const qint64 held = (game ? game->now() : 0) - pressed_time;
+        if (auto f = finger(point.id()); f != touches.end())
+            touches.erase(f);
+        down = false;
+        if (touches.empty()) {
+            pinching = false;
+            dragging = false;
         }
+        if (tap)
+            choose(cell_at(point.position()), held >= LONG_PRESS_MS);
     }
 }
 
