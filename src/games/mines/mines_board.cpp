@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 using Cell = MinesWorld::Cell;
 
@@ -318,57 +317,57 @@ void MinesBoard::paintEvent(QPaintEvent *)
         }
         return;
     }
-    p.setRenderHint(QPainter::Antialiasing);
     const double s = unit();
     const Cell from = cell_at(QPointF(0, 0)), to = cell_at(QPointF(width(), height()));
+    const Cell first{from.x - 1, from.y - 1}, last{to.x + 1, to.y + 1};
     const bool lost = world.outcome() == "lost";
     const bool flash = world.hit && game->now() < game->hit_until;
     const int pixels = std::max(12, int(s * 0.53));
-    const QFont clue_font = Fonts::BOLD(pixels);
-    p.setFont(clue_font);
-    // Each tile once per frame, held here so the cache may let it go meanwhile.
-    std::map<std::pair<int, int>, MinesTilePtr> tiles;
+    // Each tile is fetched once and held here for the frame, so the cache may
+    // let it go meanwhile; its visible cells are then drawn row by row.
     std::vector<MinesTilePtr> shown;
-    for (int y = from.y - 1; y <= to.y + 1; ++y)
-        for (int x = from.x - 1; x <= to.x + 1; ++x) {
-            const Cell c{x, y};
-            if (!world.valid(c))
-                continue;
-            const Cell at = world.chunk_at(c);
-            MinesTilePtr &t = tiles[{at.x, at.y}];
-            if (!t) {
-                t = world.tile(at);
-                if (t->active)
-                    shown.push_back(t);
-            }
+    const Cell tile_from = world.chunk_at(first), tile_to = world.chunk_at(last);
+    for (int ty = tile_from.y; ty <= tile_to.y; ++ty)
+        for (int tx = tile_from.x; tx <= tile_to.x; ++tx) {
+            MinesTilePtr t = world.tile({tx, ty});
             if (!t->active)
                 continue;
-            const size_t i = size_t(world.index(c));
-            const QPointF corner = screen(QPointF(x, y));
-            const QRectF square(corner + QPointF(0.6, 0.6), QSizeF(s - 1.2, s - 1.2));
-            QColor fill = t->opened[i] ? QColor(0x1a303c) : QColor(0x2a4351);
-            if (t->done)
-                fill = QColor(0x183a39);
-            else if (hover && *hover == c)
-                fill = fill.lighter(112);
-            if (flash && *world.hit == c)
-                fill = QColor(0x713e49);
-            p.fillRect(square, fill);
-            if (t->flags[i])
-                draw_flag(p, corner, s, QColor(0x00d3ea));
-            else if (t->mines[i] && t->done)
-                draw_flag(p, corner, s, QColor(0xa2f3d8));
-            else if (t->mines[i] && lost)
-                draw_mine(p, corner, s);
-            else if (t->opened[i]) {
-                const int clue = world.clue(c, *t);
-                if (clue > 0) {
-                    const QStaticText &text = clue_text(clue, pixels);
-                    p.setPen(kNumberColours[clue]);
-                    const QSizeF size = text.size();
-                    p.drawStaticText(corner + QPointF((s - size.width()) / 2, (s - size.height()) / 2), text);
+            shown.push_back(t);
+            const int ox = world.classic() ? 0 : tx * MinesWorld::TILE, oy = world.classic() ? 0 : ty * MinesWorld::TILE;
+            const int x0 = std::max(first.x, ox), x1 = std::min(last.x, ox + t->w - 1);
+            const int y0 = std::max(first.y, oy), y1 = std::min(last.y, oy + t->h - 1);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const Cell c{x, y};
+                    const size_t i = size_t((y - oy) * t->w + (x - ox));
+                    const QPointF corner = screen(QPointF(x, y));
+                    const QRectF square(corner + QPointF(0.6, 0.6), QSizeF(s - 1.2, s - 1.2));
+                    QColor fill = t->opened[i] ? QColor(0x1a303c) : QColor(0x2a4351);
+                    if (t->done)
+                        fill = QColor(0x183a39);
+                    else if (hover && *hover == c)
+                        fill = fill.lighter(112);
+                    if (flash && *world.hit == c)
+                        fill = QColor(0x713e49);
+                    p.setRenderHint(QPainter::Antialiasing, false);
+                    p.fillRect(square, fill);
+                    p.setRenderHint(QPainter::Antialiasing, true);
+                    if (t->flags[i])
+                        draw_flag(p, corner, s, QColor(0x00d3ea));
+                    else if (t->mines[i] && t->done)
+                        draw_flag(p, corner, s, QColor(0xa2f3d8));
+                    else if (t->mines[i] && lost)
+                        draw_mine(p, corner, s);
+                    else if (t->opened[i]) {
+                        const int clue = world.clue(c, *t);
+                        if (clue > 0) {
+                            const QStaticText &text = clue_text(clue, pixels);
+                            p.setPen(kNumberColours[clue]);
+                            const QSizeF size = text.size();
+                            p.drawStaticText(corner + QPointF((s - size.width()) / 2, (s - size.height()) / 2), text);
+                        }
+                    }
                 }
-            }
         }
     for (const MinesTilePtr &t : shown) {
         const QPointF first = world.classic() ? QPointF(0, 0) : QPointF(t->x * MinesWorld::TILE, t->y * MinesWorld::TILE);
