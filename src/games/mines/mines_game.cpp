@@ -105,6 +105,8 @@ void MinesGame::stop()
 {
     if (timer_)
         timer_->stop();
+    // A screen on its way out neither pauses nor saves on a later focus change.
+    disconnect(qApp, nullptr, this, nullptr);
     save_progress(false);
     helper.reset();
 }

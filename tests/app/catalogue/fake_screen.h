@@ -43,6 +43,8 @@ public:
     static std::shared_ptr<Log> install(Main &m, const QStringList &ids)
     {
         auto log = std::make_shared<Log>();
+        // The shell's checks see only the games they install, whichever real games are built.
+        m.screen_factories.clear();
         for (const QString &id : ids)
             m.screen_factories[id] = [log] { return new FakeScreen(log); };
         return log;
