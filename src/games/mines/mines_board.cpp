@@ -78,7 +78,7 @@ Cell MinesBoard::cell_at(QPointF point) const
 {
     const QPointF p = center + (point - QPointF(width(), height()) / 2) / unit();
     const auto whole = [](double v) {
-        return int(std::clamp(std::floor(v), -MinesRules::MAX_COORDINATE * 2, MinesRules::MAX_COORDINATE * 2));
+        return int(std::clamp(std::floor(v), -MinesRules::MAX_COORDINATE, MinesRules::MAX_COORDINATE));
     };
     return {whole(p.x()), whole(p.y())};
 }

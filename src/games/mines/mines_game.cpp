@@ -247,8 +247,15 @@ void MinesGame::choose(MinesWorld::Cell cell, bool alternate)
     account_time();
     if (!world->act(cell, alternate || flag_mode))
         return;
-    if (world->hit && *world->hit == cell)
+    if (world->hit && *world->hit == cell) {
         hit_until = now() + 900;
+        // The flash ends on time, not at the next tick.
+        QPointer<MinesBoard> b(board);
+        QTimer::singleShot(901, this, [b] {
+            if (b)
+                b->update();
+        });
+    }
     save_progress();
     refresh();
 }
@@ -259,7 +266,11 @@ bool MinesGame::save_progress(bool)
         return true;
     account_time();
     if (board) {
-        world->meta["camera"] = json::array({board->center.x(), board->center.y()});
+        // Within the reach that a stored record may have, so the game can always be resumed.
+        const auto reach = [](double v) {
+            return std::clamp(v, -MinesRules::MAX_COORDINATE, MinesRules::MAX_COORDINATE);
+        };
+        world->meta["camera"] = json::array({reach(board->center.x()), reach(board->center.y())});
         world->meta["zoom"] = board->zoom;
     }
     const bool ok = world->save();

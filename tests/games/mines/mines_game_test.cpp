@@ -310,3 +310,19 @@ TEST(MinesAcrossRestarts, AClassicWinAndAnEndlessGameContinued)
     ASSERT_TRUE(w.click("GameBack"));
     MinesWindow::forget_file_store();
 }
+
+TEST(MinesDetailPage, DeletingAnUnfinishedGameAsksAndKeepsItsResult)
+{
+    MinesWindow w;
+    MinesGame *g = w.play("infinite");
+    g->choose({4, 4}, false);
+    ASSERT_TRUE(w.click("GameBack"));
+    ASSERT_TRUE(w.texts().contains("Незавершённые игры"));
+    ASSERT_TRUE(w.click("DeleteSavedGame"));
+    ASSERT_TRUE(w.confirm("Удалить"));
+    EXPECT_FALSE(w.texts().contains("Незавершённые игры"));
+    EXPECT_TRUE(w.store()->saved_games().empty());
+    SQLite::Statement q(*w.store()->database(), "SELECT COUNT(*) FROM results");
+    ASSERT_TRUE(q.executeStep());
+    EXPECT_EQ(q.getColumn(0).getInt(), 1);
+}

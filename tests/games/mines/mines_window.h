@@ -33,7 +33,11 @@ struct MinesWindow {
     }
 
     // Removes the file store that file-backed windows share across runs.
-    static void forget_file_store() { QFile::remove(AppPaths::userFile(QStringLiteral("mines.sqlite3"))); }
+    static void forget_file_store()
+    {
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(AppPaths::userFile(QStringLiteral("mines.sqlite3") + QLatin1String(suffix)));
+    }
 
     static void flush()
     {
