@@ -49,7 +49,6 @@ TEST_F(MinesBoardInput, CameraMapsCellsBothWaysAndZoomsAboutItsAnchor)
 {
     b->center = QPointF(4.5, 4.5);
     b->zoom = 1.0;
-    const QPoint middle = b->rect().center();
     EXPECT_EQ(b->cell_at(QPointF(b->width() / 2.0, b->height() / 2.0)), (Cell{4, 4}));
     EXPECT_EQ(b->cell_at(b->screen(QPointF(7.2, 1.9))), (Cell{7, 1}));
     const QPointF anchor(30, 40);
@@ -62,7 +61,6 @@ TEST_F(MinesBoardInput, CameraMapsCellsBothWaysAndZoomsAboutItsAnchor)
         EXPECT_NEAR(now.x(), under.x(), 1e-9);
         EXPECT_NEAR(now.y(), under.y(), 1e-9);
     }
-    Q_UNUSED(middle);
     // The unit stays within 24..42 px per zoom step whatever the width.
     MinesBoard narrow(nullptr), wide(nullptr);
     narrow.resize(120, 300);

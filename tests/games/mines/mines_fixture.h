@@ -22,9 +22,9 @@ inline MinesWorld seeded_world(const std::string &variant, const std::string &le
     return w;
 }
 
-// Lays a classic field from rows of text ('*' a mine, 'F' a flag, 'F*' not
-// needed: '#' is a flagged mine) and skips the first-move protection, so a
-// test's field stays exactly as drawn.
+// Lays a classic field from rows of text ('*' a mine, 'F' a flag on a safe
+// cell, '#' a flagged mine, '.' a safe cell; missing rows are safe) and skips
+// the first-move protection, so a test's field stays exactly as drawn.
 inline void lay(MinesWorld &w, const std::vector<std::string> &rows)
 {
     MinesTilePtr t = w.tile({0, 0});
