@@ -5,6 +5,8 @@
 #include "table/table_game.h"
 #include "games/tower/tower_detail.h"
 #include "games/tower/tower_game.h"
+#include "games/mines/mines_detail.h"
+#include "games/mines/mines_game.h"
 
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
@@ -16,4 +18,6 @@ void Main::register_games()
     detail_builders.insert(QStringLiteral("extra"), [](Main *h) { h->_extra_detail(); });
     screen_factories[QStringLiteral("tower")] = [] { return new TowerGame; };
     detail_builders[QStringLiteral("tower")] = &TowerDetail::build;
+    screen_factories[QStringLiteral("mines")] = [] { return new MinesGame; };
+    detail_builders[QStringLiteral("mines")] = &MinesDetail::build;
 }

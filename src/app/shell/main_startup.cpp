@@ -14,6 +14,7 @@
 #include "table/sudoku_store.h"
 #include "app/shell/system_theme.h"
 #include "app/shell/window_format.h"
+#include "games/mines/mines_store.h"
 #include "online/achievement_store.h"
 #include "tic/tic_experience.h"
 
@@ -64,7 +65,7 @@ std::vector<StoreRow> store_rows()
         {"collection:word", "word.sqlite3", series},
         {"merge_store", "merge.sqlite3", nullptr},
         {"number_store", "numbers.sqlite3", nullptr},
-        {"mines_store", "mines.sqlite3", nullptr},
+        {"mines_store", "mines.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<MinesStore>()); }},
         {"series", "series.sqlite3", series},
         {"achievement_store", "achievements.sqlite3",
          [] { return std::unique_ptr<LocalStore>(std::make_unique<AchievementStore>()); }},
