@@ -2,6 +2,8 @@
 
 #include "games/maze/maze_detail.h"
 #include "games/maze/maze_game.h"
+#include "games/nuf_flight/nuf_flight_detail.h"
+#include "games/nuf_flight/nuf_flight_game.h"
 
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
@@ -9,4 +11,6 @@ void Main::register_games()
 {
     screen_factories[QStringLiteral("maze")] = [] { return new MazeGame; };
     detail_builders[QStringLiteral("maze")] = &MazeDetail::build;
+    screen_factories[QStringLiteral("nuf_flight")] = [] { return new NufFlightGame; };
+    detail_builders[QStringLiteral("nuf_flight")] = &NufFlightDetail::build;
 }
