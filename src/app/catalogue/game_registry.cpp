@@ -4,6 +4,7 @@
 #include "games/maze/maze_game.h"
 #include "games/nuf_flight/nuf_flight_detail.h"
 #include "games/nuf_flight/nuf_flight_game.h"
+#include "games/nuf_snake/nuf_snake_game.h"
 
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
@@ -13,4 +14,6 @@ void Main::register_games()
     detail_builders[QStringLiteral("maze")] = &MazeDetail::build;
     screen_factories[QStringLiteral("nuf_flight")] = [] { return new NufFlightGame; };
     detail_builders[QStringLiteral("nuf_flight")] = &NufFlightDetail::build;
+    // The snake game has no detail page: its card starts it at once.
+    screen_factories[QStringLiteral("nuf_snake")] = [] { return new NufSnakeGame; };
 }
