@@ -171,8 +171,10 @@ TEST(Catalogue, ReadyEntriesInTableOrderAndRouting)
     for (QWidget *w : h.m.games_grid->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (w->property("game_card").toBool())
             cards << w->objectName();
-    // The hidden survival game and the placeholder never get a card.
-    EXPECT_EQ(cards, QStringList({"Card_maze", "Card_solitaire", "Card_chess", "Card_tic", "Card_nuf_snake"}));
+    // The hidden survival game and the placeholder never get a card; the flight
+    // game is built, so its real screen brings its card.
+    EXPECT_EQ(cards, QStringList({"Card_maze", "Card_solitaire", "Card_chess", "Card_tic", "Card_nuf_snake",
+                                  "Card_nuf_flight"}));
 
     struct Route {
         const char *id;
