@@ -104,11 +104,14 @@ void NufFlightBoard::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF f = field();
-    p.setClipRect(rect());
 
     p.setPen(QPen(QColor(0x3f7180), 2));
     p.setBrush(QColor(0x112c38));
     p.drawRoundedRect(f.adjusted(1, 1, -1, -1), 13, 13);
+    // Clouds drift in from beyond the edges; they stay inside the panel's round corners.
+    QPainterPath sky;
+    sky.addRoundedRect(f.adjusted(2, 2, -2, -2), 11, 11);
+    p.setClipPath(sky);
 
     const double distance = s.value("distance", 0.0);
     p.setPen(Qt::NoPen);

@@ -49,6 +49,10 @@ QLabel *counter(Main *host, QBoxLayout *columns, const QString &caption, const Q
     value->setPalette(pal);
     QLabel *label = host->_label(caption, 10, true);
     label->setAlignment(Qt::AlignHCenter);
+    // The panel keeps its dark fill in both themes, so its captions keep one ink too.
+    pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x9fb9c4));
+    label->setPalette(pal);
     stack->addWidget(value);
     stack->addWidget(label);
     columns->addWidget(cell, 1);
