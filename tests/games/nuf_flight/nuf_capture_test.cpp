@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <vector>
+
 using nlohmann::json;
 
 namespace {
@@ -52,23 +54,46 @@ void fly(NufFlightGame *g, double seconds)
     }
 }
 
-// Walks toward the food, never into the edge or the chain, until `meals` are eaten.
+// Free cells reachable from (x, y) over cells not in `blocked`.
+int room(std::vector<bool> blocked, int x, int y)
+{
+    int count = 0;
+    std::vector<std::pair<int, int>> stack{{x, y}};
+    while (!stack.empty()) {
+        auto [cx, cy] = stack.back();
+        stack.pop_back();
+        if (cx < 0 || cy < 0 || cx >= 12 || cy >= 16 || blocked[size_t(cy * 12 + cx)])
+            continue;
+        blocked[size_t(cy * 12 + cx)] = true;
+        ++count;
+        stack.insert(stack.end(), {{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}});
+    }
+    return count;
+}
+
+// Walks toward the food, never into the edge, the chain or a pocket too small
+// for the chain, until `meals` are eaten.
 void walk(NufSnakeGame *g, int meals)
 {
     for (int i = 0; i < 4000 && g->state["score"].get<int>() < meals && g->state["outcome"] == ""; ++i) {
         const json &s = g->state;
         if (s["queued"].empty()) {
             const int hx = s["body"][0][0].get<int>(), hy = s["body"][0][1].get<int>();
-            int best = -1, best_distance = 1 << 20;
+            std::vector<bool> blocked(12 * 16, false);
+            for (size_t b = 0; b + 1 < s["body"].size(); ++b)
+                blocked[size_t(s["body"][b][1].get<int>() * 12 + s["body"][b][0].get<int>())] = true;
+            int best = -1;
+            double best_score = 1e9;
             const int turns[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
             for (int t = 0; t < 4; ++t) {
                 const int x = hx + turns[t][0], y = hy + turns[t][1];
-                bool blocked = x < 0 || y < 0 || x >= 12 || y >= 16;
-                for (size_t b = 0; b + 1 < s["body"].size() && !blocked; ++b)
-                    blocked = s["body"][b] == json({x, y});
+                if (x < 0 || y < 0 || x >= 12 || y >= 16 || blocked[size_t(y * 12 + x)])
+                    continue;
                 const int distance = std::abs(s["food"][0].get<int>() - x) + std::abs(s["food"][1].get<int>() - y);
-                if (!blocked && distance < best_distance)
-                    best = t, best_distance = distance;
+                const bool cramped = room(blocked, x, y) < int(s["body"].size()) + 2;
+                const double score = distance + (cramped ? 1000 : 0);
+                if (score < best_score)
+                    best = t, best_score = score;
             }
             if (best >= 0)
                 g->steer(turns[best][0], turns[best][1]);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 // The program's window for the flight and snake screens: in preview mode
 // ("--test") unless `file_backed`, so the score files are used only when asked.
@@ -71,11 +72,25 @@ struct NufWindow {
     }
 };
 
-// A score file of the test's user data folder, removed before and after.
+// A score file in a user data folder of the test's own: the test programs run
+// side by side, and the folder of Qt's test mode is shared by all of them, so
+// the home folder is moved to a fresh one while this lives. Make it before the
+// window, so the window finds its files there too.
 struct ScoreFile {
+    QTemporaryDir home;
+    QByteArray old_home = qgetenv("HOME");
     QString path;
-    explicit ScoreFile(const char *name) : path(AppPaths::userFile(QString::fromLatin1(name))) { clear(); }
-    ~ScoreFile() { clear(); }
+    explicit ScoreFile(const char *name)
+    {
+        qputenv("HOME", home.path().toLocal8Bit());
+        path = AppPaths::userFile(QString::fromLatin1(name));
+        clear();
+    }
+    ~ScoreFile()
+    {
+        clear();
+        qputenv("HOME", old_home);
+    }
     void clear()
     {
         QFile::remove(path);

@@ -77,6 +77,7 @@ TEST(NufSnakeGame, TheCardStartsAWaitingGameThatAnyDirectionStarts)
 TEST(NufSnakeGame, OneStepAFrameAtMostAndLongFramesCountAsATenth)
 {
     NufWindow w;
+    w.m.settings["reduced_motion"] = false;
     NufSnakeGame *g = open_snake(w);
     ASSERT_TRUE(g);
     g->activate();
@@ -91,6 +92,7 @@ TEST(NufSnakeGame, OneStepAFrameAtMostAndLongFramesCountAsATenth)
     EXPECT_LT(g->progress(), 1);
     w.m.settings["reduced_motion"] = true;
     EXPECT_EQ(g->progress(), 1);
+    w.m.settings["reduced_motion"] = false;
 }
 
 TEST(NufSnakeGame, SwipesLongerThanTwentyTwoPixelsSteer)
