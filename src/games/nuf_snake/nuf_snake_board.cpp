@@ -5,6 +5,7 @@
 #include "games/nuf_snake/nuf_snake_game.h"
 #include "games/nuf_snake/nuf_snake_rules.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTouchEvent>
@@ -84,6 +85,16 @@ void NufSnakeBoard::touch_move(QPointF at)
         game->steer(d.x() > 0 ? 1 : -1, 0);
     else
         game->steer(0, d.y() > 0 ? 1 : -1);
+}
+
+void NufSnakeBoard::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void NufSnakeBoard::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
 }
 
 bool NufSnakeBoard::event(QEvent *e)
