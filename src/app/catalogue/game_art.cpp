@@ -12,9 +12,9 @@ struct CoverRow {
     Scene paint; // nullptr: the control paints nothing of its own
 };
 
-// Each id has exactly one cover. The flight and snake covers draw with those
-// games' bird art and the card-game covers are painted by the card collection's
-// own preview child: their rows stay empty until that art is part of the program.
+// Each id has exactly one cover. The card-game covers are painted by the card
+// collection's own preview child: their rows stay empty until that art is part
+// of the program.
 const CoverRow kCovers[] = {
     {"tic", &GameArt::_draw_tic_preview},
     {"sudoku", &GameArt::_draw_sudoku_preview},
@@ -29,8 +29,8 @@ const CoverRow kCovers[] = {
     {"word", &GameArt::_draw_word},
     {"maze", &GameArt::_draw_maze_preview},
     {"hockey", &GameArt::_draw_hockey_preview},
-    {"nuf_flight", nullptr},
-    {"nuf_snake", nullptr},
+    {"nuf_flight", &GameArt::_draw_flight_preview},
+    {"nuf_snake", &GameArt::_draw_snake_preview},
     {"traffic", &GameArt::_draw_traffic_cover},
     {"nufets", &GameArt::_draw_nufets_cover},
     {"tower", &GameArt::_draw_tower_cover},

@@ -65,6 +65,11 @@ public:
     // Maze and air hockey (cover_maze.cpp, cover_hockey.cpp).
     static void _draw_maze_preview(QPainter &p, const CoverSpace &s);
     static void _draw_hockey_preview(QPainter &p, const CoverSpace &s);
+    // The flight and snake games, drawn with their own bird art (cover_flight.cpp, cover_snake.cpp).
+    static void _draw_flight_preview(QPainter &p, const CoverSpace &s);
+    // A pipe pair at `x` of `P`'s width with its gap around `gap_centre`, both fractions of `P`.
+    static void _draw_flight_pipe(QPainter &p, const QRectF &P, double x, double gap_centre, double gap_height);
+    static void _draw_snake_preview(QPainter &p, const CoverSpace &s);
     // Image covers (game_art_images.cpp).
     static void _draw_traffic_cover(QPainter &p, const CoverSpace &s);
     static void _draw_nufets_cover(QPainter &p, const CoverSpace &s);

@@ -7,6 +7,9 @@
 #include "games/tower/tower_game.h"
 #include "games/mines/mines_detail.h"
 #include "games/mines/mines_game.h"
+#include "games/nuf_flight/nuf_flight_detail.h"
+#include "games/nuf_flight/nuf_flight_game.h"
+#include "games/nuf_snake/nuf_snake_game.h"
 
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
@@ -20,4 +23,8 @@ void Main::register_games()
     detail_builders[QStringLiteral("tower")] = &TowerDetail::build;
     screen_factories[QStringLiteral("mines")] = [] { return new MinesGame; };
     detail_builders[QStringLiteral("mines")] = &MinesDetail::build;
+    screen_factories[QStringLiteral("nuf_flight")] = [] { return new NufFlightGame; };
+    detail_builders[QStringLiteral("nuf_flight")] = &NufFlightDetail::build;
+    // The snake game has no detail page: its card starts it at once.
+    screen_factories[QStringLiteral("nuf_snake")] = [] { return new NufSnakeGame; };
 }

@@ -90,8 +90,8 @@ TEST(GameArtOnCards, AWiderCardRedrawsTheBoardCentred)
 
 TEST(GameArt, CoversWithoutAScenePaintNothing)
 {
-    // The card collection's own preview, the bird art and unknown ids leave the panel empty.
-    for (const QString &kind : {"domino", "uno", "durak", "solitaire", "nuf_flight", "nuf_snake", "runner", "", "nope"}) {
+    // The card collection's own preview and unknown ids leave the panel empty.
+    for (const QString &kind : {"domino", "uno", "durak", "solitaire", "runner", "", "nope"}) {
         const QImage out = GameArt::render(kind, {162, 90}, QColor(0x00d9f5), QColor(0x344653));
         bool any = false;
         for (int y = 0; y < out.height() && !any; ++y)
