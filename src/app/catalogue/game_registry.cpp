@@ -1,5 +1,7 @@
 #include "app/shell/main_window.h"
 
+#include "games/collection/collection_detail.h"
+#include "games/collection/collection_game.h"
 #include "games/maze/maze_detail.h"
 #include "games/maze/maze_game.h"
 
@@ -9,4 +11,7 @@ void Main::register_games()
 {
     screen_factories[QStringLiteral("maze")] = [] { return new MazeGame; };
     detail_builders[QStringLiteral("maze")] = &MazeDetail::build;
+    for (const char *id : {"domino", "uno", "durak", "solitaire", "kakuro", "word"})
+        screen_factories[QString::fromLatin1(id)] = [] { return new CollectionGame; };
+    detail_builders[QStringLiteral("collection")] = &CollectionDetail::build;
 }
