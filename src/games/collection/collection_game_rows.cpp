@@ -141,6 +141,8 @@ void CollectionGame::build()
     scroll->viewport()->setAutoFillBackground(false);
     board = new CollectionBoard(this);
     scroll->setWidget(board);
+    // The scroll area paints its widget's background; the board lies on the page's own.
+    board->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     actions_box = new QWidget(this);
