@@ -120,6 +120,8 @@ void CollectionGame::build_kakuro_rows(QVBoxLayout *rows)
         b->setFixedHeight(44);
         b->setFocusPolicy(Qt::NoFocus);
         b->setEnabled(cell);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumWidth(0);
         grid->addWidget(b, (n - 1) / 5, (n - 1) % 5);
     }
     QPushButton *erase = helper->_icon_button(QStringLiteral("erase"), [self] { if (self) self->enter_digit(0); },
@@ -128,7 +130,10 @@ void CollectionGame::build_kakuro_rows(QVBoxLayout *rows)
     erase->setFixedHeight(44);
     erase->setFocusPolicy(Qt::NoFocus);
     erase->setEnabled(cell);
+    erase->setMinimumWidth(0);
     grid->addWidget(erase, 1, 4);
+    for (int c = 0; c < 5; ++c)
+        grid->setColumnStretch(c, 1);
     rows->addWidget(pad);
     QWidget *row = button_row(rows, 8);
     add(row, host->_button(QStringLiteral("Подсказка"), [self] { if (self) self->hint(); }),
