@@ -171,8 +171,10 @@ TEST(Catalogue, ReadyEntriesInTableOrderAndRouting)
     for (QWidget *w : h.m.games_grid->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (w->property("game_card").toBool())
             cards << w->objectName();
-    // The hidden survival game and the placeholder never get a card.
-    EXPECT_EQ(cards, QStringList({"Card_maze", "Card_solitaire", "Card_chess", "Card_tic", "Card_nuf_snake"}));
+    // The hidden survival game and the placeholder never get a card; the card
+    // collection brings its six games of its own.
+    EXPECT_EQ(cards, QStringList({"Card_maze", "Card_domino", "Card_uno", "Card_durak", "Card_solitaire", "Card_kakuro",
+                                  "Card_word", "Card_chess", "Card_tic", "Card_nuf_snake"}));
 
     struct Route {
         const char *id;
