@@ -324,3 +324,68 @@ TEST(CollectionGame, TheRulesDialogStopsKeysAndTheComputers)
     g->tick(5);
     EXPECT_EQ(g->state["actions"], actions + 1);
 }
+
+TEST(CollectionGame, AFailedRecordKeepsThePlayerOnTheScreenWithOneNotice)
+{
+    CollectionWindow w("word");
+    ASSERT_TRUE(w.click("Mode_solo"));
+    CollectionGame *g = w.game();
+    w.store()->close();
+    const int before = Modal::open_count(&w.m);
+    type_text(g, QString::fromStdString(g->state["answer"]));
+    QTest::keyClick(g, Qt::Key_Return);
+    ASSERT_TRUE(g->over());
+    EXPECT_EQ(Modal::open_count(&w.m), before + 1);
+    ASSERT_TRUE(w.click("ОК"));
+    // Leaving asks the host's question alone: the notice was said once.
+    ASSERT_TRUE(w.click("GameBack"));
+    EXPECT_EQ(w.m.current_page, "play");
+    EXPECT_EQ(Modal::open_count(&w.m), before + 1);
+    EXPECT_TRUE(Modal::find(&w.m, "LeaveGameDialog"));
+}
+
+TEST(CollectionGame, EveryFailedSaveOfARunningGameIsReported)
+{
+    CollectionWindow w("kakuro");
+    ASSERT_TRUE(w.click("Mode_solo"));
+    CollectionGame *g = w.game();
+    w.store()->close();
+    ASSERT_TRUE(w.click_tag(json::array({"cell", 0, 0})));
+    for (int n = 1; n <= 2; ++n) {
+        ASSERT_TRUE(w.click(QStringLiteral("CollectionDigit%1").arg(n)));
+        EXPECT_EQ(Modal::open_count(&w.m), 1) << n;
+        ASSERT_TRUE(w.click("ОК"));
+    }
+    EXPECT_EQ(g->state["actions"], 2);   // play goes on
+}
+
+TEST(CollectionGame, PressesDuringASlideAreIgnored)
+{
+    CollectionWindow w("durak", QSize(402, 860), {}, true);
+    ASSERT_TRUE(w.click("Mode_solo"));
+    CollectionGame *g = w.game();
+    while (g->state["turn"] != 0)
+        g->tick(1);
+    g->board->advance(1);
+    const json move = CollectionAi::choose(g->state);
+    ASSERT_EQ(move["kind"], g->state["defender"] == 0 ? "defend" : "attack");
+    ASSERT_TRUE(click_move(w, move));
+    EXPECT_LT(g->board->move_progress, 1);
+    g->state["turn"] = 0;   // even were it the player's turn again
+    const json before = g->state;
+    w.click_tag(json::array({"durak_card", 0}));
+    EXPECT_EQ(g->state, before);
+}
+
+TEST(CollectionGame, KeysWaitWhileTheRulesAreOpen)
+{
+    CollectionWindow w("word");
+    ASSERT_TRUE(w.click("Mode_solo"));
+    CollectionGame *g = w.game();
+    ASSERT_TRUE(w.click("CollectionHelpButton"));
+    type_text(g, QStringLiteral("КОТ"));
+    EXPECT_TRUE(g->typing.isEmpty());
+    ASSERT_TRUE(w.click("Понятно"));
+    type_text(g, QStringLiteral("КОТ"));
+    EXPECT_EQ(g->typing, "КОТ");
+}
