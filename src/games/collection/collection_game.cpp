@@ -245,19 +245,23 @@ void CollectionGame::choose(const json &tag)
     notice.clear();
     const std::string what = tag[0];
     const int i = tag.size() > 1 && tag[1].is_number_integer() ? tag[1].get<int>() : -1;
+    const auto integer_at = [&tag](size_t k) { return tag.size() > k && tag[k].is_number_integer(); };
     if (what == "tile") {
+        // Only a tile of the hand: indexing past it would grow the list.
+        if (!integer_at(1) || i < 0 || i >= int(state["hands"][0].size()))
+            return;
         if (selection == tag) {
             selection = json::array();
         } else {
             selection = tag;
-            const json &t = state["hands"][0][size_t(std::max(0, i))];
+            const json &t = state["hands"][0][size_t(i)];
             const bool fits = CollectionRules::domino_can(state, t, true) || CollectionRules::domino_can(state, t, false);
             notice = fits ? QStringLiteral("Нажмите подсвеченное место на поле")
                           : QStringLiteral("Эта костяшка сейчас не подходит");
         }
         refresh();
     } else if (what == "place") {
-        if (selection.size() == 2 && selection[0] == "tile" &&
+        if (tag.size() == 2 && tag[1].is_boolean() && selection.size() == 2 && selection[0] == "tile" &&
             CollectionRules::domino_play(state, 0, selection[1].get<int>(), tag[1].get<bool>())) {
             selection = json::array();
             completed();
@@ -268,7 +272,7 @@ void CollectionGame::choose(const json &tag)
             refresh();
             return;
         }
-        const json &c = state["hands"][0][size_t(i)];
+        const json c = state["hands"][0][size_t(i)];
         if (c[0] == 4) {
             selection = tag;
             notice = QStringLiteral("Выберите цвет");
@@ -290,7 +294,7 @@ void CollectionGame::choose(const json &tag)
                                : QStringLiteral("Эту карту сейчас нельзя подкинуть");
             refresh();
         }
-    } else if (what == "cell") {
+    } else if (what == "cell" && integer_at(1) && integer_at(2)) {
         selection = tag;
         refresh();
     } else if (what == "stock") {
@@ -304,7 +308,7 @@ void CollectionGame::choose(const json &tag)
         } else {
             refresh();
         }
-    } else if (what == "pile" && tag.size() == 3) {
+    } else if (what == "pile" && tag.size() == 3 && integer_at(1) && integer_at(2)) {
         const int place = tag[1].get<int>();
         if (selection.size() == 3 && place >= 0) {
             const json before = state;
@@ -407,8 +411,8 @@ void CollectionGame::type_letter(const QString &letter)
     if (!may_play() || form.size() != 1 || !CollectionRules::LETTERS.contains(form) || typing.size() >= 5)
         return;
     typing += form;
+    // Only the board follows the typing; the texts wait for the next change.
     notice.clear();
-    update_texts();
     if (board)
         board->update();
 }
@@ -419,7 +423,6 @@ void CollectionGame::delete_letter()
         return;
     typing.chop(1);
     notice.clear();
-    update_texts();
     if (board)
         board->update();
 }

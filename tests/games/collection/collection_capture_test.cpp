@@ -59,6 +59,12 @@ void play_some(CollectionWindow &w, int moves)
     }
     while (!g->over() && g->state["turn"] != 0)
         g->tick(1.0);
+    // A domino tile in hand, chosen, shows where it may go.
+    if (kind == "domino" && !g->over()) {
+        const json move = CollectionAi::choose(g->state);
+        if (move["kind"] == "play")
+            w.click_tag(json::array({"tile", move["index"]}));
+    }
 }
 
 void finish(CollectionWindow &w)

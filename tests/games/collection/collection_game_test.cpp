@@ -115,7 +115,8 @@ TEST(CollectionGame, SolitaireKakuroAndWordArePlayedToTheirEndByClicks)
         EXPECT_EQ(g->info->text(), "Введите пять букв");
         EXPECT_EQ(g->state["guesses"].size(), 0u);
         ASSERT_TRUE(w.click("CollectionBackspace"));
-        EXPECT_EQ(g->info->text(), "5 букв · Попытка 1 из 6");
+        EXPECT_TRUE(g->typing.isEmpty());
+        EXPECT_TRUE(g->notice.isEmpty());
         for (QChar c : answer)
             ASSERT_TRUE(w.click(QStringLiteral("CollectionKey") + c));
         ASSERT_TRUE(w.click("CollectionSubmit"));
