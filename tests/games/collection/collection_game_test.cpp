@@ -390,3 +390,49 @@ TEST(CollectionGame, KeysWaitWhileTheRulesAreOpen)
     type_text(g, QStringLiteral("КОТ"));
     EXPECT_EQ(g->typing, "КОТ");
 }
+
+TEST(CollectionGame, ARefusedSaveKeepsTheRunningGameOnNewGame)
+{
+    CollectionWindow w("solitaire");
+    ASSERT_TRUE(w.click("Mode_solo"));
+    CollectionGame *g = w.game();
+    ASSERT_TRUE(w.click_tag(json::array({"stock"})));
+    const QString id = g->puzzle_id;
+    w.store()->close();
+    ASSERT_TRUE(w.click("CollectionNewGame"));
+    ASSERT_TRUE(w.confirm("Начать"));
+    EXPECT_EQ(g->puzzle_id, id);
+    EXPECT_EQ(g->state["actions"], 1);
+}
+
+TEST(CollectionGame, DurakRefusalsSayWhy)
+{
+    CollectionWindow w("durak");
+    ASSERT_TRUE(w.click("Mode_solo"));
+    CollectionGame *g = w.game();
+    json s = g->state;
+    // The local player defends against a card of one plain suit holding only a card of another.
+    const int trump = s["trump"];
+    const int other = (trump + 1) % 4;
+    const int third = (trump + 2) % 4;
+    s["attacker"] = 1;
+    s["defender"] = 0;
+    s["turn"] = 0;
+    s["table"] = json::array({{{"attack", other * 9 + 5}, {"defense", -1}}});
+    s["hands"][0] = json::array({third * 9 + 1});
+    s["hands"][1] = json::array({third * 9 + 2, third * 9 + 3});
+    json stock = json::array();
+    for (int c = 0; c < 36; ++c)
+        if (c != other * 9 + 5 && c != third * 9 + 1 && c != third * 9 + 2 && c != third * 9 + 3)
+            stock.push_back(c);
+    s["stock"] = stock;
+    g->state = s;
+    g->refresh();
+    ASSERT_TRUE(w.click_tag(json::array({"durak_card", 0})));
+    EXPECT_EQ(g->info->text(), "Эта карта не бьёт выбранную атаку");
+    ASSERT_TRUE(w.button("CollectionTake"));
+    ASSERT_TRUE(w.click("CollectionTake"));
+    const json &hand = g->state["hands"][0];
+    EXPECT_NE(std::find(hand.begin(), hand.end(), json(other * 9 + 5)), hand.end());   // taken, then refilled
+    EXPECT_TRUE(g->state["table"].empty());
+}
