@@ -15,7 +15,8 @@
 
 using nlohmann::json;
 
-const std::array<QColor, 5> CollectionBoard::COLORS = Nufs::COLORS;
+// A reference: a copy made at start-up could be taken before the card art's own table exists.
+const std::array<QColor, 5> &CollectionBoard::COLORS = Nufs::COLORS;
 
 CollectionBoard::CollectionBoard(CollectionGame *screen, QWidget *parent)
     : QWidget(parent), game(screen), font(Fonts::BOLD(14))

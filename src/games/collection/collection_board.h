@@ -72,7 +72,7 @@ public:
     static constexpr double DOMINO_ASPECT = 2.0;
     static constexpr QSizeF HAND_CARD_SIZE{64, 96};
     static constexpr QSizeF TABLE_CARD_SIZE{80, 120};
-    static const std::array<QColor, 5> COLORS;
+    static const std::array<QColor, 5> &COLORS;   // the colour cards' own, shared
 
     // The whole board for its current size; `p` null lays out only.
     void layout(QPainter *p);

@@ -2,6 +2,7 @@
 #include "games/collection/collection_game.h"
 #include "games/collection/collection_preview.h"
 #include "games/collection/collection_rules.h"
+#include "games/collection/nuf_cards.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,14 @@ TEST(CollectionBoard, EdgeLayouts)
     w["guesses"] = json::array({"КОШКА", "ЛАМПА", "СТОЛБ", "ВЕТЕР", "ГОРОД", "ПЕСОК"});
     w["outcome"] = "O";
     EXPECT_EQ(Bench(w, QSize(402, 400)).count("typing"), 0);
+
+    // The wild colour's dot wears the colour chosen.
+    for (size_t c = 0; c < 5; ++c)
+        EXPECT_EQ(CollectionBoard::COLORS[c], Nufs::COLORS[c]);
+    u["discard"].push_back(json::array({4, 13}));
+    u["color"] = 2;
+    Bench wild(u, QSize(402, 600));
+    ASSERT_EQ(wild.count("dot"), 1);
 
     // A board without a state draws nothing and has no hits.
     Bench none(json(), QSize(402, 400));
