@@ -322,6 +322,11 @@ TEST(CollectionGame, TheRulesDialogStopsKeysAndTheComputers)
     g->tick(5);
     EXPECT_EQ(g->state["actions"], actions);
     ASSERT_TRUE(w.click("Понятно"));
+    // Nor do they play while the window is in the background.
+    w.m.focused = false;
+    g->tick(5);
+    EXPECT_EQ(g->state["actions"], actions);
+    w.m.focused = true;
     g->tick(5);
     EXPECT_EQ(g->state["actions"], actions + 1);
 }
