@@ -1,5 +1,7 @@
 #include "app/catalogue/game_art.h"
 
+#include "games/collection/collection_preview.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -12,9 +14,8 @@ struct CoverRow {
     Scene paint; // nullptr: the control paints nothing of its own
 };
 
-// Each id has exactly one cover. The card-game covers are painted by the card
-// collection's own preview child: their rows stay empty until that art is part
-// of the program.
+// Each id has exactly one cover. The card-game covers are the card collection's
+// own preview scenes; the flight and snake covers draw with those games' bird art.
 const CoverRow kCovers[] = {
     {"tic", &GameArt::_draw_tic_preview},
     {"sudoku", &GameArt::_draw_sudoku_preview},
@@ -35,10 +36,10 @@ const CoverRow kCovers[] = {
     {"nufets", &GameArt::_draw_nufets_cover},
     {"tower", &GameArt::_draw_tower_cover},
     {"nuts", &GameArt::_draw_nuts_cover},
-    {"domino", nullptr},
-    {"uno", nullptr},
-    {"durak", nullptr},
-    {"solitaire", nullptr},
+    {"domino", [](QPainter &p, const CoverSpace &s) { CollectionPreview::paint(p, QStringLiteral("domino"), QSizeF(s.W, s.H)); }},
+    {"uno", [](QPainter &p, const CoverSpace &s) { CollectionPreview::paint(p, QStringLiteral("uno"), QSizeF(s.W, s.H)); }},
+    {"durak", [](QPainter &p, const CoverSpace &s) { CollectionPreview::paint(p, QStringLiteral("durak"), QSizeF(s.W, s.H)); }},
+    {"solitaire", [](QPainter &p, const CoverSpace &s) { CollectionPreview::paint(p, QStringLiteral("solitaire"), QSizeF(s.W, s.H)); }},
 };
 
 const CoverRow *find_cover(const QString &kind)

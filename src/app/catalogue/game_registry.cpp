@@ -1,5 +1,7 @@
 #include "app/shell/main_window.h"
 
+#include "games/collection/collection_detail.h"
+#include "games/collection/collection_game.h"
 #include "games/maze/maze_detail.h"
 #include "games/maze/maze_game.h"
 #include "table/table_game.h"
@@ -27,4 +29,7 @@ void Main::register_games()
     detail_builders[QStringLiteral("nuf_flight")] = &NufFlightDetail::build;
     // The snake game has no detail page: its card starts it at once.
     screen_factories[QStringLiteral("nuf_snake")] = [] { return new NufSnakeGame; };
+    for (const char *id : {"domino", "uno", "durak", "solitaire", "kakuro", "word"})
+        screen_factories[QString::fromLatin1(id)] = [] { return new CollectionGame; };
+    detail_builders[QStringLiteral("collection")] = &CollectionDetail::build;
 }

@@ -45,12 +45,16 @@ void CardTexture::draw(QPainter &painter, const QRectF &target) const
     }
     QImage raster = image(pixels);
     // Placed on whole device pixels with an identity world transform, so the
-    // raster is copied one to one and never resampled.
+    // raster is copied one to one and never resampled. What the device
+    // transform keeps without a world transform (the offset of a child widget
+    // in its window's backing store, the pixel ratio) is undone here, or the
+    // picture would land that far off.
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     if (raster.devicePixelRatio() != ratio)
         raster.setDevicePixelRatio(ratio);
     painter.save();
     painter.resetTransform();
-    painter.drawImage(QPointF(qRound(device.x()) / ratio, qRound(device.y()) / ratio), raster);
+    const QTransform base = painter.deviceTransform();
+    painter.drawImage(base.inverted().map(QPointF(qRound(device.x()), qRound(device.y()))), raster);
     painter.restore();
 }

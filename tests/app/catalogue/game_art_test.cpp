@@ -90,14 +90,23 @@ TEST(GameArtOnCards, AWiderCardRedrawsTheBoardCentred)
 
 TEST(GameArt, CoversWithoutAScenePaintNothing)
 {
-    // The card collection's own preview and unknown ids leave the panel empty.
-    for (const QString &kind : {"domino", "uno", "durak", "solitaire", "runner", "", "nope"}) {
+    // Unknown ids and the placeholder leave the panel empty.
+    for (const QString &kind : {"runner", "", "nope"}) {
         const QImage out = GameArt::render(kind, {162, 90}, QColor(0x00d9f5), QColor(0x344653));
         bool any = false;
         for (int y = 0; y < out.height() && !any; ++y)
             for (int x = 0; x < out.width() && !any; ++x)
                 any = qAlpha(out.pixel(x, y)) != 0;
         EXPECT_FALSE(any) << kind.toStdString();
+    }
+    // The card games' covers are the collection's own scenes.
+    for (const QString &kind : {"domino", "uno", "durak", "solitaire"}) {
+        const QImage out = GameArt::render(kind, {162, 90}, QColor(0x00d9f5), QColor(0x344653));
+        int inked = 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x)
+                inked += qAlpha(out.pixel(x, y)) > 0;
+        EXPECT_GT(inked, 162 * 90 / 10) << kind.toStdString();
     }
     EXPECT_EQ(GameArt::kinds().size(), 23);
     EXPECT_EQ(GameArt::kinds().removeDuplicates(), 0);
