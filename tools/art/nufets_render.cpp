@@ -507,11 +507,11 @@ QImage cover(const QImage &forest_img, const QImage &sheet_img, const QImage &br
         const double bw = size, bh = bw * b.box.height() / b.box.width();
         p.drawImage(QRectF(feet.x() - bw / 2, feet.y() - bh, bw, bh), sheet_img, b.box);
     };
-    draw_branch(-1, 120, 0);
-    draw_branch(1, 250, 0);
-    sit(0, -1, 120, 0.39, 78);
-    sit(3, -1, 120, 0.76, 92);
-    sit(2, 1, 250, 0.5, 86);
+    draw_branch(-1, 170, 0);
+    draw_branch(1, 300, 0);
+    sit(0, -1, 170, 0.39, 118);
+    sit(3, -1, 170, 0.76, 140);
+    sit(2, 1, 300, 0.5, 130);
     return img;
 }
 

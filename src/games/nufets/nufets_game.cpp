@@ -11,6 +11,8 @@
 #include "tic/tic_experience.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -150,8 +152,11 @@ void NufetsGame::place_result_button()
 {
     if (!board || !result_button)
         return;
+    // Centred across the board and kept just above the tray, so the branch that
+    // woke the birds stays in sight behind it.
     const int w = int(board->width() * 0.92);
-    result_button->setGeometry((board->width() - w) / 2, (board->height() - 50) / 2, w, 50);
+    const int y = std::max(0, int(board->tray().top()) - 50 - 10);
+    result_button->setGeometry((board->width() - w) / 2, y, w, 50);
 }
 
 bool NufetsGame::resume()
