@@ -216,3 +216,24 @@ TEST(NufetsGame, HelpStopsInputAndNamesTheLevel)
     EXPECT_FALSE(game->help_open);
     EXPECT_TRUE(game->place(solving_seats(game->state)[0]));
 }
+
+TEST(NufetsGame, LosingTheFocusSuspendsAndSaves)
+{
+    NufetsWindow w;
+    NufetsGame *game = open_game(w);
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(game->place(solving_seats(game->state)[0]));
+    land(game);
+    game->board->dragging = true;
+    game->focus_changed(false);
+    EXPECT_TRUE(game->suspended);
+    EXPECT_FALSE(game->board->dragging);
+    EXPECT_FALSE(game->place(solving_seats(game->state)[0]));
+    // The frames stand still while suspended.
+    const double elapsed = game->board->elapsed;
+    game->board->advance(0.1);
+    EXPECT_DOUBLE_EQ(game->board->elapsed, elapsed);
+    ASSERT_EQ(w.store()->saved_games().size(), 1u);
+    game->focus_changed(true);
+    EXPECT_TRUE(game->place(solving_seats(game->state)[0]));
+}
