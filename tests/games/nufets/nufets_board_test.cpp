@@ -20,7 +20,7 @@ json with_bird(int slot, int type, int limit, const char *outcome)
     return s;
 }
 
-struct Playing : ::testing::Test {
+struct NufetsBoardTest : ::testing::Test {
     NufetsWindow w;
     NufetsGame *game = nullptr;
     NufetsBoard *board = nullptr;
@@ -37,7 +37,7 @@ struct Playing : ::testing::Test {
 
 } // namespace
 
-TEST_F(Playing, GeometryFollowsTheTreeAndTheTrunk)
+TEST_F(NufetsBoardTest, GeometryFollowsTheTreeAndTheTrunk)
 {
     const QRectF a = board->area();
     EXPECT_LE(a.width(), 490);
@@ -66,7 +66,7 @@ TEST_F(Playing, GeometryFollowsTheTreeAndTheTrunk)
     EXPECT_LT(board->nuf_width(0), board->nuf_width(3));
 }
 
-TEST_F(Playing, AnOverloadedBranchSnapsThenSpringsToItsCap)
+TEST_F(NufetsBoardTest, AnOverloadedBranchSnapsThenSpringsToItsCap)
 {
     // 300 g against 200 g on the right branch 1: ratio 1.5.
     game->state = with_bird(2, 3, 200, "awake");
@@ -85,7 +85,7 @@ TEST_F(Playing, AnOverloadedBranchSnapsThenSpringsToItsCap)
     EXPECT_NEAR(board->angles[0], -0.117, 1e-4);
 }
 
-TEST_F(Playing, ReducedMotionFollowsAtOnce)
+TEST_F(NufetsBoardTest, ReducedMotionFollowsAtOnce)
 {
     w.m.settings["reduced_motion"] = true;
     game->state = with_bird(2, 3, 200, "awake");
@@ -96,7 +96,7 @@ TEST_F(Playing, ReducedMotionFollowsAtOnce)
     EXPECT_DOUBLE_EQ(board->flight, NufetsBoard::FLIGHT_REDUCED);
 }
 
-TEST_F(Playing, TheHoverRingWarnsExactlyWhenTheBranchWouldWake)
+TEST_F(NufetsBoardTest, TheHoverRingWarnsExactlyWhenTheBranchWouldWake)
 {
     // On normal the heavy bird weighs 300 at a trunk, 510 at a tip.
     game->state = json{{"rules_version", 3}, {"difficulty", 1}, {"queue", {3, 0, 1, 2, 3, 0}},
@@ -111,7 +111,7 @@ TEST_F(Playing, TheHoverRingWarnsExactlyWhenTheBranchWouldWake)
     EXPECT_EQ(game->state["next"], 0);
 }
 
-TEST_F(Playing, TapsAndDragsWithTheMouse)
+TEST_F(NufetsBoardTest, TapsAndDragsWithTheMouse)
 {
     const json fresh = game->state;
     // A tap on bare sky changes nothing.
