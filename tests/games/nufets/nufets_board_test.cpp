@@ -152,3 +152,22 @@ TEST_F(NufetsBoardTest, TapsAndDragsWithTheMouse)
     EXPECT_FALSE(board->dragging);
     EXPECT_EQ(board->selected, -1);
 }
+
+TEST_F(NufetsBoardTest, OneFingerSeatsABird)
+{
+    QPointingDevice *screen = QTest::createTouchDevice();
+    const int first = solving_seats(game->state)[0];
+    QTest::touchEvent(board, screen).press(0, seat_point(first));
+    QTest::touchEvent(board, screen).release(0, seat_point(first));
+    EXPECT_EQ(game->state["next"], 1);
+    EXPECT_EQ(board->finger, -1);
+    land(game);
+    // A second finger pressed while the first is tracked is not followed.
+    QTest::touchEvent(board, screen).press(0, board->tray().center().toPoint());
+    EXPECT_EQ(board->finger, 0);
+    QTest::touchEvent(board, screen).stationary(0).press(1, seat_point(first == 0 ? 1 : 0));
+    EXPECT_EQ(board->finger, 0);
+    QTest::touchEvent(board, screen).release(0, board->tray().center().toPoint()).stationary(1);
+    QTest::touchEvent(board, screen).release(1, seat_point(first == 0 ? 1 : 0));
+    EXPECT_EQ(game->state["next"], 1);
+}

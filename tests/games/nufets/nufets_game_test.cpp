@@ -237,3 +237,22 @@ TEST(NufetsGame, LosingTheFocusSuspendsAndSaves)
     game->focus_changed(true);
     EXPECT_TRUE(game->place(solving_seats(game->state)[0]));
 }
+
+TEST(NufetsGame, ASavedGameKeepsItsOwnLevel)
+{
+    NufetsWindow w(QSize(402, 860), 0);
+    json hard = handmade(2);
+    ASSERT_TRUE(NufetsRules::place(hard, 0));
+    ASSERT_TRUE(w.store()->save_game("h1", json{{"id", "h1"}, {"state", hard}, {"history", {handmade(2)}}}));
+    w.m._show_page("detail");
+    NufetsWindow::flush();
+    EXPECT_TRUE(w.texts().contains("Сложная"));
+    EXPECT_TRUE(w.texts().contains("Крепкие ветки · Больше свободы"));
+    EXPECT_TRUE(w.texts().contains("1 / 6"));
+    w.m.nufets_resume_id = "h1";
+    w.m._start_game("solo");
+    NufetsWindow::flush();
+    ASSERT_TRUE(w.game());
+    EXPECT_EQ(w.game()->state["difficulty"], 2);
+    EXPECT_EQ(w.m.settings["nufets_difficulty"], 0);
+}
