@@ -4,6 +4,8 @@
 #include "games/collection/collection_game.h"
 #include "games/maze/maze_detail.h"
 #include "games/maze/maze_game.h"
+#include "games/nufets/nufets_detail.h"
+#include "games/nufets/nufets_game.h"
 #include "table/table_game.h"
 #include "games/tower/tower_detail.h"
 #include "games/tower/tower_game.h"
@@ -19,6 +21,8 @@ void Main::register_games()
 {
     screen_factories[QStringLiteral("maze")] = [] { return new MazeGame; };
     detail_builders[QStringLiteral("maze")] = &MazeDetail::build;
+    screen_factories[QStringLiteral("nufets")] = [] { return new NufetsGame; };
+    detail_builders[QStringLiteral("nufets")] = &NufetsDetail::build;
     screen_factories.insert(QStringLiteral("sudoku"), []() -> QWidget * { return new TableGame; });
     detail_builders.insert(QStringLiteral("extra"), [](Main *h) { h->_extra_detail(); });
     screen_factories[QStringLiteral("tower")] = [] { return new TowerGame; };

@@ -1,0 +1,63 @@
+// How long one frame of the balance puzzle's board takes to draw: forest,
+// four branches with plaques, five birds, the tray and a bird in flight, at
+// phone and tablet board sizes. Aim: under 8 ms, so the spring and the landing
+// run smoothly at 60 frames a second. The first frame, which cuts and reduces
+// the large pictures, is measured apart.
+#include "app/shell/fonts.h"
+#include "games/nufets/nufets_board.h"
+#include "games/nufets/nufets_game.h"
+#include "games/nufets/nufets_rules.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <cstdio>
+
+namespace {
+
+void measure(QSize size)
+{
+    NufetsGame game;
+    NufetsRules::Rng rng(7);
+    game.state = NufetsRules::generate(rng, 1);
+    NufetsBoard board(&game);
+    board.resize(size);
+    board.reset_motion();
+    // Five birds seated along some solving order, the last one still in the air.
+    for (int seat = 0, placed = 0; seat < 8 && placed < 5; ++seat) {
+        nlohmann::json copy = game.state;
+        if (NufetsRules::place(copy, seat) && NufetsRules::outcome(copy) == "") {
+            game.state = copy;
+            ++placed;
+        }
+    }
+    board.animate(7, board.next_feet());
+    board.flight = 0.3;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer first;
+    first.start();
+    board.render(&image);
+    const double first_ms = double(first.nsecsElapsed()) / 1e6;
+    const int rounds = 100;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rounds; ++i) {
+        board.angles[size_t(i % 4)] += 0.001;
+        board.render(&image);
+    }
+    const double ms = double(timer.nsecsElapsed()) / 1e6 / rounds;
+    std::printf("board %4d x %4d   first frame %7.2f ms   later frames %6.2f ms   (aim: under 8 ms)\n",
+                size.width(), size.height(), first_ms, ms);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Fonts::register_fonts();
+    measure(QSize(374, 640));
+    measure(QSize(752, 780));
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <array>
+
+class QPainter;
+
+// The puzzle's pictures, cut into their regions once, and the drawing of one
+// bird. The pictures are much larger than they are shown, so each region keeps
+// smooth reductions by the size it is drawn at: a painter's bilinear filter on
+// the full picture would skip pixels and shimmer, and be slow besides.
+class NufetsArt {
+public:
+    static const QString FOREST, SHEET, LIMB, PLAQUE;
+    static const QRect TRAY_STRIP;
+    static const std::array<QRect, 4> SPRITE_REGIONS;
+    static const QRect BRANCH_REGION, PLAQUE_REGION;
+
+    // Loads and cuts the pictures on the first call; later calls return at once.
+    static void prepare();
+    static bool ready();
+
+    static const QImage &forest();
+    static const QImage &tray_strip();
+    static const std::array<QImage, 4> &sprites();
+    static const QImage &branch();
+    static const QImage &plaque();
+
+    // `image` smoothly reduced to `size` device pixels, kept for later frames.
+    static QImage scaled(const QImage &image, QSize size);
+
+    // A bird of `type` standing on `feet`, `width` pixels wide, its height from
+    // the sprite's aspect, rotated by `tilt` radians about its feet.
+    static void nuf(QPainter &canvas, int type, QPointF feet, double width, double opacity = 1.0, double tilt = 0.0);
+
+    // Draws `image` into `target` through the cache, at the painter's pixel ratio.
+    static void draw(QPainter &canvas, const QImage &image, const QRectF &target);
+    static void draw(QPainter &canvas, const QImage &image, const QRectF &target, const QRectF &source);
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+#include <array>
+
+class NufetsGame;
+class QPainter;
+
+// The playing field: the forest, four branches that sag on a spring under their
+// load with a plaque and a meter each, eight seats and the tray with the next
+// bird. It draws its screen's state, turns taps and drags into the screen's
+// `place` and never changes the state itself.
+class NufetsBoard : public QWidget {
+    Q_OBJECT
+public:
+    explicit NufetsBoard(NufetsGame *screen, QWidget *parent = nullptr);
+
+    static constexpr double FLIGHT = 0.7;          // seconds of a landing
+    static constexpr double FLIGHT_REDUCED = 0.12;  // the same with reduced motion
+    static constexpr double STIFFNESS = 30.0;
+    static constexpr double DAMPING = 5.0;
+    static constexpr double TILT = 0.09;            // radians per unit of load ratio
+    static constexpr double KICK = 0.24;            // speed a landing gives its branch
+
+    QPointer<NufetsGame> game;
+    std::array<double, 4> angles{}, speeds{}, meter_values{};
+    double elapsed = 0.0;
+    int selected = -1;
+    bool dragging = false;
+    QPointF drag_origin;
+    bool drag_moved = false;
+    int finger = -1;
+    QPointF pointer;
+    int hover = -1;
+    double flight = 0.0;
+    QPointF fly_from;
+    int fly_slot = -1;
+
+    void reset_motion();
+    void animate(int slot, QPointF start);
+    // One frame of animation time: the flight, the spring and the meters.
+    void advance(double frame_seconds);
+
+    // Geometry in board pixels, y down.
+    QRectF area() const;
+    double tree_height() const;
+    static int side(int branch);
+    QRectF forest_source() const;
+    QPointF pivot(int branch) const;
+    double limb_width(int branch) const;
+    double limb_height(int branch) const;
+    QPointF foot(int slot) const;
+    double nuf_width(int type) const;
+    QRectF tray() const;
+    QPointF next_feet() const;
+    int hit(QPointF point) const;
+
+    // The pointer's part, so a drag reads the same in tests as under a finger.
+    void begin(QPointF point);
+    void track_pointer(QPointF point);
+    void finish(QPointF point);
+    // Whether placing the selected (or next) bird on `slot` would wake the birds.
+    bool would_wake(int slot) const;
+    bool reduced_motion() const;
+    double flight_duration() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    bool input_blocked() const;
+    bool frozen() const;
+    void draw_branches(QPainter &p) const;
+    void draw_seats(QPainter &p) const;
+    void draw_tray(QPainter &p) const;
+    void draw_moving(QPainter &p) const;
+    QSizeF picture_size() const;
+};

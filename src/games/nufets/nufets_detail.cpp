@@ -1,0 +1,151 @@
+#include "games/nufets/nufets_detail.h"
+
+#include "app/shell/fonts.h"
+#include "app/shell/main_window.h"
+#include "app/store/series_store.h"
+#include "games/nufets/nufets_rules.h"
+#include "tic/tic_experience.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+using nlohmann::json;
+
+namespace {
+
+SeriesStore *nufets_store(Main *h)
+{
+    return h->series_store("nufets_store");
+}
+
+int setting_level(Main *h)
+{
+    return NufetsRules::clamp_level(Preferences::intValue(h->settings, "nufets_difficulty"));
+}
+
+// The level of a stored game, read with care: the row may be damaged.
+int stored_level(const json &game)
+{
+    const json state = game.value("state", json::object());
+    const json level = state.is_object() ? state.value("difficulty", json(1)) : json(1);
+    return NufetsRules::clamp_level(level.is_number() ? int(std::clamp(level.get<double>(), -1.0, 3.0)) : 1);
+}
+
+int stored_seated(const json &game)
+{
+    const json state = game.value("state", json::object());
+    const json next = state.is_object() ? state.value("next", json(0)) : json(0);
+    return next.is_number() ? int(std::clamp(next.get<double>(), 0.0, 6.0)) : 0;
+}
+
+QWidget *section(Main *h, const QString &name)
+{
+    QWidget *box = h->_vbox(h->content, 8);
+    box->setObjectName(name);
+    return box;
+}
+
+} // namespace
+
+void NufetsDetail::build(Main *h)
+{
+    h->nufets_resume_id.clear();
+    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
+        layout->setSpacing(12);
+    QPointer<Main> guard(h);
+    h->_page_header(h->content, QStringLiteral("Тише, нюфята!"), [guard] {
+        if (guard)
+            guard->_show_page(QStringLiteral("games"));
+    });
+
+    const int level = setting_level(h);
+    // The selector shows the page again after storing the choice.
+    Main::tabs(h, h->content, NufetsRules::LEVELS, level, [guard](int index) {
+        if (!guard)
+            return;
+        guard->settings["nufets_difficulty"] = index;
+        guard->_save_settings();
+    });
+    h->_mode_card(h->content, QStringLiteral("Новая игра"), NufetsRules::DESCRIPTIONS[level], QStringLiteral("user"),
+                  QStringLiteral("solo"), true);
+    saved_games(h);
+    statistics(h);
+}
+
+void NufetsDetail::saved_games(Main *h)
+{
+    SeriesStore *store = nufets_store(h);
+    const json games = store ? store->saved_games() : json::array();
+    if (games.empty())
+        return;
+    QWidget *box = section(h, QStringLiteral("NufetsSaved"));
+    box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+    QPointer<Main> guard(h);
+    for (const json &game : games) {
+        const json id_value = game.value("id", json());
+        if (!id_value.is_string())
+            continue;
+        const QString id = QString::fromStdString(id_value.get<std::string>());
+        const int level = stored_level(game);
+        // The puzzle resumes at its own level whatever tab is chosen.
+        auto open = [guard, id] {
+            if (!guard)
+                return;
+            guard->nufets_resume_id = id;
+            guard->_start_game(QStringLiteral("solo"));
+        };
+        auto remove = [guard, id] {
+            if (!guard || !guard->tic)
+                return;
+            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Эта расстановка будет удалена."),
+                                QStringLiteral("Удалить"), [guard, id] {
+                                    SeriesStore *s = guard ? nufets_store(guard) : nullptr;
+                                    if (s && s->delete_game(id.toStdString()))
+                                        guard->_show_page(QStringLiteral("detail"));
+                                });
+        };
+        h->_sudoku_record_card(box, NufetsRules::LEVELS[level], QStringLiteral("Сложность"),
+                               {{QStringLiteral("Нюфят"), QStringLiteral("%1 / 6").arg(stored_seated(game))}}, open, remove);
+    }
+}
+
+void NufetsDetail::statistics(Main *h)
+{
+    SeriesStore *store = nufets_store(h);
+    if (!store)
+        return;
+    int solved[3] = {};
+    for (int i = 0; i < 3; ++i)
+        solved[i] = store->counts("nufets", NufetsRules::KEYS[i].toStdString()).value("X", 0);
+    if (solved[0] + solved[1] + solved[2] == 0)
+        return;
+    QWidget *box = section(h, QStringLiteral("NufetsStats"));
+    QWidget *heading = h->_row(box, 8);
+    QLabel *title = h->_label(QStringLiteral("Статистика"), 16, false, true);
+    heading->layout()->addWidget(title);
+    static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
+    QPointer<Main> guard(h);
+    QPushButton *reset = h->_button(QStringLiteral("Сбросить"), [guard] {
+        if (!guard || !guard->tic)
+            return;
+        guard->tic->confirm(QStringLiteral("Сбросить статистику?"), QStringLiteral("Незавершённые игры сохранятся."),
+                            QStringLiteral("Сбросить"), [guard] {
+                                SeriesStore *s = guard ? nufets_store(guard) : nullptr;
+                                if (s && s->reset_all())
+                                    guard->_show_page(QStringLiteral("detail"));
+                            });
+    });
+    reset->setObjectName(QStringLiteral("NufetsStatsReset"));
+    reset->setMinimumHeight(32);
+    reset->setFixedHeight(32);
+    reset->setFont(Fonts::FONT(12));
+    heading->layout()->addWidget(reset);
+    for (int i = 0; i < 3; ++i)
+        if (solved[i] > 0)
+            h->_sudoku_record_card(box, NufetsRules::LEVELS[i], QStringLiteral("Сложность"),
+                                   {{QStringLiteral("Собрано"), QString::number(solved[i])}});
+}

@@ -1,0 +1,366 @@
+#include "games/nufets/nufets_game.h"
+
+#include "app/shell/main_window.h"
+#include "app/store/series_store.h"
+#include "app/ui/modal.h"
+#include "app/ui/shell_widgets.h"
+#include "games/nufets/nufets_board.h"
+#include "games/nufets/nufets_help.h"
+#include "games/nufets/nufets_rules.h"
+#include "table/table_toolkit.h"
+#include "tic/tic_experience.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+
+using nlohmann::json;
+
+namespace {
+
+const QString kHelpName = QStringLiteral("NufetsHelp");
+// The status panel keeps its own dark colours in both themes, so its inks are fixed too.
+const QColor kPanelInk(0xf4f8fc);
+const QColor kPanelMuted(0x9fb9c4);
+
+QString new_id()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+}
+
+void set_ink(QLabel *label, const QColor &ink)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, ink);
+    label->setPalette(pal);
+}
+
+} // namespace
+
+NufetsGame::NufetsGame(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("NufetsGame"));
+}
+
+NufetsGame::~NufetsGame() = default;
+
+SeriesStore *NufetsGame::store() const
+{
+    return host ? host->series_store("nufets_store") : nullptr;
+}
+
+bool NufetsGame::flying() const
+{
+    return board && board->flight > 0;
+}
+
+void NufetsGame::start()
+{
+    if (!host)
+        return;
+    helper = std::make_unique<TableToolkit>(host);
+    build();
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState s) { focus_changed(s == Qt::ApplicationActive); });
+    if (!resume())
+        initial();
+}
+
+void NufetsGame::stop()
+{
+    // The host reported a failed save when the player chose to leave; going away says nothing more.
+    save_progress(false);
+    helper.reset();
+}
+
+void NufetsGame::build()
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    QPointer<NufetsGame> self(this);
+    QPointer<Main> h(host);
+    QWidget *header = host->_game_header(this, [h] {
+        if (h)
+            h->_confirm_leave_game(QStringLiteral("detail"));
+    });
+    auto *row = static_cast<QBoxLayout *>(header->layout());
+    undo_button = helper->_icon_button(QStringLiteral("undo"), [self] { if (self) self->undo(); },
+                                       QStringLiteral("Отменить посадку"));
+    undo_button->setObjectName(QStringLiteral("NufetsUndo"));
+    QPushButton *help = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
+                                             QStringLiteral("Правила"));
+    help->setObjectName(QStringLiteral("NufetsHelpButton"));
+    for (QPushButton *b : {undo_button.data(), help}) {
+        b->setFixedSize(40, 40);
+        row->addWidget(b, 0, Qt::AlignVCenter);
+    }
+    QPushButton *next = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
+    next->setObjectName(QStringLiteral("NufetsNewGame"));
+    helper->_stable_button(next, true);
+    helper->_style_new_game_button(next);
+    next->setFixedHeight(40);
+    next->setMinimumWidth(100);
+    row->addWidget(next, 0, Qt::AlignVCenter);
+
+    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
+    look.margins = QMargins(14, 10, 14, 10);
+    auto *info = new BoxWidget(look);
+    info->setObjectName(QStringLiteral("NufetsInfo"));
+    auto *lines = new QVBoxLayout(info);
+    lines->setContentsMargins(look.margins);
+    lines->setSpacing(2);
+    status = host->_label(QString(), 18, false, true);
+    status->setObjectName(QStringLiteral("NufetsStatus"));
+    set_ink(status, kPanelInk);
+    caption = host->_label(QString(), 12, true);
+    caption->setObjectName(QStringLiteral("NufetsCaption"));
+    caption->setWordWrap(true);
+    set_ink(caption, kPanelMuted);
+    lines->addWidget(status);
+    lines->addWidget(caption);
+    column->addWidget(info);
+
+    board = new NufetsBoard(this);
+    column->addWidget(board, 1);
+    result_button = host->_button(QString(), [self] {
+        if (!self)
+            return;
+        if (NufetsRules::outcome(self->state) == "awake")
+            self->undo();
+        else
+            self->new_round();
+    }, true);
+    result_button->setObjectName(QStringLiteral("NufetsResult"));
+    result_button->setParent(board);
+    result_button->hide();
+}
+
+void NufetsGame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place_result_button();
+}
+
+void NufetsGame::place_result_button()
+{
+    if (!board || !result_button)
+        return;
+    // Centred across the board and kept just above the tray, so the branch that
+    // woke the birds stays in sight behind it.
+    const int w = int(board->width() * 0.92);
+    const int y = std::max(0, int(board->tray().top()) - 50 - 10);
+    result_button->setGeometry((board->width() - w) / 2, y, w, 50);
+}
+
+bool NufetsGame::resume()
+{
+    SeriesStore *s = store();
+    if (resume_id.isEmpty() || !s)
+        return false;
+    for (const json &game : s->saved_games()) {
+        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
+            continue;
+        auto found = game.find("state");
+        if (found == game.end())
+            return false;
+        // A damaged or foreign state starts a new puzzle and leaves its row alone.
+        std::optional<json> restored = TableToolkit::_integers(*found);
+        std::optional<json> past = TableToolkit::_integers(game.value("history", json::array()));
+        if (!restored || !past || !past->is_array())
+            return false;
+        NufetsRules::migrate(*restored);
+        if (!NufetsRules::valid(*restored))
+            return false;
+        json earlier = json::array();
+        for (json &entry : *past) {
+            NufetsRules::migrate(entry);
+            if (!NufetsRules::valid(entry))
+                return false;
+            earlier.push_back(entry);
+        }
+        while (earlier.size() > size_t(HISTORY))
+            earlier.erase(earlier.begin());
+        state = *restored;
+        history = earlier;
+        puzzle_id = resume_id;
+        if (board)
+            board->reset_motion();
+        refresh();
+        return true;
+    }
+    return false;
+}
+
+void NufetsGame::initial()
+{
+    NufetsRules::Rng rng(QRandomGenerator::system()->generate());
+    const int difficulty = host ? Preferences::intValue(host->settings, "nufets_difficulty") : 1;
+    state = NufetsRules::generate(rng, difficulty);
+    history = json::array();
+    puzzle_id = new_id();
+    if (board)
+        board->reset_motion();
+    refresh();
+}
+
+bool NufetsGame::place(int target, int source)
+{
+    if (flying() || help_open || suspended || !state.is_object() || !board)
+        return false;
+    const json before = state;
+    QPointF start = board->next_feet();
+    if (source >= 0)
+        start = board->foot(source);
+    if (board->dragging)
+        start = board->pointer + QPointF(0, 20);
+    if (!NufetsRules::place(state, target, source))
+        return false;
+    history.push_back(before);
+    while (history.size() > size_t(HISTORY))
+        history.erase(history.begin());
+    board->animate(target, start);
+    save_progress();
+    refresh();
+    return true;
+}
+
+void NufetsGame::undo()
+{
+    if (history.empty() || flying() || NufetsRules::outcome(state) == "solved")
+        return;
+    state = history.back();
+    history.erase(history.end() - 1);
+    if (board)
+        board->reset_motion();
+    save_progress();
+    refresh();
+}
+
+void NufetsGame::new_round()
+{
+    if (flying())
+        return;
+    const bool started = state.is_object() && state.value("actions", 0) > 0 && NufetsRules::outcome(state) != "solved";
+    if (!started) {
+        initial();
+        return;
+    }
+    if (!host || !host->tic)
+        return;
+    QPointer<NufetsGame> self(this);
+    host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Эта расстановка останется в незавершённых."),
+                       QStringLiteral("Начать"), [self] {
+                           if (self && self->save_progress())
+                               self->initial();
+                       });
+}
+
+void NufetsGame::refresh()
+{
+    if (!state.is_object())
+        return;
+    const std::string outcome = NufetsRules::outcome(state);
+    const int level = NufetsRules::difficulty_of(state);
+    QString line = QStringLiteral("Спят %1 из 6").arg(state.value("next", 0));
+    QString note = QStringLiteral("Перетащите нюфёнка или нажмите на место");
+    if (state.value("actions", 0) > 0)
+        note = level == 0 ? QStringLiteral("Вес нюфят складывается. Не перегрузите ветки")
+                          : QStringLiteral("У ствола ×1 · На краю ×1,7");
+    if (outcome == "awake") {
+        line = QStringLiteral("Тише… нюфята проснулись");
+        note = QStringLiteral("Ветка перегружена. Можно отменить посадку");
+    } else if (outcome == "solved") {
+        line = QStringLiteral("Все нюфята спят!");
+        note = QStringLiteral("Лес снова тихий. Отличная расстановка");
+    }
+    if (status)
+        status->setText(line);
+    if (caption)
+        caption->setText(note);
+    const bool flight = flying();
+    if (undo_button)
+        undo_button->setEnabled(!history.empty() && outcome != "solved" && !flight);
+    if (result_button) {
+        result_button->setText(outcome == "awake" ? QStringLiteral("Отменить посадку")
+                                                  : QStringLiteral("Все спят · Новая игра"));
+        result_button->setVisible(outcome != "" && !flight);
+        place_result_button();
+        if (result_button->isVisible())
+            result_button->raise();
+    }
+    if (board)
+        board->update();
+}
+
+bool NufetsGame::save_progress(bool notify)
+{
+    if (!state.is_object() || puzzle_id.isEmpty())
+        return true;
+    SeriesStore *s = store();
+    const std::string id = puzzle_id.toStdString();
+    const int level = NufetsRules::difficulty_of(state);
+    bool ok = false;
+    if (!s)
+        ok = false;
+    else if (state.value("actions", 0) == 0)
+        ok = s->delete_game(id);
+    else if (NufetsRules::outcome(state) == "solved")
+        ok = s->record(id, "nufets", NufetsRules::KEYS[level].toStdString(), "X");
+    else
+        ok = s->save_game(id, json{{"id", id}, {"state", state}, {"history", history}});
+    if (!ok && notify && !warning && host && parentWidget()) {
+        warning = true;
+        host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+    }
+    return ok;
+}
+
+void NufetsGame::show_help()
+{
+    if (help_open || Modal::find(this, kHelpName))
+        return;
+    help_open = true;
+    if (board) {
+        board->dragging = false;
+        board->finger = -1;
+        board->update();
+    }
+    auto *dialog = new Modal(this);
+    dialog->setObjectName(kHelpName);
+    dialog->title = QStringLiteral("Тише, нюфята!");
+    dialog->dialog_text = NufetsHelp::text(state.is_object() ? NufetsRules::difficulty_of(state) : 1);
+    dialog->confirmation = false;
+    dialog->set_ok_button_text(QStringLiteral("Понятно"));
+    QPointer<NufetsGame> self(this);
+    auto close = [self, dialog] {
+        dialog->deleteLater();
+        if (self)
+            self->help_open = false;
+    };
+    connect(dialog, &Modal::confirmed, dialog, close);
+    connect(dialog, &Modal::canceled, dialog, close);
+    dialog->popup_centered();
+}
+
+void NufetsGame::focus_changed(bool active)
+{
+    if (active) {
+        suspended = false;
+        return;
+    }
+    suspended = true;
+    if (board) {
+        board->dragging = false;
+        board->finger = -1;
+        board->update();
+    }
+    if (parentWidget())
+        save_progress();
+}

@@ -1,0 +1,173 @@
+#include "nufets_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <cmath>
+
+using nlohmann::json;
+
+namespace {
+
+json with_bird(int slot, int type, int limit, const char *outcome)
+{
+    json s{{"rules_version", 3}, {"difficulty", 0}, {"queue", {type, 0, 1, 2, 3, 0}},
+           {"slots", {-1, -1, -1, -1, -1, -1, -1, -1}}, {"limits", {900, 900, 900, 900}},
+           {"next", 1}, {"actions", 1}, {"outcome", outcome}};
+    s["slots"][size_t(slot)] = 0;
+    s["limits"][size_t(slot / 2)] = limit;
+    return s;
+}
+
+struct NufetsBoardTest : ::testing::Test {
+    NufetsWindow w;
+    NufetsGame *game = nullptr;
+    NufetsBoard *board = nullptr;
+    void SetUp() override
+    {
+        ASSERT_TRUE(w.click("Mode_solo"));
+        game = w.game();
+        ASSERT_TRUE(game);
+        board = game->board;
+        ASSERT_TRUE(board);
+    }
+    QPoint seat_point(int slot) const { return (board->foot(slot) - QPointF(0, 24)).toPoint(); }
+};
+
+} // namespace
+
+TEST_F(NufetsBoardTest, GeometryFollowsTheTreeAndTheTrunk)
+{
+    const QRectF a = board->area();
+    EXPECT_LE(a.width(), 490);
+    EXPECT_DOUBLE_EQ(a.center().x(), board->width() / 2.0);
+    EXPECT_DOUBLE_EQ(board->tree_height(), board->height() - 94.0);
+    const QRectF source = board->forest_source();
+    const double k = a.width() / source.width();
+    EXPECT_NEAR(source.height() * k, a.height(), 0.5);
+    for (int b = 0; b < 4; ++b) {
+        const QPointF root = board->pivot(b);
+        EXPECT_DOUBLE_EQ(root.y(), board->tree_height() * (0.22 + 0.2 * b));
+        // The root sits on the trunk's edge: between the widest and narrowest rows.
+        const double picture_x = source.left() + (root.x() + NufetsBoard::side(b) * 2 - a.left()) / k;
+        if (b % 2 == 0)
+            EXPECT_TRUE(picture_x >= 407 && picture_x <= 423) << picture_x;
+        else
+            EXPECT_TRUE(picture_x >= 542 && picture_x <= 555) << picture_x;
+        EXPECT_NEAR(board->limb_width(b), std::abs((b % 2 ? a.right() - 9 : a.left() + 9) - root.x()) + 3, 1e-9);
+    }
+    // Seats hit from their anchors; the tray takes the bottom 77 px.
+    for (int s = 0; s < 8; ++s)
+        EXPECT_EQ(board->hit(board->foot(s) - QPointF(0, 24)), s);
+    EXPECT_EQ(board->hit(QPointF(a.left() + 1, 2)), -1);
+    EXPECT_DOUBLE_EQ(board->tray().top(), board->height() - 77.0);
+    EXPECT_DOUBLE_EQ(board->next_feet().y(), board->tray().top() + 65);
+    EXPECT_LT(board->nuf_width(0), board->nuf_width(3));
+}
+
+TEST_F(NufetsBoardTest, AnOverloadedBranchSnapsThenSpringsToItsCap)
+{
+    // 300 g against 200 g on the right branch 1: ratio 1.5.
+    game->state = with_bird(2, 3, 200, "awake");
+    board->reset_motion();
+    EXPECT_NEAR(board->angles[1], 0.108, 1e-12);
+    EXPECT_DOUBLE_EQ(board->meter_values[1], 1.0);
+    for (int i = 0; i < 600; ++i)
+        board->advance(1.0 / 60);
+    EXPECT_NEAR(board->angles[1], 0.117, 1e-4);
+    // The same on a left branch, negated.
+    game->state = with_bird(0, 3, 200, "awake");
+    board->reset_motion();
+    EXPECT_NEAR(board->angles[0], -0.108, 1e-12);
+    for (int i = 0; i < 600; ++i)
+        board->advance(1.0 / 60);
+    EXPECT_NEAR(board->angles[0], -0.117, 1e-4);
+}
+
+TEST_F(NufetsBoardTest, ReducedMotionFollowsAtOnce)
+{
+    w.m.settings["reduced_motion"] = true;
+    game->state = with_bird(2, 3, 200, "awake");
+    board->reset_motion();
+    board->advance(1.0 / 60);
+    EXPECT_DOUBLE_EQ(board->angles[1], 0.117);
+    board->animate(4, QPointF());
+    EXPECT_DOUBLE_EQ(board->flight, NufetsBoard::FLIGHT_REDUCED);
+}
+
+TEST_F(NufetsBoardTest, TheHoverRingWarnsExactlyWhenTheBranchWouldWake)
+{
+    // On normal the heavy bird weighs 300 at a trunk, 510 at a tip.
+    game->state = json{{"rules_version", 3}, {"difficulty", 1}, {"queue", {3, 0, 1, 2, 3, 0}},
+                       {"slots", {-1, -1, -1, -1, -1, -1, -1, -1}}, {"limits", {300, 509, 900, 900}},
+                       {"next", 0}, {"actions", 0}, {"outcome", ""}};
+    EXPECT_FALSE(board->would_wake(0));
+    EXPECT_TRUE(board->would_wake(3));
+    EXPECT_FALSE(board->would_wake(2));
+    EXPECT_TRUE(board->would_wake(1));
+    game->state["limits"][0] = 299;
+    EXPECT_TRUE(board->would_wake(0));
+    EXPECT_EQ(game->state["next"], 0);
+}
+
+TEST_F(NufetsBoardTest, TapsAndDragsWithTheMouse)
+{
+    const json fresh = game->state;
+    // A tap on bare sky changes nothing.
+    QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(board->area().left() + 3, 3));
+    EXPECT_EQ(game->state, fresh);
+    // A tap on an empty seat seats the next bird.
+    const int first = solving_seats(game->state)[0];
+    QTest::mouseClick(board, Qt::LeftButton, {}, seat_point(first));
+    EXPECT_EQ(game->state["next"], 1);
+    EXPECT_GT(board->flight, 0);
+    // Taps during the flight do nothing.
+    QTest::mouseClick(board, Qt::LeftButton, {}, seat_point(first == 0 ? 1 : 0));
+    EXPECT_EQ(game->state["next"], 1);
+    land(game);
+    // Tap the seated bird to select it, then tap an empty seat to move it there.
+    QTest::mouseClick(board, Qt::LeftButton, {}, seat_point(first));
+    EXPECT_EQ(board->selected, first);
+    int empty = -1;
+    for (int s = 0; s < 8 && empty < 0; ++s) {
+        json copy = game->state;
+        if (s != first && NufetsRules::place(copy, s, first) && NufetsRules::outcome(copy) != "awake")
+            empty = s;
+    }
+    ASSERT_GE(empty, 0);
+    QTest::mouseClick(board, Qt::LeftButton, {}, seat_point(empty));
+    EXPECT_EQ(game->state["slots"][size_t(empty)], 0);
+    EXPECT_EQ(game->state["slots"][size_t(first)], -1);
+    EXPECT_EQ(game->state["next"], 1);
+    land(game);
+    // A drag from the tray released on an occupied seat changes nothing and clears the selection.
+    const json before = game->state;
+    const QPoint tray = board->tray().center().toPoint();
+    QTest::mousePress(board, Qt::LeftButton, {}, tray);
+    EXPECT_TRUE(board->dragging);
+    QTest::mouseMove(board, seat_point(empty));
+    QTest::mouseRelease(board, Qt::LeftButton, {}, seat_point(empty));
+    EXPECT_EQ(game->state, before);
+    EXPECT_FALSE(board->dragging);
+    EXPECT_EQ(board->selected, -1);
+}
+
+TEST_F(NufetsBoardTest, OneFingerSeatsABird)
+{
+    QPointingDevice *screen = QTest::createTouchDevice();
+    const int first = solving_seats(game->state)[0];
+    QTest::touchEvent(board, screen).press(0, seat_point(first));
+    QTest::touchEvent(board, screen).release(0, seat_point(first));
+    EXPECT_EQ(game->state["next"], 1);
+    EXPECT_EQ(board->finger, -1);
+    land(game);
+    // A second finger pressed while the first is tracked is not followed.
+    QTest::touchEvent(board, screen).press(0, board->tray().center().toPoint());
+    EXPECT_EQ(board->finger, 0);
+    QTest::touchEvent(board, screen).stationary(0).press(1, seat_point(first == 0 ? 1 : 0));
+    EXPECT_EQ(board->finger, 0);
+    QTest::touchEvent(board, screen).release(0, board->tray().center().toPoint()).stationary(1);
+    QTest::touchEvent(board, screen).release(1, seat_point(first == 0 ? 1 : 0));
+    EXPECT_EQ(game->state["next"], 1);
+}

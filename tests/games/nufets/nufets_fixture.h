@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/shell/main_window.h"
+#include "app/store/series_store.h"
+#include "app/ui/modal.h"
+#include "games/nufets/nufets_board.h"
+#include "games/nufets/nufets_game.h"
+#include "games/nufets/nufets_rules.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <vector>
+
+// The program's window on the puzzle's detail page, in preview mode (stores in memory).
+struct NufetsWindow {
+    Main m;
+
+    explicit NufetsWindow(QSize size = QSize(402, 860), int level = 1, const QStringList &extra = {})
+    {
+        m.resize(size);
+        m.show();
+        m.start(QStringList{"--test", "--page=games"} + extra);
+        m.settings["nufets_difficulty"] = level;
+        m.settings["reduced_motion"] = false;
+        m.selected_game = "nufets";
+        m._show_page("detail");
+        flush();
+    }
+
+    static void flush()
+    {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    SeriesStore *store() const { return m.series_store("nufets_store"); }
+    NufetsGame *game() const { return m.table_game ? qobject_cast<NufetsGame *>(m.table_game.data()) : nullptr; }
+
+    QPushButton *button(const QString &name_or_text) const
+    {
+        for (QPushButton *b : m.findChildren<QPushButton *>())
+            if (b->isVisible() && (b->objectName() == name_or_text || b->text() == name_or_text))
+                return b;
+        return nullptr;
+    }
+    bool click(const QString &name_or_text)
+    {
+        QPushButton *b = button(name_or_text);
+        if (!b || !b->isEnabled())
+            return false;
+        b->click();
+        flush();
+        return true;
+    }
+    bool confirm(const QString &action)
+    {
+        Modal *dialog = Modal::find(&m, QStringLiteral("TicActionDialog"));
+        if (!dialog || !dialog->isVisible() || dialog->accept->text() != action)
+            return false;
+        dialog->accept->click();
+        flush();
+        return true;
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (QLabel *l : m.content->findChildren<QLabel *>())
+            if (l->isVisibleTo(&m))
+                out << l->text();
+        return out;
+    }
+};
+
+// Seats found by a search of our own (every order of seats for the queue) that
+// solve `state`, in queue order; empty when there is none.
+inline std::vector<int> solving_seats(const nlohmann::json &state)
+{
+    std::vector<int> seats;
+    auto search = [&](auto &&self, const nlohmann::json &s) -> bool {
+        if (NufetsRules::outcome(s) == "solved")
+            return true;
+        for (int seat = 0; seat < NufetsRules::SEATS; ++seat) {
+            nlohmann::json next = s;
+            if (!NufetsRules::place(next, seat) || NufetsRules::outcome(next) == "awake")
+                continue;
+            seats.push_back(seat);
+            if (self(self, next))
+                return true;
+            seats.pop_back();
+        }
+        return false;
+    };
+    search(search, state);
+    return seats;
+}
+
+// Lets the landing flight run out, as the frame driver would.
+inline void land(NufetsGame *game)
+{
+    for (int i = 0; i < 40 && game->board && game->board->flight > 0; ++i)
+        game->board->advance(1.0 / 30);
+}
