@@ -11,5 +11,7 @@ void Main::register_games()
     screen_factories[QStringLiteral("maze")] = [] { return new MazeGame; };
     detail_builders[QStringLiteral("maze")] = &MazeDetail::build;
     screen_factories.insert(QStringLiteral("sudoku"), []() -> QWidget * { return new TableGame; });
+    screen_factories.insert(QStringLiteral("checkers"), []() -> QWidget * { return new TableGame; });
+    screen_factories.insert(QStringLiteral("chess"), []() -> QWidget * { return new TableGame; });
     detail_builders.insert(QStringLiteral("extra"), [](Main *h) { h->_extra_detail(); });
 }

@@ -175,8 +175,9 @@ TEST(Catalogue, ReadyEntriesInTableOrderAndRouting)
         if (w->property("game_card").toBool())
             cards << w->objectName();
     // The hidden survival game and the placeholder never get a card.
-    // Sudoku has its real screen.
-    EXPECT_EQ(cards, QStringList({"Card_maze", "Card_solitaire", "Card_chess", "Card_tic", "Card_sudoku", "Card_nuf_snake"}));
+    // Sudoku, chess and draughts have their real screens.
+    EXPECT_EQ(cards, QStringList({"Card_maze", "Card_solitaire", "Card_chess", "Card_tic", "Card_sudoku",
+                                  "Card_checkers", "Card_nuf_snake"}));
 
     struct Route {
         const char *id;
