@@ -465,6 +465,8 @@ void TableGame::refresh_board_game(bool available)
         text = QStringLiteral("Победили белые");
     else if (outcome == "2")
         text = QStringLiteral("Победили чёрные");
+    else if (!engine_failure.isEmpty())
+        text = QStringLiteral("Расчёт остановлен");
     else if (kind == QLatin1String("chess") && ChessRules::in_check(board, turn))
         text += QStringLiteral(" · Шах");
     status->setText(text);
