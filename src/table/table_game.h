@@ -160,7 +160,7 @@ public:
     void _confirm_score_reset();
     void _confirm_restart();
     void _restart();
-    void _promotion(const nlohmann::json &path);
+    void _promotion(nlohmann::json path);
     void place_result();
     void refresh_scores();
     void _show_board_help();

@@ -171,7 +171,7 @@ void TableGame::place_result()
     checkers_result->raise();
 }
 
-void TableGame::_promotion(const json &move_path)
+void TableGame::_promotion(json move_path)
 {
     path = json::array();
     selected = -1;
