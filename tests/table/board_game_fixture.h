@@ -33,6 +33,7 @@ struct BoardRig : SudokuRig {
         if (g) {
             g->now = [this] { return t; };
             g->checkers_seed = 7;
+            g->chess_clock.reset();
         }
         return g;
     }
