@@ -116,10 +116,11 @@ void CheckersPlay::choose_dialog()
     QPushButton *first = nullptr;
     for (const char *choice : {"white", "black", "random"}) {
         const QString name = QString::fromLatin1(choice);
-        QPointer<QWidget> d(dialog);
-        QPushButton *b = h->_button(QString(), [this, name, d] {
-            if (d)
-                color_chosen(name);
+        // The dialog lives on the window, so its buttons check that the screen is still there.
+        QPointer<TableGame> g(game);
+        QPushButton *b = h->_button(QString(), [g, name] {
+            if (g && g->play)
+                g->play->color_chosen(name);
         });
         b->setObjectName(QStringLiteral("Color_") + name);
         kit._stable_button(b, true);
@@ -147,7 +148,11 @@ void CheckersPlay::choose_dialog()
         if (!first)
             first = b;
     }
-    QObject::connect(dialog, &Modal::canceled, dialog, [this] { confirm_exit(); });
+    QPointer<TableGame> owner(game);
+    QObject::connect(dialog, &Modal::canceled, dialog, [owner] {
+        if (owner && owner->play)
+            owner->play->confirm_exit();
+    });
     dialog->popup_centered();
     if (dialog->action_row())
         dialog->action_row()->hide();
@@ -299,6 +304,15 @@ void CheckersPlay::open_consent()
             g->send({{"kind", "undo_reply"}, {"accept", false}});
     });
     d->popup_centered();
+}
+
+void CheckersPlay::close_dialogs()
+{
+    if (!game->host)
+        return;
+    for (const char *name : {kColorChoice, kColorExit, kUndoConsent})
+        if (Modal *d = Modal::find(game->host, QString::fromLatin1(name)))
+            d->dispose();
 }
 
 void CheckersPlay::remember()

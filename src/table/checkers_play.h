@@ -37,10 +37,14 @@ public:
     void stop_job();
     void undo();
     void suggest();
+    // Frees the play layer's dialogs on the window; the screen is leaving.
+    void close_dialogs();
 
-private:
+    // Public for the dialog buttons, which reach it through a guarded screen.
     void color_chosen(const QString &choice);
     void confirm_exit();
+
+private:
     void refresh_online();
     void open_consent();
 };

@@ -103,6 +103,8 @@ void TableGame::stop()
     poll_off();
     save_progress(false);
     clock.stop();
+    if (play)
+        play->close_dialogs();
 }
 
 void TableGame::build()
@@ -309,8 +311,13 @@ bool TableGame::can_act() const
     }
     if (state.empty() || paused || help_open || state.value("outcome", json("")) != json("") || !job.isEmpty())
         return false;
-    if (mode == QLatin1String("online"))
-        return kind == QLatin1String("sudoku"); // board games online wait for the network client
+    if (mode == QLatin1String("online")) {
+        if (!board_game())
+            return true;
+        const json r = room ? room() : json::object();
+        return link_ready() && r.is_object() && r.value("status", json("")) == json("playing") && play
+               && turn() == play->seat();
+    }
     if (!board_game() || mode == QLatin1String("local"))
         return true;
     return play && turn() == play->human;
