@@ -381,3 +381,45 @@ TEST(TablePlay, AGoodSavedGameOpensWithItsHistoryAndSide)
     EXPECT_EQ(g->score_labels["X"]->text(), "3");
     EXPECT_TRUE(g->state.contains("captured_pieces"));
 }
+
+TEST(TablePlay, TheScoreResetAndTheRestartAskFirst)
+{
+    BoardRig rig;
+    TableGame *g = rig.open("chess", "solo", "easy");
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(rig.store("chess")->record("r1", "chess", "easy", "X"));
+    ASSERT_TRUE(rig.store("chess")->record("r2", "chess", "normal", "O"));
+    g->refresh();
+    EXPECT_EQ(g->score_labels["X"]->text(), "1");
+    const auto confirm_open = [&] {
+        for (Modal *m : Modal::group(&rig.m))
+            if (m->title == "Сбросить счёт?" || m->title == "Начать заново?")
+                return m;
+        return static_cast<Modal *>(nullptr);
+    };
+    rig.button("ScoreResetButton")->click();
+    Modal *ask = confirm_open();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->dialog_text, "Счёт выбранной сложности обнулится.");
+    emit ask->confirmed();
+    rig.flush();
+    EXPECT_EQ(g->score_labels["X"]->text(), "0");
+    // Only the current level's results go.
+    EXPECT_EQ(rig.store("chess")->counts("chess", "normal")["O"], 1);
+
+    // The restart keeps the id, gives a fresh position and leaves the score alone.
+    g->chooser = FakeChooser().chooser("chess");
+    g->_action({{"path", {sq("e2"), sq("e4")}}});
+    g->stop_job();
+    g->refresh();
+    const QString id = g->puzzle_id;
+    rig.button("ResetButton")->click();
+    ask = confirm_open();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->title, "Начать заново?");
+    emit ask->confirmed();
+    rig.flush();
+    EXPECT_EQ(g->puzzle_id, id);
+    EXPECT_EQ(g->state["ply"], 0);
+    EXPECT_TRUE(rig.store("chess")->saved_games().empty());
+}
