@@ -88,7 +88,9 @@ void TableGame::stop()
 {
     if (!built_)
         return;
-    if (kind == QLatin1String("chess"))
+    // A computer move or hint is dropped anyway, so the chess engine and the
+    // draughts search are both told to stop; a puzzle being made is waited for.
+    if (job != QLatin1String("generate"))
         thread.cancel();
     _account_time();
     if (thread.exists()) {
