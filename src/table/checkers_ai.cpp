@@ -149,7 +149,7 @@ CheckersMove CheckersAi::search_best(const CheckersBoard &board, int seat, Check
 int CheckersAi::negamax(const CheckersBoard &board, int seat, int depth, int alpha, int beta, int extensions, int ply)
 {
     ++nodes_;
-    if (nodes_ % kClockEvery == 0 && clock_() >= deadline_)
+    if (nodes_ % kClockEvery == 0 && (clock_() >= deadline_ || (stop_ && stop_->load(std::memory_order_relaxed))))
         stopped_ = true;
     if (stopped_)
         return 0;

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <random>
 #include <string>
@@ -42,6 +44,10 @@ public:
     CheckersMove search_best(const CheckersBoard &board, int seat, CheckersBoard::Options options,
                             std::vector<CheckersMove> moves, int time_ms, int max_depth);
 
+    // A flag another thread may raise to end the search early; it is read where
+    // the deadline is, so a search that is never stopped plays exactly as before.
+    void set_stop(std::shared_ptr<const std::atomic<bool>> stop) { stop_ = std::move(stop); }
+
     // Static score of the position for `seat`: material, advance of men, centre files.
     static int evaluate(const CheckersBoard &board, int seat);
 
@@ -59,6 +65,7 @@ private:
     Clock clock_;
     CheckersBoard::Options options_;
     std::int64_t deadline_ = 0;
+    std::shared_ptr<const std::atomic<bool>> stop_;
     bool stopped_ = false;
     std::uint64_t nodes_ = 0;
     int completed_depth_ = 0;

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "app/catalogue/game_screen.h"
+#include "table/chess_clock.h"
 #include "table/table_board_source.h"
+#include "table/table_job.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QBoxLayout;
 class QGridLayout;
@@ -19,6 +24,8 @@ class SeriesStore;
 class SudokuStore;
 class TableBoard;
 class BoxWidget;
+class CheckersPlay;
+class TableClockSeat;
 
 // The table screen of sudoku, chess and Russian draughts ("TableGame" on the
 // play page): header, status banner, board and controls; it keeps the state,
@@ -40,8 +47,11 @@ public:
 
     // --- TableBoardSource ---
     QString game_kind() const override { return kind; }
-    bool flipped() const override { return false; }
+    bool flipped() const override;
     bool can_act() const override;
+    std::vector<int> hint_cells() const override;
+    bool colours_pending() const override;
+    qint64 clock_remaining(int side) const override;
     std::vector<int> targets() const override;
     void refresh() override;
 
@@ -57,9 +67,9 @@ public:
     SeriesStore *game_store = nullptr;
     SudokuStore *sudoku_store = nullptr;
 
-    // Fields the background jobs, board-game saving and online play fill in;
-    // sudoku generation runs in place until the worker takes it over.
+    // The background job ("", "generate", "ai" or "hint") and its worker.
     QString job;
+    TableJob thread;
     bool engine_background = false;
     QString engine_failure;
     qint64 ai_earliest_move_ms = 0;
@@ -70,6 +80,27 @@ public:
 
     // The monotonic millisecond clock; tests put their own here.
     std::function<qint64()> now;
+    // The computer's choice of move for a state and level, run on the worker
+    // with copies only. Set for the game at build; tests put their own here.
+    using Chooser = std::function<nlohmann::json(const nlohmann::json &state, const std::string &level, const JobStop &)>;
+    Chooser chooser;
+    // A fixed seed makes the draughts computer repeat itself (tests, captures).
+    std::optional<std::uint64_t> checkers_seed;
+
+    // The online room as the network client keeps it, and the way to send a
+    // room command; the client fills these in when it is connected.
+    std::function<nlohmann::json()> room;
+    std::function<void(const nlohmann::json &)> send;
+    std::function<bool()> connected, command_waiting;
+    bool link_ready() const { return connected && connected() && !(command_waiting && command_waiting()); }
+
+    // The chess and draughts play layer and the chess clock.
+    std::unique_ptr<CheckersPlay> play;
+    ChessClock chess_clock{[this] { return static_cast<int64_t>(now()); }};
+    std::unique_ptr<TableClockSeat> clock_seat;
+    bool clock_ready = false;
+    QPointer<QPushButton> checkers_result;
+    QMap<QString, QPointer<QLabel>> score_labels;
 
     // --- controls ---
     QPointer<QBoxLayout> layout_box;
@@ -97,12 +128,42 @@ public:
     void _account_time();
     // The application lost focus: a running sudoku pauses itself.
     void _focus_lost();
+    // Focus changes of the application: sudoku pauses, chess stops its think.
+    void _focus_changed(bool active);
+
+    // --- background jobs (table_game_job.cpp) ---
+    void _start_job(const QString &name, TableJob::Work work);
+    // One look at the worker; the frame driver calls it while a job exists.
+    void _poll();
+    void _checkers_computer_move();
+    // Cancels or waits out the running job and drops its result.
+    void stop_job();
+    bool board_game() const { return kind != QLatin1String("sudoku"); }
+    int turn() const;
+    bool animating() const;
+    // Sets the chess clock going for the current state (once per screen).
+    void start_clock();
+    // `chooser` when set, else the rules' own computer player.
+    Chooser rules_chooser() const;
     void _show_help();
 
     // A new round or saved-game id: 16 bytes from the system's secure source, as hex.
     static QString new_puzzle_id();
     // Whether a stored sudoku record can be resumed as a whole.
     static bool valid_sudoku(const nlohmann::json &state);
+    // Whether a stored chess ("chess") or draughts state can be played on.
+    static bool valid_board_state(const QString &kind, const nlohmann::json &state);
+    // The rules' outcome as a recorded result: in solo play from the player's side.
+    std::string result_of_outcome(const std::string &outcome) const;
+
+    // --- chess and draughts panels and dialogs (table_game_panels.cpp) ---
+    void _confirm_score_reset();
+    void _confirm_restart();
+    void _restart();
+    void _promotion(nlohmann::json path);
+    void place_result();
+    void refresh_scores();
+    void _show_board_help();
 
     bool built() const { return built_; }
     bool solved() const;
@@ -111,6 +172,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The result overlay follows the board's size.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // table_game_build.cpp
@@ -123,12 +186,26 @@ private:
     void refresh_board_game(bool available);
     // table_game_save.cpp
     bool open_saved_sudoku();
+    // table_game_board.cpp
+    bool open_saved_board();
+    bool save_board_game();
+    void award_chess_win();
+    // table_game_panels.cpp
+    void build_score_panel();
+    void build_result();
+    void refresh_result();
     bool save_sudoku(bool account);
     void storage_failed();
     // table_game_help.cpp
     void ask(const QString &name, const QString &title, const QString &text, const QString &action,
              std::function<void()> confirmed);
 
+    void poll_on();
+    void poll_off();
+    void apply_job_result(const QString &name, const nlohmann::json &result);
+
     bool built_ = false;
     bool help_paused_ = false;
+    int poll_subscription_ = 0;
+    QTimer poll_timer_;
 };

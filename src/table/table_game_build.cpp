@@ -4,8 +4,10 @@
 #include "app/shell/main_window.h"
 #include "app/ui/icons.h"
 #include "app/ui/shell_widgets.h"
+#include "table/checkers_play.h"
 #include "table/checkers_rules.h"
 #include "table/chess_rules.h"
+#include "table/table_clock_seat.h"
 #include "table/screen_toolkit.h"
 #include "table/sudoku_rules.h"
 #include "table/sudoku_store.h"
@@ -55,9 +57,16 @@ TableGame::TableGame(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     clock.setInterval(1000);
     connect(&clock, &QTimer::timeout, this, [this] { _tick(); });
+    connect(&poll_timer_, &QTimer::timeout, this, [this] { _poll(); });
 }
 
-TableGame::~TableGame() = default;
+TableGame::~TableGame()
+{
+    // The worker holds only copies; a chess think is told to stop so the join is short.
+    thread.cancel();
+    if (thread.exists())
+        thread.join();
+}
 
 void TableGame::start()
 {
@@ -68,7 +77,9 @@ void TableGame::start()
         if (resume_id.isEmpty() || !open_saved_sudoku())
             _initial();
     } else {
-        _initial();
+        // A saved game that does not read as a whole starts a new one; its row stays.
+        if (resume_id.isEmpty() || mode == QLatin1String("online") || !open_saved_board())
+            _initial();
     }
     setFocus();
 }
@@ -77,9 +88,25 @@ void TableGame::stop()
 {
     if (!built_)
         return;
+    // A computer move or hint is dropped anyway, so the chess engine and the
+    // draughts search are both told to stop; a puzzle being made is waited for.
+    if (job != QLatin1String("generate"))
+        thread.cancel();
     _account_time();
+    if (thread.exists()) {
+        const json result = thread.join();
+        // A finished puzzle is kept; a computer move or hint is not played any more.
+        if (job == QLatin1String("generate") && result.is_object() && !result.empty()) {
+            state = result;
+            last_tick = now();
+        }
+    }
+    job.clear();
+    poll_off();
     save_progress(false);
     clock.stop();
+    if (play)
+        play->close_dialogs();
 }
 
 void TableGame::build()
@@ -107,17 +134,22 @@ void TableGame::build()
     board_view->frames = host->frames;
     board_view->setMinimumSize(120, 120);
     connect(board_view, &TableBoard::cell_pressed, this, [this](int i) { _cell(i); });
+    board_view->installEventFilter(this);
     layout_box->addWidget(board_view, 1);
 
     build_header_buttons();
     if (kind == QLatin1String("sudoku")) {
         build_sudoku_controls();
         clock.start();
+    } else {
+        checkers_scores = {{"X", 0}, {"O", 0}, {"draw", 0}};
+        build_score_panel();
+        build_result();
+        play = std::make_unique<CheckersPlay>(this);
+        play->setup(this);
     }
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-        if (s != Qt::ApplicationActive)
-            _focus_lost();
-    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState s) { _focus_changed(s == Qt::ApplicationActive); });
     built_ = true;
     apply_layout();
 }
@@ -242,6 +274,7 @@ void TableGame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     apply_layout();
+    place_result();
 }
 
 void TableGame::apply_layout()
@@ -269,9 +302,55 @@ void TableGame::apply_layout()
 
 bool TableGame::can_act() const
 {
-    if (state.empty() || paused || help_open)
+    if (board_game()) {
+        if (play && play->pending())
+            return false;
+        const json request = state.value("undo_request", json(0));
+        if (request.is_number() && request != json(0))
+            return false;
+        if (animating())
+            return false;
+    }
+    if (state.empty() || paused || help_open || state.value("outcome", json("")) != json("") || !job.isEmpty())
         return false;
-    return state.value("outcome", json("")) == json("");
+    if (mode == QLatin1String("online")) {
+        if (!board_game())
+            return true;
+        const json r = room ? room() : json::object();
+        return link_ready() && r.is_object() && r.value("status", json("")) == json("playing") && play
+               && turn() == play->seat();
+    }
+    if (!board_game() || mode == QLatin1String("local"))
+        return true;
+    return play && turn() == play->human;
+}
+
+bool TableGame::flipped() const
+{
+    return board_game() && play && play->seat() == 2;
+}
+
+bool TableGame::colours_pending() const
+{
+    return board_game() && play && play->pending();
+}
+
+std::vector<int> TableGame::hint_cells() const
+{
+    std::vector<int> out;
+    if (!play || !play->hint.is_array())
+        return out;
+    for (const json &c : play->hint)
+        if (c.is_number_integer() && c.get<long long>() >= 0 && c.get<long long>() < 64)
+            out.push_back(c.get<int>());
+    return out;
+}
+
+qint64 TableGame::clock_remaining(int side) const
+{
+    if (kind != QLatin1String("chess"))
+        return 0;
+    return chess_clock.remaining(side);
 }
 
 bool TableGame::solved() const
@@ -304,6 +383,11 @@ void TableGame::refresh()
         next_button->setEnabled(job.isEmpty());
     if (paused && status)
         status->setText(QStringLiteral("Пауза"));
+    if (play && board_game()) {
+        refresh_scores();
+        refresh_result();
+        play->refresh();
+    }
     if (board_view)
         board_view->update();
 }
@@ -390,6 +474,8 @@ void TableGame::refresh_board_game(bool available)
         text = QStringLiteral("Победили белые");
     else if (outcome == "2")
         text = QStringLiteral("Победили чёрные");
+    else if (!engine_failure.isEmpty())
+        text = QStringLiteral("Расчёт остановлен");
     else if (kind == QLatin1String("chess") && ChessRules::in_check(board, turn))
         text += QStringLiteral(" · Шах");
     status->setText(text);

@@ -55,6 +55,10 @@ void TableGame::ask(const QString &name, const QString &title, const QString &te
 
 void TableGame::_show_help()
 {
+    if (board_game()) {
+        _show_board_help();
+        return;
+    }
     if (!host || Modal::find(host, QString::fromLatin1(kHelpName)))
         return;
     help_paused_ = false;

@@ -106,7 +106,7 @@ void TableGame::_tick()
 bool TableGame::save_progress(bool account)
 {
     if (kind != QLatin1String("sudoku"))
-        return true; // chess and draughts keep their games once their saving is in
+        return save_board_game();
     return save_sudoku(account);
 }
 

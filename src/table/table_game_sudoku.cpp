@@ -2,7 +2,9 @@
 
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
+#include "table/checkers_play.h"
 #include "table/checkers_rules.h"
+#include "table/table_clock_seat.h"
 #include "table/chess_rules.h"
 #include "table/sudoku_rules.h"
 #include "table/table_board.h"
@@ -57,27 +59,30 @@ void TableGame::_initial()
         last_tick = now();
         state = json::object();
         refresh();
-        // Made in place for now; the worker thread takes this over later
-        // without a change the player would see.
-        job = QStringLiteral("generate");
-        json fresh = Sudoku::generate(difficulty.toStdString());
-        job.clear();
-        if (!fresh.is_object() || fresh.empty())
-            fresh = Sudoku::generate("normal");
-        state = std::move(fresh);
-        last_tick = now();
-        save_progress(false);
+        // Making a puzzle with one solution can take a moment: the worker does
+        // it while the screen says so.
+        const std::string level = difficulty.toStdString();
+        _start_job(QStringLiteral("generate"), [level](const JobStop &) {
+            json fresh = Sudoku::generate(level);
+            if (!fresh.is_object() || fresh.empty())
+                fresh = Sudoku::generate("normal");
+            return fresh;
+        });
+        return;
     } else {
         completion_recorded = false;
-        json options = json::object();
         if (kind == QLatin1String("chess")) {
             state = ChessRules::initial();
-            state["clock"] = json::object();
+            state["clock"] = host ? ChessClock::initial(host->_chess_options()) : json::object();
+            start_clock();
         } else {
-            state = CheckersRules::initial(options);
+            state = CheckersRules::initial(host ? host->_checkers_options() : json::object());
         }
+        if (play)
+            play->new_round();
     }
     refresh();
+    _checkers_computer_move();
 }
 
 void TableGame::_cell(int i)
@@ -105,6 +110,11 @@ void TableGame::_cell(int i)
         selected = i;
         for (const json &m : moves)
             if (m.value("path", json()) == path) {
+                // A pawn reaching the last rank waits for the piece it becomes.
+                if (kind == QLatin1String("chess") && m.value("promotion", json(0)) != json(0)) {
+                    _promotion(path);
+                    return;
+                }
                 _action({{"path", path}});
                 return;
             }
@@ -158,15 +168,24 @@ void TableGame::_action(const json &action)
         refresh();
         return;
     }
+    if (kind == QLatin1String("chess") && clock_ready)
+        chess_clock.tick();
+    if (!can_act())
+        return;
     json before = state;
-    const int seat = state.value("turn", 1);
-    const bool played = kind == QLatin1String("chess") ? ChessRules::apply(state, seat, action)
-                                                       : CheckersRules::apply(state, seat, action);
+    const bool played = kind == QLatin1String("chess") ? ChessRules::apply(state, turn(), action)
+                                                       : CheckersRules::apply(state, turn(), action);
     if (!played)
         return;
+    if (play) {
+        play->hint = json::array();
+        play->history.push_back(std::move(before));
+    }
     path = json::array();
     selected = -1;
+    save_progress();
     refresh();
+    _checkers_computer_move();
 }
 
 void TableGame::_new_round()
@@ -203,6 +222,10 @@ void TableGame::_focus_lost()
 
 void TableGame::_confirm_reset()
 {
+    if (board_game()) {
+        _confirm_restart();
+        return;
+    }
     if (kind != QLatin1String("sudoku") || state.empty() || mode == QLatin1String("online") || solved())
         return;
     ask(QStringLiteral("SudokuResetDialog"), QStringLiteral("Сбросить судоку?"),

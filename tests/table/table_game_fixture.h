@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 
 // A window in preview mode (stores in memory) with the sudoku screen on its
 // play page and a clock the test moves by hand.
@@ -39,11 +40,24 @@ struct SudokuRig {
         // The play page shows the screen at the end of the event loop's turn.
         QApplication::processEvents();
         TableGame *g = game();
+        wait_job(g);
         if (g) {
             g->now = [this] { return t; };
             g->last_tick = t;
         }
         return g;
+    }
+
+    // Lets the worker finish and the screen take its result.
+    static void wait_job(TableGame *g)
+    {
+        for (int i = 0; g && !g->job.isEmpty() && i < 20000; ++i) {
+            QApplication::processEvents();
+            if (g->thread.finished())
+                g->_poll();
+            else
+                QThread::msleep(1);
+        }
     }
 
     // The shifted-rows grid as the solution, `empty` cells left open (the

@@ -24,6 +24,8 @@ void Main::register_games()
     screen_factories[QStringLiteral("nufets")] = [] { return new NufetsGame; };
     detail_builders[QStringLiteral("nufets")] = &NufetsDetail::build;
     screen_factories.insert(QStringLiteral("sudoku"), []() -> QWidget * { return new TableGame; });
+    screen_factories.insert(QStringLiteral("checkers"), []() -> QWidget * { return new TableGame; });
+    screen_factories.insert(QStringLiteral("chess"), []() -> QWidget * { return new TableGame; });
     detail_builders.insert(QStringLiteral("extra"), [](Main *h) { h->_extra_detail(); });
     screen_factories[QStringLiteral("tower")] = [] { return new TowerGame; };
     detail_builders[QStringLiteral("tower")] = &TowerDetail::build;
