@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 using nlohmann::json;
@@ -75,20 +76,24 @@ void NonogramBoard::paintEvent(QPaintEvent *)
         }
     p.restore();
     if (!solved && g.cell >= 7) {
-        p.setPen(QPen(QColor(0x718e99), 1.4, Qt::SolidLine, Qt::RoundCap));
+        // The crosses of one colour go out in one call, with one pen.
+        QVector<QLineF> plain, wrong;
+        const double d = g.cell * 0.16;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
                 const int index = y * W + x;
                 const QRectF r(g.grid.left() + x * g.cell, g.grid.top() + y * g.cell, g.cell, g.cell);
                 if (cells[index].get<int>() != 0 || !g.view.contains(r))
                     continue;
-                const bool error = game->error_cells.count(index) > 0;
-                p.setPen(QPen(error ? QColor(0xba4e61) : QColor(0x718e99), 1.4, Qt::SolidLine, Qt::RoundCap));
+                QVector<QLineF> &lines = game->error_cells.count(index) ? wrong : plain;
                 const QPointF c = r.center();
-                const double d = g.cell * 0.16;
-                p.drawLine(c + QPointF(-d, -d), c + QPointF(d, d));
-                p.drawLine(c + QPointF(-d, d), c + QPointF(d, -d));
+                lines.append(QLineF(c + QPointF(-d, -d), c + QPointF(d, d)));
+                lines.append(QLineF(c + QPointF(-d, d), c + QPointF(d, -d)));
             }
+        p.setPen(QPen(QColor(0x718e99), 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLines(plain);
+        p.setPen(QPen(QColor(0xba4e61), 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLines(wrong);
     }
 
     // Grid lines: heavy every five cells and at the far border.
@@ -119,6 +124,16 @@ void NonogramBoard::paintEvent(QPaintEvent *)
     // Clue numbers, last number next to the grid.
     if (g.cell >= 7) {
         const int size = std::clamp(int(std::min(g.cell, g.clue) * 0.54), 8, 19);
+        // Fonts fitted once per frame for each count of digits and strip: making
+        // a font and measuring it per number costs more than all the cells.
+        std::map<std::pair<int, int>, QFont> fonts;
+        auto font_for = [&](const QString &text, int column) -> const QFont & {
+            const auto key = std::make_pair(int(text.size()), column);
+            auto it = fonts.find(key);
+            if (it == fonts.end())
+                it = fonts.emplace(key, fitted(QString(text.size(), QLatin1Char('8')), size, column ? g.cell : g.clue)).first;
+            return it->second;
+        };
         for (int column = 0; column < 2; ++column) {
             const json &list = game->clue_data.value(column ? "columns" : "rows", json::array());
             const int from = column ? x0 : y0, to = column ? x1 : y1;
@@ -139,7 +154,7 @@ void NonogramBoard::paintEvent(QPaintEvent *)
                         p.fillRect(QRectF(at - QPointF(s / 2, s / 2), QSizeF(s, s)), QColor(0x284b58));
                     }
                     const QString text = QString::number(clue[j].get<int>());
-                    p.setFont(fitted(text, size, column ? g.cell : g.clue));
+                    p.setFont(font_for(text, column));
                     p.setPen(ink);
                     const double room = std::max(g.cell, g.clue);
                     p.drawText(QRectF(at.x() - room / 2, at.y() - room / 2, room, room), Qt::AlignCenter, text);

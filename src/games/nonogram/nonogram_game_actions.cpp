@@ -65,8 +65,8 @@ void NonogramGame::paint(int index, int value)
         if (index % w < int(column_status.size()))
             column_status[index % w] = -1;
     }
-    if (error_cells.erase(index) > 0)
-        show_error_count();
+    error_cells.erase(index);
+    show_error_count();
 }
 
 void NonogramGame::end_paint()

@@ -176,7 +176,7 @@ TEST(Catalogue, ReadyEntriesInTableOrderAndRouting)
             cards << w->objectName();
     // The hidden survival game and the placeholder never get a card.
     // Sudoku has its real screen.
-    EXPECT_EQ(cards, QStringList({"Card_maze", "Card_solitaire", "Card_chess", "Card_tic", "Card_sudoku", "Card_nuf_snake"}));
+    EXPECT_EQ(cards, QStringList({"Card_maze", "Card_solitaire", "Card_nonogram", "Card_chess", "Card_tic", "Card_sudoku", "Card_nuf_snake"}));
 
     struct Route {
         const char *id;

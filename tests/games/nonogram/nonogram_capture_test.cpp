@@ -68,6 +68,8 @@ TEST(NonogramCaptures, PicturesArePlayableAtAGlanceInBothFormatsAndThemes)
             m.resize(f.size);
             m.selected_game = "nonogram";
             m.settings["nonogram_pack"] = "";
+            m.settings["nonogram_page"] = 0;
+            m.settings["nonogram_size_filter"] = 0;
             m._show_page("detail");
             NonogramWindow::flush();
             const QString prefix = QStringLiteral("nonogram-%1-%2-").arg(f.name, theme);

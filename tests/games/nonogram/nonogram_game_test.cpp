@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "games/nonogram/nonogram_joystick.h"
+
 #include <QComboBox>
 #include <QLabel>
 
@@ -163,4 +165,26 @@ TEST(NonogramDetail, AnEmptyCatalogueExplainsAndOpensNothing)
     EXPECT_TRUE(w.m.content->findChild<QLabel *>("NonogramMissing"));
     for (QPushButton *b : w.m.content->findChildren<QPushButton *>())
         EXPECT_FALSE(b->objectName().startsWith("NonogramPlay_"));
+}
+
+TEST(NonogramJoystick, ADeadZoneAtTheCentreAndFullSpeedAtTheRim)
+{
+    NonogramWindow w(fixture_catalog({{50, 50}}));
+    NonogramGame *game = w.open("s-000");
+    ASSERT_TRUE(game);
+    game->board->set_zoom(game->board->max_zoom());
+    game->board->pan = QPointF(-200, -200);
+    game->board->pan_by(QPointF());
+    NonogramJoystick *stick = game->joystick;
+    const QPointF centre = QRectF(stick->rect()).center();
+    const double reach = std::max(18.0, std::min(stick->width(), stick->height()) * 0.31);
+    stick->press(centre + QPointF(reach * 0.1, 0), -1);
+    stick->step(0.05);
+    EXPECT_EQ(game->board->pan, QPointF(-200, -200));
+    stick->update_direction(centre + QPointF(reach * 2, 0));
+    stick->step(0.5);   // a long frame counts as 0.05 s
+    EXPECT_DOUBLE_EQ(game->board->pan.x(), -218);
+    EXPECT_DOUBLE_EQ(game->board->pan.y(), -200);
+    stick->release();
+    EXPECT_EQ(stick->direction, QPointF());
 }
