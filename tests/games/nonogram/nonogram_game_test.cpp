@@ -188,3 +188,44 @@ TEST(NonogramJoystick, ADeadZoneAtTheCentreAndFullSpeedAtTheRim)
     stick->release();
     EXPECT_EQ(stick->direction, QPointF());
 }
+
+TEST(NonogramGame, TheHelpBlocksStrokesUntilItCloses)
+{
+    NonogramWindow w(fixture_catalog({{5, 5}}));
+    NonogramGame *game = w.open("s-000");
+    ASSERT_TRUE(game);
+    game->show_help();
+    w.flush();
+    ASSERT_TRUE(game->help_open);
+    ASSERT_TRUE(game->findChild<QWidget *>("NonogramHelp"));
+    game->board->begin(game->board->geometry().grid.topLeft() + QPointF(2, 2), -1);
+    EXPECT_FALSE(game->board->dragging);
+    ASSERT_TRUE(w.click("Понятно"));
+    EXPECT_FALSE(game->help_open);
+    game->board->begin(game->board->geometry().grid.topLeft() + QPointF(2, 2), -1);
+    EXPECT_TRUE(game->board->dragging);
+    game->board->finish_stroke();
+}
+
+TEST(NonogramGame, RestartingASolvedPictureKeepsItSolvedInTheCollection)
+{
+    NonogramWindow w(fixture_catalog({{5, 5}}));
+    NonogramGame *game = w.open("s-000");
+    ASSERT_TRUE(game);
+    // The empty rows' zero clues read as matched from the start.
+    EXPECT_TRUE(game->line_matched(4, false));
+    EXPECT_FALSE(game->line_matched(0, false));
+    game->begin_paint();
+    game->paint(0, 1);
+    game->end_paint();
+    ASSERT_EQ(game->state["outcome"], "solved");
+    EXPECT_TRUE(game->line_matched(0, false));
+    game->reset();
+    w.flush();
+    ASSERT_TRUE(w.click("Начать"));   // the confirmation's action
+    EXPECT_EQ(game->state["moves"], 0);
+    EXPECT_EQ(game->title->text(), "Проба · 01");
+    EXPECT_DOUBLE_EQ(game->board->reveal, 0.0);
+    ASSERT_TRUE(w.click("NonogramPacks"));
+    EXPECT_EQ(w.button("NonogramPlay_s-000")->text(), "Готово ✓");
+}
