@@ -186,8 +186,8 @@ struct Symbol {
 };
 
 const Symbol kSymbols[] = {
-    {"☀", "Солнце"},        {"☁", "Облако"},         {"☂", "Зонт"},           {"☃", "Снеговик"},
-    {"★", "Звезда"},         {"☎", "Телефон"},        {"☕", "Горячий напиток"}, {"☘", "Клевер"},
+    {"☀", "Солнце"},        {"☂", "Зонт"},           {"☃", "Снеговик"},
+    {"★", "Звезда"},         {"☎", "Телефон"},        {"☘", "Клевер"},
     {"☠", "Череп"},          {"☢", "Знак радиации"},  {"☮", "Знак мира"},      {"☯", "Инь и ян"},
     {"☺", "Смайлик"},        {"♔", "Белый король"},   {"♕", "Белый ферзь"},    {"♖", "Белая ладья"},
     {"♗", "Белый слон"},     {"♘", "Белый конь"},     {"♚", "Чёрный король"},  {"♛", "Чёрный ферзь"},
@@ -330,20 +330,6 @@ QPainterPath fish()
     return body.united(tail).subtracted(eye);
 }
 
-QPainterPath key()
-{
-    QPainterPath head = ring(0.45);
-    head.translate(-0.55, 0);
-    head.addRect(-0.1, -0.12, 1.1, 0.24);
-    QPainterPath teeth;
-    teeth.addRect(0.55, 0.1, 0.14, 0.3);
-    teeth.addRect(0.82, 0.1, 0.14, 0.22);
-    QPainterPath solid = head.united(teeth);
-    QPainterPath all;
-    all.addPath(solid);
-    return all.simplified();
-}
-
 void shapes(const QString &pack, int base)
 {
     struct Shape {
@@ -369,7 +355,6 @@ void shapes(const QString &pack, int base)
         {"Дом", house, 1},
         {"Ёлка", tree, 0},
         {"Рыба", fish, 0},
-        {"Ключ", key, 0},
         {"Восьмиконечная звезда", [] { return star(8, 0.55); }, 1},
         {"Овал", [] { QPainterPath p; p.addEllipse(QPointF(0, 0), 1, 0.6); return p; }, 0},
     };
