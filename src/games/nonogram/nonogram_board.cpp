@@ -209,6 +209,16 @@ void NonogramBoard::celebrate()
     });
 }
 
+void NonogramBoard::stop_reveal(double value)
+{
+    FrameDriver *frames = game ? game->frame_driver() : nullptr;
+    if (frames && reveal_tick_)
+        frames->unsubscribe(reveal_tick_);
+    reveal_tick_ = 0;
+    reveal = value;
+    update();
+}
+
 void NonogramBoard::begin(QPointF at, int who, bool right, bool middle)
 {
     if (!game || pointer != -2 || game->help_open || !game->state.is_object())

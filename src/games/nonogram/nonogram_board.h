@@ -77,6 +77,8 @@ public:
     void update_scrollbars();
     void finish_stroke();
     void celebrate();
+    // Ends a running reveal and sets its progress (a restart or another picture).
+    void stop_reveal(double value);
 
     // The pointer's part, shared by mouse and touch so tests can drive it directly.
     void begin(QPointF at, int who, bool right = false, bool middle = false);

@@ -194,8 +194,12 @@ void NonogramGame::build_controls()
     undo_button->setObjectName(QStringLiteral("NonogramUndo"));
     hint_button->setObjectName(QStringLiteral("NonogramHint"));
     check_button->setObjectName(QStringLiteral("NonogramCheck"));
-    for (QPushButton *b : actions)
+    // The toolkit's look asks for its usual 44 px; these rows are 34 high.
+    for (QPushButton *b : actions) {
         helper->_stable_button(b);
+        b->setMinimumHeight(34);
+        b->setFixedHeight(34);
+    }
     row->addLayout(buttons, 1);
 
     auto *zoom = new QVBoxLayout;
@@ -254,7 +258,7 @@ void NonogramGame::load_picture(const QString &id)
         board->finish_stroke();
         board->zoom = board->min_zoom();
         board->pan = QPointF();
-        board->reveal = solved() ? 1.0 : 0.0;
+        board->stop_reveal(solved() ? 1.0 : 0.0);
     }
     choose_tool(0);
     refresh();

@@ -180,7 +180,7 @@ void NonogramGame::reset()
                                return;
                            self->state = NonogramRules::initial(self->picture);
                            if (self->board)
-                               self->board->reveal = 0;
+                               self->board->stop_reveal(0);
                            self->error_cells.clear();
                            self->show_feedback(QString(), QColor());
                            self->reset_lines();

@@ -88,6 +88,8 @@ TEST(NonogramCaptures, PicturesArePlayableAtAGlanceInBothFormatsAndThemes)
                 NonogramWindow::flush();
                 const int nav_top = m.navigation_panel ? m.navigation_panel->mapTo(&m, QPoint(0, 0)).y() : m.height();
                 EXPECT_LE(game->joystick->mapTo(&m, QPoint(0, game->joystick->height())).y(), nav_top);
+                EXPECT_LE(game->undo_button->mapTo(&m, QPoint(0, game->undo_button->height())).y(), nav_top);
+                EXPECT_EQ(game->undo_button->height(), 34);
                 EXPECT_GE(game->board->geometry().cell, f.min_cell) << id.toStdString();
                 save(m, prefix + QStringLiteral("%1x%2").arg(NonogramRules::width(game->picture)).arg(NonogramRules::height(game->picture)));
                 m._confirm_leave_game("detail");
