@@ -92,6 +92,17 @@ TEST(NonogramCaptures, PicturesArePlayableAtAGlanceInBothFormatsAndThemes)
                 EXPECT_EQ(game->undo_button->height(), 34);
                 EXPECT_GE(game->board->geometry().cell, f.min_cell) << id.toStdString();
                 save(m, prefix + QStringLiteral("%1x%2").arg(NonogramRules::width(game->picture)).arg(NonogramRules::height(game->picture)));
+                if (id == ids[0]) {
+                    game->show_help();
+                    NonogramWindow::flush();
+                    EXPECT_TRUE(game->help_open);
+                    save(m, prefix + "help");
+                    for (QPushButton *b : m.findChildren<QPushButton *>())
+                        if (b->isVisible() && b->text() == QStringLiteral("Понятно"))
+                            b->click();
+                    NonogramWindow::flush();
+                    EXPECT_FALSE(game->help_open);
+                }
                 m._confirm_leave_game("detail");
                 NonogramWindow::flush();
             }
