@@ -6,6 +6,8 @@
 #include "games/maze/maze_game.h"
 #include "games/nufets/nufets_detail.h"
 #include "games/nufets/nufets_game.h"
+#include "games/nonogram/nonogram_detail.h"
+#include "games/nonogram/nonogram_game.h"
 #include "table/table_game.h"
 #include "games/tower/tower_detail.h"
 #include "games/tower/tower_game.h"
@@ -23,6 +25,8 @@ void Main::register_games()
     detail_builders[QStringLiteral("maze")] = &MazeDetail::build;
     screen_factories[QStringLiteral("nufets")] = [] { return new NufetsGame; };
     detail_builders[QStringLiteral("nufets")] = &NufetsDetail::build;
+    screen_factories[QStringLiteral("nonogram")] = [] { return new NonogramGame; };
+    detail_builders[QStringLiteral("nonogram")] = &NonogramDetail::build;
     screen_factories.insert(QStringLiteral("sudoku"), []() -> QWidget * { return new TableGame; });
     screen_factories.insert(QStringLiteral("checkers"), []() -> QWidget * { return new TableGame; });
     screen_factories.insert(QStringLiteral("chess"), []() -> QWidget * { return new TableGame; });

@@ -9,6 +9,7 @@
 #include "app/store/series_store.h"
 #include "games/tower/tower_store.h"
 #include "app/shell/startup_prefetch.h"
+#include "games/nonogram/nonogram_store.h"
 #include "table/checkers_store.h"
 #include "table/chess_store.h"
 #include "table/sudoku_store.h"
@@ -51,7 +52,7 @@ std::vector<StoreRow> store_rows()
         {"chess_store", "chess.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<ChessStore>()); }},
         {"checkers_store", "checkers.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<CheckersStore>()); }},
         {"nufets_store", "nufets.sqlite3", series},
-        {"nonogram_store", "nonograms.sqlite3", nullptr},
+        {"nonogram_store", "nonograms.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<NonogramStore>()); }},
         {"maze_store", "maze.sqlite3", series},
         {"tower_store", "tower.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<TowerStore>()); }},
         {"hockey_store", "hockey.sqlite3", series},
