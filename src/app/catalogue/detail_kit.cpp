@@ -1,4 +1,5 @@
 #include "app/shell/main_window.h"
+#include "online/network_client.h"
 
 #include "app/shell/fonts.h"
 #include "app/ui/icon_art.h"
@@ -220,6 +221,8 @@ void Main::_mode_card(QWidget *parent, const QString &title, const QString &subt
         if (!self)
             return;
         if (mode == QLatin1String("online")) {
+            if (self->network)
+                self->network->start();
             self->_show_page(QStringLiteral("online"));
             return;
         }

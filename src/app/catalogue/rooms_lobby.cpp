@@ -75,6 +75,11 @@ void Main::_online_lobby_view(bool can_send)
     }, true);
     create->setObjectName(QStringLiteral("CreateRoom"));
     create->setEnabled(can_send);
+    // The kit's primary fill would hide that the button cannot be pressed yet.
+    if (!can_send)
+        create->setStyleSheet(create->styleSheet() + QStringLiteral("QPushButton:disabled { %1 color: %2; }")
+                                                         .arg(_button_style(palette.surface).declarations(),
+                                                              cssColor(palette.muted)));
     add_to(content, create);
 
     _spacer_px(12);
@@ -92,9 +97,10 @@ void Main::_online_lobby_view(bool can_send)
     join->setEnabled(can_send && RoomsPageText::valid_code(invite_draft));
     const QString draft = RoomsPageText::padded(invite_draft);
     auto cells = std::make_shared<QList<QPointer<QLineEdit>>>();
-    const QString css = QStringLiteral("QLineEdit { %1 color: %2; } QLineEdit:focus { border-color: %3; }")
-                            .arg(_style(palette.card, 8, palette.line).declarations(), cssColor(palette.text),
-                                 cssColor(palette.accent));
+    BoxStyle cell_box = _style(palette.card, 8, palette.line);
+    cell_box.margins = QMargins();
+    const QString css = QStringLiteral("QLineEdit { %1 color: %2; padding: 0px; } QLineEdit:focus { border-color: %3; }")
+                            .arg(cell_box.declarations(), cssColor(palette.text), cssColor(palette.accent));
     for (int i = 0; i < RoomsPageText::CELLS; ++i) {
         auto *cell = new QLineEdit;
         cell->setObjectName(QStringLiteral("InviteDigit%1").arg(i));

@@ -221,8 +221,10 @@ void Main::_start_network()
     network->auth = auth;
 #ifdef NUFAPLAY_DEBUG_BUILD
     if (options.network)
-        network->endpoint = *options.network;
+        network_endpoint = *options.network;
 #endif
+    if (!network_endpoint.isEmpty())
+        network->endpoint = network_endpoint;
     // One connection for each kind of signal, in the order the pages rely on.
     connect(network, &NetworkClient::changed, this, &Main::_network_changed);
     connect(network, &NetworkClient::failed, this, &Main::_network_error);

@@ -264,6 +264,9 @@ public:
     void _leave_network_room();
     void _network_error(const QString &code);
     static QString network_error_text(const QString &code);
+    // Where the network client connects; "" for its own default. Tests set it before
+    // start, debug builds take "--network=".
+    QString network_endpoint;
     // Creates the network client once the first page is on screen.
     void _start_network();
 
