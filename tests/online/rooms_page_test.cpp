@@ -82,7 +82,8 @@ TEST_P(RoomsPage, CreateJoinByCodeAndPlayOnline)
     ASSERT_TRUE(pump([&] { return m.findChild<QPushButton *>(QStringLiteral("RoomCode")) != nullptr; }));
     const QString invite = m.findChild<QPushButton *>(QStringLiteral("RoomCode"))->text();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{2}[0-9]{4}$")).match(invite).hasMatch()) << invite.toStdString();
-    EXPECT_TRUE(shows(m, QStringLiteral("Ожидание игроков · 1 из 2")));
+    // Children added to a shown page become visible on the next turn of the event loop.
+    EXPECT_TRUE(pump([&] { return shows(m, QStringLiteral("Ожидание игроков · 1 из 2")); }));
     capture(m, QStringLiteral("online_waiting_") + theme);
 
     // Another program joins by the code and is present.
