@@ -86,6 +86,11 @@ TEST_P(RoomsPage, CreateJoinByCodeAndPlayOnline)
     EXPECT_TRUE(pump([&] { return shows(m, QStringLiteral("Ожидание игроков · 1 из 2")); }));
     capture(m, QStringLiteral("online_waiting_") + theme);
 
+    // The catalogue offers the way back while the room is held.
+    m._show_page(QStringLiteral("games"));
+    ASSERT_TRUE(m.findChild<QWidget *>(QStringLiteral("ReturnToRoom")));
+    m._show_page(QStringLiteral("online"));
+
     // Another program joins by the code and is present.
     NetworkClient other;
     other.endpoint = url;
@@ -110,10 +115,14 @@ TEST_P(RoomsPage, CreateJoinByCodeAndPlayOnline)
     ASSERT_TRUE(pump([&] { return m.tic_round.board().value(0) == QLatin1String("O") && m._network_can_move(); }, &other));
     capture(m, QStringLiteral("online_round_") + theme);
 
-    // The other program closes the room for everybody: the window goes back to the lobby.
+    // The other program closes the room for everybody: the window goes back to the lobby,
+    // and the catalogue no longer offers the room.
     other.finish_room();
     ASSERT_TRUE(pump([&] { return m.current_page == QLatin1String("online") &&
                                   m.findChild<QPushButton *>(QStringLiteral("CreateRoom")); }, &other));
+    m._show_page(QStringLiteral("games"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(m.findChild<QWidget *>(QStringLiteral("ReturnToRoom")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, RoomsPage, ::testing::Values("--dark", "--light"));

@@ -306,6 +306,7 @@ private:
     void _online_lobby_view(bool can_send);
     void _spacer_px(int px);
     void _rebuild_network_page();
+    void _return_to_room_row();
     QPointer<QWidget> result_overlay_;
     QPointer<QLabel> result_label_;
     QPointer<QPushButton> result_button_;
