@@ -74,6 +74,17 @@ std::optional<UserRecord> AccountService::session_user(const ApiRequest &request
     return user;
 }
 
+QString AccountService::user_of_token(const QString &token)
+{
+    if (token.isEmpty() || token.size() > 256)
+        return {};
+    std::optional<SessionRecord> session;
+    if (!storage_.session(Secrets::sha256_hex(token), session) || !session ||
+        clock_.now() - session->created_at > kSessionLifetime)
+        return {};
+    return session->user_id;
+}
+
 void AccountService::me(const ApiRequest &request, const Reply::Ptr &reply)
 {
     QString digest;

@@ -38,6 +38,10 @@ public:
     bool code_failures_exceeded(const ApiRequest &request, const Reply::Ptr &reply);
     void count_code_failure(const ApiRequest &request);
 
+    // The user of a live session token, or "" (also when the store failed): the game
+    // socket's account check.
+    QString user_of_token(const QString &token);
+
     static constexpr qint64 CODE_LIFETIME = 600;
     static constexpr int CODE_TRIES = 5;
 

@@ -17,6 +17,20 @@ void HttpFront::add(const QString &path, Handler handler, bool loopback_only)
     routes_.insert(path, Route{std::move(handler), loopback_only});
 }
 
+void HttpFront::on_websocket(const QString &path, std::function<void(QWebSocket *)> take)
+{
+    // Qt upgrades a request only when a route took it without answering; any other
+    // request to the path gets the usual JSON answer.
+    server_.route(path, [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        if (request.value(QByteArrayLiteral("upgrade")).compare("websocket", Qt::CaseInsensitive) != 0)
+            dispatch(request, std::move(responder));
+    });
+    connect(&server_, &QAbstractHttpServer::newWebSocketConnection, this, [this, take] {
+        while (server_.hasPendingWebSocketConnections())
+            take(server_.nextPendingWebSocketConnection().release());
+    });
+}
+
 quint16 HttpFront::listen(const QHostAddress &host, quint16 port, const QSslConfiguration *tls, QString *error)
 {
     QTcpServer *tcp = nullptr;

@@ -9,6 +9,7 @@
 #include <QHttpServer>
 #include <QObject>
 #include <QSslConfiguration>
+#include <QWebSocket>
 
 #include <functional>
 
@@ -21,6 +22,8 @@ public:
     explicit HttpFront(QObject *parent = nullptr);
     // A path answered to every peer, or (`loopback_only`) to peers on this machine alone.
     void add(const QString &path, Handler handler, bool loopback_only = false);
+    // Connections that ask for a WebSocket upgrade at `path` go to `take`, which owns them.
+    void on_websocket(const QString &path, std::function<void(QWebSocket *)> take);
     // The port listened on, 0 on failure (with `error` set).
     quint16 listen(const QHostAddress &host, quint16 port, const QSslConfiguration *tls, QString *error);
 

@@ -3,6 +3,7 @@
 #include "account_input.h"
 #include "account_service.h"
 #include "code_mailer.h"
+#include "game_socket.h"
 #include "http_front.h"
 #include "oauth_client.h"
 #include "online/name_moderation_rules.h"
@@ -101,6 +102,8 @@ bool ServerApp::start(QString *error)
     front_->add(QStringLiteral("/api/auth/yandex/finish"), bind(yandex_, &YandexService::finish));
     if (options_.test_interface)
         add_test_interface();
+    game_ = new GameSocket([this](const QString &token) { return accounts_->user_of_token(token); }, this);
+    front_->on_websocket(QStringLiteral("/net/v1/ws"), [this](QWebSocket *socket) { game_->adopt(socket); });
 
     QSslConfiguration tls;
     if (options_.tls() && !read_tls(options_, tls, error))

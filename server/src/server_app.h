@@ -10,6 +10,7 @@
 
 class AccountService;
 class CodeMailer;
+class GameSocket;
 class HttpFront;
 class NameModeration;
 class OAuthClient;
@@ -41,5 +42,6 @@ private:
     AccountService *accounts_ = nullptr;
     YandexService *yandex_ = nullptr;
     HttpFront *front_ = nullptr;
+    GameSocket *game_ = nullptr;
     quint16 port_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "app/shell/main_window.h"
+#include "online/network_client.h"
 
 #include "app/shell/fonts.h"
 #include "app/ui/icon_art.h"
@@ -136,8 +137,13 @@ void Main::_reset_board()
 
 void Main::_new_round()
 {
-    if (game_mode == QLatin1String("online"))
-        return;   // the next online round comes from the server
+    if (game_mode == QLatin1String("online")) {
+        // The next online round comes from the server once every seat is ready.
+        if (network && network->connected && network->pending.empty() && !tic_round.outcome().isEmpty())
+            network->command(QStringLiteral("ready"));
+        _update_board();
+        return;
+    }
     if (tic)
         tic->save();
     // The starting side alternates from round to round.
@@ -175,8 +181,12 @@ void Main::_move(int index)
     if (current_page != QLatin1String("play") || (tic && tic->help_open) || !tic_round.outcome().isEmpty() ||
         !tic_round.can_move(index))
         return;
-    if (game_mode == QLatin1String("online"))
-        return;   // moves go to the server once the network client is here
+    if (game_mode == QLatin1String("online")) {
+        if (_network_can_move())
+            network->command(QStringLiteral("move"), {{"cell", index}});
+        _update_board();
+        return;
+    }
     if (game_mode == QLatin1String("solo") && tic_round.turn() == QLatin1String("O"))
         return;
     _apply_move(index);
@@ -215,6 +225,8 @@ QString Main::_position_key(const QString &side) const
 QString Main::tic_status_text() const
 {
     const QString outcome = tic_round.outcome();
+    if (game_mode == QLatin1String("online"))
+        return _network_status();
     if (game_mode == QLatin1String("solo")) {
         if (outcome.isEmpty())
             return QStringLiteral("Твой ход · X");
@@ -241,7 +253,7 @@ void Main::_update_board()
     const bool running = tic_round.outcome().isEmpty();
     const QString side = tic_round.turn();
     const bool user_may_place = running && !(game_mode == QLatin1String("solo") && side == QLatin1String("O")) &&
-                                game_mode != QLatin1String("online");
+                                (game_mode != QLatin1String("online") || _network_can_move());
     const int fading_x = tic_round.oldest_mark(QStringLiteral("X"));
     const int fading_o = tic_round.oldest_mark(QStringLiteral("O"));
     auto *grid = dynamic_cast<TicGrid *>(board_grid.data());

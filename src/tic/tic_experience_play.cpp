@@ -1,4 +1,5 @@
 #include "tic/tic_experience.h"
+#include "online/network_client.h"
 
 #include "app/shell/fonts.h"
 #include "app/ui/icon_art.h"
@@ -118,7 +119,9 @@ bool TicExperience::resume(const nlohmann::json &data)
     QString mode, difficulty;
     if (!round.resume(data, &mode, &difficulty))
         return false;
-    // Online rooms are finished here once the network client exists.
+    // A saved local game replaces any online room: it is closed for everybody.
+    if (NetworkClient *net = host->network; net && (!net->room.empty() || net->has_saved_room || !net->pending.empty()))
+        net->finish_room();
     host->selected_game = QStringLiteral("tic");
     host->game_mode = mode;
     host->game_variant = round.game_variant();
@@ -141,7 +144,7 @@ void TicExperience::refresh()
     const QString variant = variant_title(r.game_variant());
     QString first, second;
     if (host->game_mode == QLatin1String("online")) {
-        first = QStringLiteral("Восстанавливаем связь");
+        first = host->_network_status();
         second = variant + QStringLiteral(" · По сети");
     } else if (host->game_mode == QLatin1String("solo")) {
         first = !r.outcome().isEmpty()            ? QStringLiteral("Раунд завершён")

@@ -218,6 +218,18 @@ void TicRound::set_scores(const QMap<QString, int> &scores)
     scores_ = {{X, scores.value(X)}, {O, scores.value(O)}, {DRAW, scores.value(DRAW)}};
 }
 
+void TicRound::adopt(const QStringList &board, const TicQueues &order, const QString &turn, const QString &outcome,
+                     const QString &variant, const QMap<QString, int> &scores)
+{
+    board_ = board;
+    infinite_ = variant == INFINITE;
+    move_order_ = order;
+    position_counts_.clear();
+    turn_ = turn;
+    outcome_ = outcome;
+    scores_ = scores;
+}
+
 bool TicRound::can_move(int index) const
 {
     return has_board() && outcome_.isEmpty() && index >= 0 && index < 9 && board_[index].isEmpty();

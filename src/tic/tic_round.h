@@ -44,6 +44,10 @@ public:
     // Leaving the play page: no board any more.
     void clear_board();
 
+    // An online room's round as the server has it; the caller has checked every value.
+    void adopt(const QStringList &board, const TicQueues &order, const QString &turn, const QString &outcome,
+               const QString &variant, const QMap<QString, int> &scores);
+
     // Solo scores are the recorded totals of the series store.
     void set_scores(const QMap<QString, int> &scores);
 

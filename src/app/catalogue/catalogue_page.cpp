@@ -1,6 +1,9 @@
 #include "app/shell/main_window.h"
+#include "online/network_client.h"
 
 #include "app/catalogue/catalogue.h"
+
+#include <QBoxLayout>
 #include "app/catalogue/game_art.h"
 #include "app/shell/fonts.h"
 #include "app/catalogue/game_card.h"
@@ -49,7 +52,37 @@ void Main::_games()
     for (const GameEntry &entry : GAMES())
         if (game_ready(entry.id))
             _game_card(entry);
-    // The way back into an online room needs the network client.
+    // The way back into an online room, while one is held or known from a saved one.
+    if (network && !network->finishing && (!network->room.empty() || network->has_saved_room))
+        _return_to_room_row();
+}
+
+void Main::_return_to_room_row()
+{
+    // The row sits at the bottom: this stretch outweighs the one every page ends with.
+    if (auto *layout = qobject_cast<QBoxLayout *>(content->layout()))
+        layout->addStretch(1000);
+    QWidget *row = _row(content, 6);
+    row->setObjectName(QStringLiteral("ReturnToRoom"));
+    QPointer<Main> self(this);
+    QPushButton *back = _button(QStringLiteral("Вернуться в сетевую игру"), [self] {
+        if (self)
+            self->_show_page(QStringLiteral("online"));
+    }, true);
+    QFont f = back->font();
+    f.setPixelSize(13);
+    back->setFont(f);
+    add_to(row, back);
+    QPushButton *end = _button(QStringLiteral("×"), [self] {
+        if (self)
+            self->_leave_network_room();
+    });
+    end->setObjectName(QStringLiteral("EndRoom"));
+    end->setFixedWidth(44);
+    QFont big = end->font();
+    big.setPixelSize(24);
+    end->setFont(big);
+    add_to(row, end);
 }
 
 void Main::_create_games_grid()

@@ -1,4 +1,6 @@
 #include "app/shell/main_window.h"
+#include "online/network_client.h"
+#include "online/network_protocol.h"
 
 #include "app/shell/fonts.h"
 #include "app/ui/icon_art.h"
@@ -215,11 +217,17 @@ void Main::_mode_card(QWidget *parent, const QString &title, const QString &subt
     // An online game needs the network client; without one the card would lead nowhere.
     if (mode == QLatin1String("online") && !network && !unavailable)
         return;
+    // A game whose rooms the server does not hold yet shows its card as coming soon
+    // rather than leading to a refusal.
+    if (mode == QLatin1String("online") && !NetworkProtocol::hosted_game(selected_game.toStdString()))
+        unavailable = true;
     QPointer<Main> self(this);
     QPushButton *button = _button(QString(), [self, mode] {
         if (!self)
             return;
         if (mode == QLatin1String("online")) {
+            if (self->network)
+                self->network->start();
             self->_show_page(QStringLiteral("online"));
             return;
         }

@@ -6,6 +6,7 @@
 #include "app/shell/frame_driver.h"
 #include "app/store/local_store.h"
 #include "online/auth_client.h"
+#include "online/network_client.h"
 #include "app/store/series_store.h"
 #include "games/tower/tower_store.h"
 #include "app/shell/startup_prefetch.h"
@@ -95,6 +96,7 @@ Main::Main(QWidget *parent) : QWidget(parent)
     for (StoreRow &row : store_rows())
         stores.push_back({row.field, row.file, row.make ? row.make() : nullptr});
     register_games();
+    page_builders.insert(QStringLiteral("online"), [this] { _online(); });
 }
 
 Main::~Main()
@@ -192,7 +194,8 @@ void Main::start(const QStringList &args)
     const bool checking = !preview && requested == QLatin1String("account");
     _show_page(checking ? QStringLiteral("startup") : requested);
 
-    // The network client starts here once this build has one.
+    // The network client, created once the first page is on screen.
+    _start_network();
 
     prefetch_.reset();
 
@@ -210,6 +213,37 @@ void Main::start(const QStringList &args)
                 });
         });
     }
+}
+
+void Main::_start_network()
+{
+    if (network)
+        return;
+    network = new NetworkClient(this);
+    service_nodes.append(network);
+    network->auth = auth;
+#ifdef NUFAPLAY_DEBUG_BUILD
+    if (options.network)
+        network_endpoint = *options.network;
+#endif
+    if (!network_endpoint.isEmpty())
+        network->endpoint = network_endpoint;
+    // One connection for each kind of signal, in the order the pages rely on.
+    connect(network, &NetworkClient::changed, this, &Main::_network_changed);
+    connect(network, &NetworkClient::failed, this, &Main::_network_error);
+    // Only a suspended application counts as paused; losing focus does not.
+    QPointer<NetworkClient> client(network);
+    connect(qApp, &QGuiApplication::applicationStateChanged, network, [client](Qt::ApplicationState state) {
+        if (client)
+            client->set_suspended(state == Qt::ApplicationSuspended);
+    });
+    frames->subscribe(network, [client](double) {
+        if (client)
+            client->frame();
+    });
+    network->initialize(preview ? QStringLiteral(":memory:") : QString());
+    if (current_page == QLatin1String("online"))
+        network->start();
 }
 
 void Main::apply_options()

@@ -252,6 +252,24 @@ public:
     // The solo score panel: the recorded totals of the current variant and level.
     QMap<QString, int> recorded_scores() const;
 
+    // --- online play (rooms_page.cpp, rooms_lobby.cpp, network_routing.cpp) ---
+    void _online();
+    nlohmann::json _network_game_options() const;
+    void _network_changed();
+    void _enter_network_game();
+    void _sync_network_board();
+    bool _opponent_present() const;
+    bool _network_can_move() const;
+    QString _network_status() const;
+    void _leave_network_room();
+    void _network_error(const QString &code);
+    static QString network_error_text(const QString &code);
+    // Where the network client connects; "" for its own default. Tests set it before
+    // start, debug builds take "--network=".
+    QString network_endpoint;
+    // Creates the network client once the first page is on screen.
+    void _start_network();
+
     // Pages that later code adds: id → builder into `content`.
     QHash<QString, std::function<void()>> page_builders;
 
@@ -284,6 +302,11 @@ private:
     void segmented(QWidget *parent, const QString &row_name, const QList<Segment> &segments, int font_px);
     void build_tic_board();
     QString tic_status_text() const;
+    void _online_room_view(bool can_send);
+    void _online_lobby_view(bool can_send);
+    void _spacer_px(int px);
+    void _rebuild_network_page();
+    void _return_to_room_row();
     QPointer<QWidget> result_overlay_;
     QPointer<QLabel> result_label_;
     QPointer<QPushButton> result_button_;

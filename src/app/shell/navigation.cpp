@@ -1,4 +1,5 @@
 #include "app/shell/main_window.h"
+#include "online/network_client.h"
 
 #include "app/store/app_paths.h"
 #include "app/shell/fonts.h"
@@ -221,7 +222,12 @@ void Main::_show_page(const QString &id)
         tic_round.clear_board();
     }
     current_page = id;
-    // Presence goes to the network client once there is one.
+    // The user is present in online play on the rooms page and an online game's play page.
+    if (network) {
+        network->set_present(id == QLatin1String("online") ||
+                             (id == QLatin1String("play") && game_mode == QLatin1String("online")));
+        network->set_lobby(id == QLatin1String("online"));
+    }
     // The navigation bar hides on the account and start-up pages.
     if (navigation_panel) {
         const bool hidden = id == QLatin1String("account") || id == QLatin1String("startup");

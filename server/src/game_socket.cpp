@@ -1,0 +1,212 @@
+#include "game_socket.h"
+
+#include "app/store/json_reader.h"
+#include "online/network_protocol.h"
+#include "secrets.h"
+#include "server_log.h"
+
+#include <QRandomGenerator>
+#include <QUrl>
+
+using json = nlohmann::json;
+using NetworkProtocol::text_or;
+
+GameSocket::GameSocket(TokenCheck tokens, QObject *parent)
+    : QObject(parent), tokens_(std::move(tokens)),
+      book_([](unsigned n) { return unsigned(QRandomGenerator::system()->bounded(n)); })
+{
+}
+
+void GameSocket::adopt(QWebSocket *socket)
+{
+    if (socket->requestUrl().path() != QLatin1String("/net/v1/ws")) {
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unknown path"));
+        socket->deleteLater();
+        return;
+    }
+    socket->setParent(this);
+    socket->setMaxAllowedIncomingMessageSize(MAX_MESSAGE);
+    socket->setMaxAllowedIncomingFrameSize(MAX_MESSAGE);
+    auto owned = std::make_unique<Connection>();
+    Connection *c = owned.get();
+    c->socket = socket;
+    c->window.start();
+    connections_.push_back(std::move(owned));
+    connect(socket, &QWebSocket::textMessageReceived, this, [this, c](const QString &t) { on_message(c, t); });
+    connect(socket, &QWebSocket::binaryMessageReceived, this, [socket](const QByteArray &) {
+        socket->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported);
+    });
+    connect(socket, &QWebSocket::disconnected, this, [this, c] { on_gone(c); });
+}
+
+void GameSocket::send(Connection *c, const json &m)
+{
+    if (c->socket && c->socket->state() == QAbstractSocket::ConnectedState)
+        c->socket->sendTextMessage(QString::fromStdString(m.dump()));
+}
+
+void GameSocket::on_message(Connection *c, const QString &text)
+{
+    // A flood is closed; a burst of commands over the limit is answered RATE-LIMIT.
+    if (c->window.elapsed() >= 1000) {
+        c->window.restart();
+        c->messages = c->commands = 0;
+    }
+    if (++c->messages > MESSAGES_PER_SECOND) {
+        c->socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many messages"));
+        return;
+    }
+    const std::optional<json> parsed = JsonReader::parse(text.toStdString());
+    if (!parsed || !parsed->is_object())
+        return;
+    const json &m = *parsed;
+    const std::string type = text_or(m, "type");
+    if (type == "hello")
+        return on_hello(c, m);
+    if (c->key.isEmpty())
+        return;   // nothing counts before the hello
+    if (type == "ping")
+        return send(c, {{"type", "pong"}});
+    if (type == "command")
+        return on_command(c, m);
+    if (type == "account")
+        return on_account(c, m);
+    if (type == "presence" || type == "browse") {
+        const auto it = m.find("active");
+        const bool on = it != m.end() && it->is_boolean() && it->get<bool>();
+        if (type == "presence") {
+            c->present = on;
+            update_presence(c);
+        } else {
+            c->browsing = on;
+            c->last_rooms = json();
+            if (on)
+                push_open_rooms();
+        }
+        return;
+    }
+    if (type == "social") {
+        // Friends are not served yet: the command is refused by its id.
+        if (c->user.isEmpty())
+            return send(c, {{"type", "social_error"}, {"id", text_or(m, "id")}, {"code", "AUTH-REQUIRED"}});
+        return send(c, {{"type", "social_error"}, {"id", text_or(m, "id")}, {"code", "SOCIAL-UNAVAILABLE"}});
+    }
+}
+
+void GameSocket::on_hello(Connection *c, const json &m)
+{
+    const std::string key = text_or(m, "key");
+    if (!c->key.isEmpty() || !NetworkProtocol::valid_hex(key, 64)) {
+        c->socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("bad hello"));
+        return;
+    }
+    c->key = QString::fromStdString(key);
+    if (Connection *older = by_key_.value(c->key)) {
+        // The newer connection wins; the older one is told why it ends.
+        by_key_.remove(c->key);
+        older->key.clear();
+        if (older->socket)
+            older->socket->close(QWebSocketProtocol::CloseCode(CLOSE_ELSEWHERE),
+                                 QStringLiteral("connected elsewhere"));
+    }
+    by_key_.insert(c->key, c);
+    // The player id names the device without giving its key away.
+    const QString player = Secrets::sha256_hex(c->key).left(16);
+    send(c, {{"type", "hello"}, {"player", player.toStdString()}});
+    update_presence(c);
+    push_state(key);
+}
+
+void GameSocket::on_command(Connection *c, const json &m)
+{
+    const std::string id = text_or(m, "id");
+    if (!NetworkProtocol::valid_hex(id, 32))
+        return send(c, {{"type", "error"}, {"id", id}, {"code", "INPUT-INVALID"}});
+    auto &answers = answers_[c->key];
+    for (const auto &[seen, answer] : answers)
+        if (seen == id) {
+            // A command sent again after a reconnect: the answer it got, and the room now.
+            send(c, answer);
+            push_state(c->key.toStdString());
+            return;
+        }
+    if (++c->commands > COMMANDS_PER_SECOND)
+        return send(c, {{"type", "error"}, {"id", id}, {"code", "RATE-LIMIT"}});
+    const std::string key = c->key.toStdString();
+    RoomBook::Outcome out;
+    try {
+        out = book_.command(key, m);
+    } catch (const std::exception &) {
+        out = {"INPUT-INVALID", {}, {}};
+    }
+    const json answer = out.error.empty() ? json{{"type", "ack"}, {"id", id}}
+                                          : json{{"type", "error"}, {"id", id}, {"code", out.error}};
+    answers.emplace_back(id, answer);
+    if (answers.size() > REMEMBERED_ANSWERS)
+        answers.pop_front();
+    // The room first, then the answer: the client sees the state its answer refers to.
+    push_rooms(out.rooms, out.keys);
+    send(c, answer);
+    if (!out.rooms.empty())
+        push_open_rooms();
+}
+
+void GameSocket::on_account(Connection *c, const json &m)
+{
+    const QString token = QString::fromStdString(text_or(m, "token"));
+    c->user = token.isEmpty() ? QString() : tokens_(token);
+    send(c, {{"type", "account"}, {"authenticated", !c->user.isEmpty()}});
+}
+
+void GameSocket::update_presence(Connection *c)
+{
+    const bool online = c->present && by_key_.value(c->key) == c;
+    const std::vector<std::string> changed = book_.set_online(c->key.toStdString(), online);
+    push_rooms(changed, {});
+}
+
+void GameSocket::on_gone(Connection *c)
+{
+    if (!c->key.isEmpty() && by_key_.value(c->key) == c) {
+        by_key_.remove(c->key);
+        push_rooms(book_.set_online(c->key.toStdString(), false), {});
+    }
+    if (c->socket) {
+        c->socket->disconnect(this);
+        c->socket->deleteLater();
+    }
+    std::erase_if(connections_, [c](const std::unique_ptr<Connection> &p) { return p.get() == c; });
+}
+
+void GameSocket::push_state(const std::string &key)
+{
+    if (Connection *c = by_key_.value(QString::fromStdString(key)))
+        send(c, {{"type", "state"}, {"room", book_.view(key)}});
+}
+
+void GameSocket::push_rooms(const std::vector<std::string> &rooms, const std::vector<std::string> &keys)
+{
+    std::vector<std::string> told;
+    const auto tell = [&](const std::string &key) {
+        if (std::find(told.begin(), told.end(), key) != told.end())
+            return;
+        told.push_back(key);
+        push_state(key);
+    };
+    for (const std::string &id : rooms)
+        for (const std::string &key : book_.members(id))
+            tell(key);
+    for (const std::string &key : keys)
+        tell(key);
+}
+
+void GameSocket::push_open_rooms()
+{
+    const json rooms = book_.open_rooms();
+    for (const auto &c : connections_) {
+        if (!c->browsing || c->key.isEmpty() || c->last_rooms == rooms)
+            continue;
+        c->last_rooms = rooms;
+        send(c.get(), {{"type", "rooms"}, {"rooms", rooms}});
+    }
+}

@@ -1,0 +1,256 @@
+#include "online/room_protocol.h"
+
+#include "online/network_protocol.h"
+#include "online/tic_room_protocol.h"
+
+using json = nlohmann::json;
+using NetworkProtocol::integer_or;
+using NetworkProtocol::text_or;
+
+RoomBook::RoomBook(std::function<unsigned(unsigned)> random) : random_(std::move(random)) {}
+
+RoomBook::Member *RoomBook::member(Room &room, const std::string &key)
+{
+    for (Member &m : room.members)
+        if (m.key == key)
+            return &m;
+    return nullptr;
+}
+
+std::string RoomBook::fresh_invite()
+{
+    for (;;) {
+        std::string code(6, ' ');
+        for (int i = 0; i < 6; ++i)
+            code[i] = i < 2 ? char('A' + random_(26)) : char('0' + random_(10));
+        if (!by_invite_.count(code))
+            return code;
+    }
+}
+
+std::string RoomBook::fresh_id()
+{
+    static const char *HEX = "0123456789abcdef";
+    for (;;) {
+        std::string id;
+        for (int i = 0; i < 32; ++i)
+            id += HEX[random_(16)];
+        if (!rooms_.count(id))
+            return id;
+    }
+}
+
+RoomBook::Outcome RoomBook::command(const std::string &key, const json &message)
+{
+    const std::string action = text_or(message, "action");
+    const auto payload_it = message.find("payload");
+    const json payload = payload_it != message.end() && payload_it->is_object() ? *payload_it : json::object();
+    if (payload_it != message.end() && !payload_it->is_object())
+        return {"INPUT-INVALID", {}, {}};
+    if (action == "create" || action == "join") {
+        if (seat_of_key_.count(key))
+            return {"ALREADY-IN-ROOM", {}, {}};
+        return action == "create" ? create(key, payload) : join(key, payload);
+    }
+    const auto held = seat_of_key_.find(key);
+    if (held == seat_of_key_.end())
+        return {"ROOM-NOT-FOUND", {}, {}};
+    Room &room = rooms_.at(held->second);
+    // A command made against another room (one that went away) is not applied to this one.
+    if (message.contains("room") && text_or(message, "room") != room.id)
+        return {"ROOM-NOT-FOUND", {}, {key}};
+    if (action == "leave")
+        return leave(key, room);
+    if (action == "close")
+        return close(room);
+    // Moves and readiness only count against the state the member saw.
+    if (integer_or(message, "revision", -1) != room.revision)
+        return {"STALE-STATE", {}, {key}};
+    if (action == "move")
+        return move(key, room, payload);
+    if (action == "ready")
+        return ready(key, room);
+    return {"UNKNOWN-ACTION", {}, {}};
+}
+
+RoomBook::Outcome RoomBook::create(const std::string &key, const json &payload)
+{
+    const std::string game = text_or(payload, "game");
+    if (!NetworkProtocol::online_game(game))
+        return {"INPUT-INVALID", {}, {}};
+    // Only games whose rules this server applies get rooms.
+    if (!NetworkProtocol::hosted_game(game))
+        return {"GAME-UNSUPPORTED", {}, {}};
+    const std::string visibility = text_or(payload, "visibility");
+    if (visibility != "public" && visibility != "private")
+        return {"INPUT-INVALID", {}, {}};
+    const auto options = payload.find("options");
+    if (options != payload.end() && (!options->is_object() || options->dump().size() > MAX_OPTIONS_BYTES))
+        return {"INPUT-INVALID", {}, {}};
+    if (rooms_.size() >= MAX_ROOMS)
+        return {"SERVER-FULL", {}, {}};
+    Room room;
+    room.id = fresh_id();
+    room.invite = fresh_invite();
+    room.game = game;
+    room.visibility = visibility;
+    room.created = ++created_;
+    room.options = options != payload.end() ? *options : json::object();
+    room.scores = {{"X", 0}, {"O", 0}, {"draw", 0}};
+    room.members.push_back({key, 1, online_[key]});
+    by_invite_[room.invite] = room.id;
+    seat_of_key_[key] = room.id;
+    const std::string id = room.id;
+    rooms_.emplace(id, std::move(room));
+    return {"", {id}, {}};
+}
+
+RoomBook::Outcome RoomBook::join(const std::string &key, const json &payload)
+{
+    std::string invite = text_or(payload, "invite");
+    for (char &c : invite)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    if (!NetworkProtocol::valid_invite(invite))
+        return {"INVALID-INVITE", {}, {}};
+    const auto found = by_invite_.find(invite);
+    if (found == by_invite_.end())
+        return {"ROOM-NOT-FOUND", {}, {}};
+    Room &room = rooms_.at(found->second);
+    if (int(room.members.size()) >= room.capacity)
+        return {"ROOM-FULL", {}, {}};
+    int seat = 1;
+    while (std::any_of(room.members.begin(), room.members.end(), [seat](const Member &m) { return m.seat == seat; }))
+        ++seat;
+    room.members.push_back({key, seat, online_[key]});
+    seat_of_key_[key] = room.id;
+    ++room.revision;
+    if (int(room.members.size()) == room.capacity && room.status == "waiting") {
+        room.status = "playing";
+        room.state = TicRoomProtocol::initial(text_or(room.options, "variant"), room.round);
+    }
+    return {"", {room.id}, {}};
+}
+
+RoomBook::Outcome RoomBook::leave(const std::string &key, Room &room)
+{
+    std::erase_if(room.members, [&key](const Member &m) { return m.key == key; });
+    seat_of_key_.erase(key);
+    if (room.members.empty())
+        return close(room);
+    // The one left waits for a new opponent; the round that was running is void.
+    ++room.revision;
+    room.status = "waiting";
+    room.ready.clear();
+    room.state = json::object();
+    return {"", {room.id}, {key}};
+}
+
+RoomBook::Outcome RoomBook::close(Room &room)
+{
+    Outcome out{"", {room.id}, {}};
+    for (const Member &m : room.members) {
+        out.keys.push_back(m.key);
+        seat_of_key_.erase(m.key);
+    }
+    by_invite_.erase(room.invite);
+    rooms_.erase(room.id);
+    return out;
+}
+
+RoomBook::Outcome RoomBook::move(const std::string &key, Room &room, const json &payload)
+{
+    if (room.status != "playing")
+        return {"NOT-PLAYING", {}, {key}};
+    const Member *m = member(room, key);
+    const std::string error = TicRoomProtocol::move(room.state, room.scores, m->seat,
+                                                    payload.contains("cell") ? payload["cell"] : json());
+    if (!error.empty())
+        return {error, {}, {key}};
+    ++room.revision;
+    return {"", {room.id}, {}};
+}
+
+RoomBook::Outcome RoomBook::ready(const std::string &key, Room &room)
+{
+    if (room.status != "playing" || text_or(room.state, "outcome").empty())
+        return {"NOT-FINISHED", {}, {key}};
+    room.ready.insert(member(room, key)->seat);
+    ++room.revision;
+    if (int(room.ready.size()) == room.capacity)
+        start_round(room);
+    return {"", {room.id}, {}};
+}
+
+void RoomBook::start_round(Room &room)
+{
+    ++room.round;
+    room.ready.clear();
+    room.state = TicRoomProtocol::initial(text_or(room.options, "variant"), room.round);
+}
+
+std::vector<std::string> RoomBook::set_online(const std::string &key, bool online)
+{
+    online_[key] = online;
+    const auto held = seat_of_key_.find(key);
+    if (held == seat_of_key_.end())
+        return {};
+    Room &room = rooms_.at(held->second);
+    Member *m = member(room, key);
+    if (m->online == online)
+        return {};
+    m->online = online;
+    ++room.revision;
+    return {room.id};
+}
+
+std::string RoomBook::room_of(const std::string &key) const
+{
+    const auto held = seat_of_key_.find(key);
+    return held == seat_of_key_.end() ? std::string() : held->second;
+}
+
+std::vector<std::string> RoomBook::members(const std::string &room_id) const
+{
+    std::vector<std::string> out;
+    if (const auto it = rooms_.find(room_id); it != rooms_.end())
+        for (const Member &m : it->second.members)
+            out.push_back(m.key);
+    return out;
+}
+
+json RoomBook::view(const std::string &key) const
+{
+    const std::string id = room_of(key);
+    if (id.empty())
+        return nullptr;
+    const Room &room = rooms_.at(id);
+    json members = json::array(), ready = json::array();
+    int seat = 0;
+    for (const Member &m : room.members) {
+        members.push_back({{"seat", m.seat}, {"online", m.online}});
+        if (m.key == key)
+            seat = m.seat;
+    }
+    for (int s : room.ready)
+        ready.push_back(s);
+    return {{"id", room.id},         {"revision", room.revision}, {"round", room.round},
+            {"game", room.game},     {"status", room.status},     {"invite", room.invite},
+            {"visibility", room.visibility}, {"capacity", room.capacity}, {"members", members},
+            {"yourSeat", seat},      {"ready", ready},            {"state", room.state},
+            {"scores", room.scores}, {"options", room.options}};
+}
+
+json RoomBook::open_rooms() const
+{
+    std::vector<const Room *> open;
+    for (const auto &[id, room] : rooms_)
+        if (room.visibility == "public" && room.status == "waiting" && int(room.members.size()) < room.capacity)
+            open.push_back(&room);
+    std::sort(open.begin(), open.end(), [](const Room *a, const Room *b) { return a->created < b->created; });
+    json out = json::array();
+    for (const Room *r : open)
+        out.push_back({{"invite", r->invite}, {"game", r->game}, {"options", r->options},
+                       {"players", r->members.size()}, {"capacity", r->capacity}});
+    return out;
+}

@@ -1,0 +1,53 @@
+#include "online/tic_room_protocol.h"
+
+#include "online/network_protocol.h"
+#include "tic/tic_ai.h"
+
+using json = nlohmann::json;
+
+namespace TicRoomProtocol {
+
+json initial(const std::string &variant, long long round)
+{
+    return {{"board", json::array({"", "", "", "", "", "", "", "", ""})},
+            {"order", {{"X", json::array()}, {"O", json::array()}}},
+            {"turn", round % 2 == 0 ? 2 : 1},
+            {"outcome", ""},
+            {"variant", variant == "infinite" ? "infinite" : "classic"}};
+}
+
+std::string move(json &state, json &scores, int seat, const json &cell_value)
+{
+    if (NetworkProtocol::text_or(state, "outcome") != "")
+        return "ROUND-OVER";
+    if (NetworkProtocol::integer_or(state, "turn", 0) != seat)
+        return "NOT-YOUR-TURN";
+    const std::optional<long long> cell = NetworkProtocol::integer(cell_value);
+    if (!cell || *cell < 0 || *cell > 8 || !cell_value.is_number_integer())
+        return "INVALID-MOVE";
+    json &board = state["board"];
+    if (board[*cell] != "")
+        return "CELL-TAKEN";
+    const bool infinite = NetworkProtocol::text_or(state, "variant") == "infinite";
+    const std::string side = seat == 1 ? "X" : "O";
+    json &queue = state["order"][side];
+    if (infinite && queue.size() >= 3) {
+        board[queue[0].get<int>()] = "";
+        queue.erase(queue.begin());
+    }
+    if (infinite)
+        queue.push_back(*cell);
+    board[*cell] = side;
+    QStringList cells;
+    for (const json &c : board)
+        cells << QString::fromStdString(c.get<std::string>());
+    const std::string outcome = TicAI::result(cells, infinite).toStdString();
+    state["outcome"] = outcome;
+    if (outcome.empty())
+        state["turn"] = seat == 1 ? 2 : 1;
+    else
+        scores[outcome] = NetworkProtocol::integer_or(scores, outcome.c_str(), 0) + 1;
+    return {};
+}
+
+} // namespace TicRoomProtocol
