@@ -30,6 +30,9 @@ struct NutsRenderer::Gl {
     QOpenGLExtraFunctions *f = nullptr;
     bool gles = false;
     GLuint programs[3] = {0, 0, 0};   // lit, surface, shadow
+    struct Uniforms {
+        GLint model, view_projection, key, fill, eye, colour, steel, metal, roughness;
+    } uniforms[3] = {};
     GLuint vao[MESH_COUNT] = {};
     GLuint buffers[MESH_COUNT][2] = {};
     int index_counts[MESH_COUNT] = {};
@@ -154,6 +157,9 @@ bool NutsRenderer::build_programs()
             return false;
         }
         gl_->programs[i] = program;
+        auto at = [&](const char *name) { return f->glGetUniformLocation(program, name); };
+        gl_->uniforms[i] = {at("u_model"), at("u_view_projection"), at("u_key_dir"), at("u_fill_dir"), at("u_eye_dir"),
+                            at(i == 1 ? "paint" : "u_albedo"), at("steel"), at("u_metal"), at("u_roughness")};
     }
     return true;
 }
@@ -228,6 +234,15 @@ QImage NutsRenderer::render(const std::vector<Instance> &items, int width, int h
     const QMatrix4x4 vp = projection * view;
     const QVector3D key = light_direction(-38, -32), fill = light_direction(-15, 140);
     const QVector3D eye_dir = QVector3D(0, -14, -18).normalized();
+    // The frame's own uniforms are set once per program.
+    for (int i = 0; i < 3; ++i) {
+        const Gl::Uniforms &u = gl_->uniforms[i];
+        f->glUseProgram(gl_->programs[i]);
+        f->glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, vp.constData());
+        f->glUniform3f(u.key, key.x(), key.y(), key.z());
+        f->glUniform3f(u.fill, fill.x(), fill.y(), fill.z());
+        f->glUniform3f(u.eye, eye_dir.x(), eye_dir.y(), eye_dir.z());
+    }
     for (int pass = 0; pass < 2; ++pass) {
         // Shadows go last, blended, without writing depth, so they never hide a footing.
         if (pass == 1) {
@@ -235,22 +250,22 @@ QImage NutsRenderer::render(const std::vector<Instance> &items, int width, int h
             f->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             f->glDepthMask(GL_FALSE);
         }
+        int current = -1;
         for (const Instance &item : items) {
             if ((item.mesh == SHADOW) != (pass == 1))
                 continue;
-            const GLuint program = gl_->programs[item.mesh == SHADOW ? 2 : item.material.surface ? 1 : 0];
-            f->glUseProgram(program);
-            f->glUniformMatrix4fv(f->glGetUniformLocation(program, "u_model"), 1, GL_FALSE, item.model.constData());
-            f->glUniformMatrix4fv(f->glGetUniformLocation(program, "u_view_projection"), 1, GL_FALSE, vp.constData());
-            f->glUniform3f(f->glGetUniformLocation(program, "u_key_dir"), key.x(), key.y(), key.z());
-            f->glUniform3f(f->glGetUniformLocation(program, "u_fill_dir"), fill.x(), fill.y(), fill.z());
-            f->glUniform3f(f->glGetUniformLocation(program, "u_eye_dir"), eye_dir.x(), eye_dir.y(), eye_dir.z());
+            const int which = item.mesh == SHADOW ? 2 : item.material.surface ? 1 : 0;
+            const Gl::Uniforms &u = gl_->uniforms[which];
+            if (which != current) {
+                f->glUseProgram(gl_->programs[which]);
+                current = which;
+            }
+            f->glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.constData());
             const QColor &c = item.material.albedo;
-            f->glUniform3f(f->glGetUniformLocation(program, item.material.surface ? "paint" : "u_albedo"),
-                           float(c.redF()), float(c.greenF()), float(c.blueF()));
-            f->glUniform1i(f->glGetUniformLocation(program, "steel"), item.material.steel ? 1 : 0);
-            f->glUniform1f(f->glGetUniformLocation(program, "u_metal"), item.material.metal);
-            f->glUniform1f(f->glGetUniformLocation(program, "u_roughness"), item.material.roughness);
+            f->glUniform3f(u.colour, float(c.redF()), float(c.greenF()), float(c.blueF()));
+            f->glUniform1i(u.steel, item.material.steel ? 1 : 0);
+            f->glUniform1f(u.metal, item.material.metal);
+            f->glUniform1f(u.roughness, item.material.roughness);
             f->glBindVertexArray(gl_->vao[item.mesh]);
             f->glDrawElements(GL_TRIANGLES, gl_->index_counts[item.mesh], GL_UNSIGNED_INT, nullptr);
         }

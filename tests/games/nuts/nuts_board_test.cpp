@@ -1,4 +1,5 @@
 #include "games/nuts/nuts_board.h"
+#include "games/nuts/nuts_flat.h"
 #include "games/nuts/nuts_game.h"
 #include "games/nuts/nuts_meshes.h"
 #include "games/nuts/nuts_rules.h"
@@ -196,4 +197,19 @@ TEST(NutsBoard, RendersAFixedState)
     const QColor oc = img.pixelColor(other.toPoint());
     EXPECT_GT(fc.saturationF(), oc.saturationF()) << fc.name().toStdString() << " " << oc.name().toStdString();
     EXPECT_NEAR(fc.hsvHue(), QColor(0x247687).hsvHue(), 16) << fc.name().toStdString();
+}
+
+// Without an OpenGL context the same instances are drawn flat, so the game stays playable.
+TEST(NutsBoard, FlatPictureShowsTheSameState)
+{
+    Board b({402, 560});
+    b.game.selected = 0;
+    const QImage img = nuts_flat::render(b.board->instances(), b.board->scene);
+    ASSERT_EQ(img.size(), QSize(b.board->scene.viewport_width(), b.board->scene.viewport_height()));
+    EXPECT_EQ(qAlpha(img.pixel(2, 2)), 0);
+    const NutsScene &scene = b.board->scene;
+    const QColor nut = img.pixelColor(scene.project(scene.world(2, {0, NutsScene::place_height(1), 0})).toPoint());
+    EXPECT_NEAR(nut.hsvHue(), QColor(0xe49c3c).hsvHue(), 14) << nut.name().toStdString();
+    const QColor empty = img.pixelColor(scene.project(scene.world(5, {0, NutsScene::TOP + 0.2f, 0})).toPoint());
+    EXPECT_EQ(empty.alpha(), 0) << "nothing above an empty bolt";
 }

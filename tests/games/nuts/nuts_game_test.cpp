@@ -99,10 +99,15 @@ TEST(NutsGame, TapsSelectAndRefuse)
 TEST(NutsGame, HistoryKeepsTheLastHundredMoves)
 {
     NutsWindow w;
+    // With reduced motion every move shows its result at once.
+    w.m.settings["reduced_motion"] = true;
     NutsGame *g = w.start();
     ASSERT_TRUE(g);
     g->state["stacks"] = json::parse("[[0,0,0,1],[1,1,1,2],[2,2,2,3],[3,3,3,0],[],[]]");
-    ASSERT_TRUE(w.move(0, 4));
+    g->select(0);
+    g->select(4);
+    EXPECT_FALSE(g->board->moving);
+    EXPECT_EQ(g->state["actions"], 1);
     for (int i = 1; i < 101; ++i)
         ASSERT_TRUE(w.move(i % 2 ? 4 : 5, i % 2 ? 5 : 4)) << i;
     EXPECT_EQ(g->history.size(), 100u);
