@@ -16,6 +16,8 @@
 #include "games/nuf_flight/nuf_flight_detail.h"
 #include "games/nuf_flight/nuf_flight_game.h"
 #include "games/nuf_snake/nuf_snake_game.h"
+#include "games/nuts/nuts_detail.h"
+#include "games/nuts/nuts_game.h"
 
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
@@ -42,4 +44,6 @@ void Main::register_games()
     for (const char *id : {"domino", "uno", "durak", "solitaire", "kakuro", "word"})
         screen_factories[QString::fromLatin1(id)] = [] { return new CollectionGame; };
     detail_builders[QStringLiteral("collection")] = &CollectionDetail::build;
+    screen_factories[QStringLiteral("nuts")] = [] { return new NutsGame; };
+    detail_builders[QStringLiteral("nuts")] = &NutsDetail::build;
 }

@@ -9,6 +9,7 @@
 #include "online/network_client.h"
 #include "app/store/series_store.h"
 #include "games/tower/tower_store.h"
+#include "games/nuts/nuts_store.h"
 #include "app/shell/startup_prefetch.h"
 #include "games/nonogram/nonogram_store.h"
 #include "table/checkers_store.h"
@@ -58,7 +59,7 @@ std::vector<StoreRow> store_rows()
         {"tower_store", "tower.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<TowerStore>()); }},
         {"hockey_store", "hockey.sqlite3", series},
         {"battleship_store", "battleship.sqlite3", series},
-        {"nuts_store", "nuts.sqlite3", nullptr},
+        {"nuts_store", "nuts.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<NutsStore>()); }},
         {"collection:domino", "domino.sqlite3", series},
         {"collection:uno", "uno.sqlite3", series},
         {"collection:durak", "durak.sqlite3", series},

@@ -1,0 +1,226 @@
+#include "games/nuts/nuts_board.h"
+
+#include "app/shell/frame_driver.h"
+#include "app/shell/main_window.h"
+#include "app/store/preferences.h"
+#include "games/nuts/nuts_flat.h"
+#include "games/nuts/nuts_game.h"
+#include "games/nuts/nuts_rules.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+using nlohmann::json;
+
+const std::array<QColor, 10> NutsBoard::COLOURS{QColor(0x3b91d6), QColor(0xd86782), QColor(0xe49c3c), QColor(0x40b69a),
+                                                QColor(0x9465d3), QColor(0x82af49), QColor(0xe46945), QColor(0x5cb6d0),
+                                                QColor(0xd571be), QColor(0xc6af50)};
+const QColor NutsBoard::FOOTING(0x294954);
+const QColor NutsBoard::FOOTING_SELECTED(0x247687);
+const QColor NutsBoard::ROD(0xbac7ce);
+
+NutsBoard::NutsBoard(NutsGame *screen, QWidget *parent) : QWidget(parent), game(screen)
+{
+    setObjectName(QStringLiteral("NutsBoard"));
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumHeight(180);
+    renderer_ = std::make_unique<NutsRenderer>();
+    layout_scene();
+}
+
+NutsBoard::~NutsBoard() = default;
+
+void NutsBoard::attach(FrameDriver *driver)
+{
+    driver_ = driver;
+}
+
+int NutsBoard::bolts() const
+{
+    if (!game || !game->state.is_object())
+        return 0;
+    return std::clamp(game->state.value("bolts", 0), 0, NutsScene::MAX_BOLTS);
+}
+
+bool NutsBoard::reduced_motion() const
+{
+    return game && game->host && Preferences::boolValue(game->host->settings, "reduced_motion");
+}
+
+void NutsBoard::set_running(bool on)
+{
+    if (on && !subscription_ && driver_) {
+        QPointer<NutsBoard> self(this);
+        subscription_ = driver_->subscribe(this, [self](double dt) {
+            if (self)
+                self->step(dt);
+        });
+    } else if (!on && subscription_) {
+        if (driver_)
+            driver_->unsubscribe(subscription_);
+        subscription_ = 0;
+    }
+}
+
+void NutsBoard::layout_scene()
+{
+    render_scale = NutsScene::render_scale(width(), height());
+    scene.layout(std::max(1, bolts()), std::max(1, width()), std::max(1, height()), render_scale);
+    fingerprint.clear();
+    sync();
+    if (moving)
+        render();
+}
+
+void NutsBoard::sync()
+{
+    if (!game || !game->state.is_object())
+        return;
+    const QString print = QString::fromStdString(game->state.value("stacks", json::array()).dump())
+                          + QStringLiteral("|%1|%2").arg(game->selected).arg(moving);
+    if (print == fingerprint)
+        return;
+    fingerprint = print;
+    render();
+    if (!moving)
+        set_running(false);
+}
+
+std::vector<NutsRenderer::Instance> NutsBoard::instances() const
+{
+    std::vector<NutsRenderer::Instance> out;
+    if (!game || !game->state.is_object())
+        return out;
+    const NutsRules::Stacks stacks = NutsRules::stacks_of(game->state);
+    const int n = std::min<int>(bolts(), int(stacks.size()));
+    auto placed = [&](int bolt, float y) {
+        const NutsScene::Root &r = scene.roots[bolt];
+        QMatrix4x4 m;
+        m.translate(r.position + QVector3D(0, y * r.scale, 0));
+        m.scale(r.scale);
+        return m;
+    };
+    auto colour = [](int c) { return COLOURS[std::clamp(c, 0, 9)]; };
+    for (int i = 0; i < n; ++i) {
+        out.push_back({NutsRenderer::SHADOW, placed(i, 0.005f), nuts::Shapes::material(Qt::black)});
+        out.push_back({NutsRenderer::FOOTING, placed(i, 0.07f),
+                       nuts::Shapes::material(game->selected == i ? FOOTING_SELECTED : FOOTING, 0.35f)});
+        out.push_back({NutsRenderer::ROD, placed(i, 1.12f), nuts::Shapes::surface(ROD, true)});
+        const int size = std::min<int>(int(stacks[i].size()), NutsRules::CAPACITY);
+        for (int h = 0; h < size; ++h) {
+            // The arriving nuts are carried by the free ones until they land.
+            if (moving && i == target && h >= to_height && h < to_height + group_count)
+                continue;
+            out.push_back({NutsRenderer::NUT, placed(i, NutsScene::place_height(h)), nuts::Shapes::surface(colour(stacks[i][h]))});
+        }
+    }
+    if (moving) {
+        const float s = scene.roots[std::clamp(source, 0, NutsScene::MAX_BOLTS - 1)].scale;
+        for (int k = 0; k < std::min(group_count, NutsRules::CAPACITY); ++k) {
+            QMatrix4x4 m;
+            m.translate(scene.pose(source, target, from_height, to_height, group_count, k, elapsed));
+            m.scale(s);
+            out.push_back({NutsRenderer::NUT, m, nuts::Shapes::surface(colour(level))});
+        }
+    }
+    return out;
+}
+
+void NutsBoard::render()
+{
+    const std::vector<NutsRenderer::Instance> items = instances();
+    QImage picture;
+    if (renderer_ && renderer_->ready())
+        picture = renderer_->render(items, scene.viewport_width(), scene.viewport_height(), scene.view(),
+                                    scene.projection());
+    if (picture.isNull())
+        picture = nuts_flat::render(items, scene);
+    image_ = picture;
+    ++renders_;
+    update();
+}
+
+void NutsBoard::animate(int a, int b, int colour, int ah, int bh, int amount)
+{
+    source = a;
+    target = b;
+    level = colour;
+    from_height = ah;
+    to_height = bh;
+    group_count = std::clamp(amount, 1, NutsRules::CAPACITY);
+    elapsed = 0;
+    moving = !reduced_motion();
+    if (moving)
+        set_running(true);
+    sync();
+}
+
+void NutsBoard::cut()
+{
+    moving = false;
+    sync();
+}
+
+void NutsBoard::step(double seconds)
+{
+    if (!moving) {
+        sync();
+        set_running(false);
+        return;
+    }
+    elapsed += std::max(0.0, seconds);
+    if (elapsed >= NutsScene::landing_time(group_count)) {
+        moving = false;
+        sync();
+        if (game)
+            game->refresh();
+        return;
+    }
+    render();
+}
+
+int NutsBoard::cell_at(const QPointF &point) const
+{
+    const int n = bolts();
+    const NutsScene::Grid g = NutsScene::grid(std::max(1, n), width(), height());
+    for (int i = 0; i < n; ++i)
+        if (NutsScene::cell(g, i).contains(point))
+            return i;
+    return -1;
+}
+
+void NutsBoard::paintEvent(QPaintEvent *)
+{
+    sync();
+    if (image_.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(rect(), image_);
+}
+
+void NutsBoard::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const int i = cell_at(event->position());
+    if (i < 0) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    if (game)
+        game->select(i);
+}
+
+void NutsBoard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layout_scene();
+    emit resized();
+}

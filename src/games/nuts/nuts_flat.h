@@ -1,0 +1,17 @@
+#pragma once
+
+#include "games/nuts/nuts_renderer.h"
+#include "games/nuts/nuts_scene.h"
+
+#include <QImage>
+
+#include <vector>
+
+// The nuts scene drawn flat with QPainter, from the same instances and camera
+// as the 3D picture, for machines where no OpenGL context can be made. It
+// keeps the game playable and readable; it does not try to look the same.
+namespace nuts_flat {
+
+QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene &scene);
+
+} // namespace nuts_flat
