@@ -7,6 +7,8 @@
 #include "games/tower/tower_game.h"
 #include "games/mines/mines_detail.h"
 #include "games/mines/mines_game.h"
+#include "games/hockey/hockey_detail.h"
+#include "games/hockey/hockey_game.h"
 
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
@@ -20,4 +22,6 @@ void Main::register_games()
     detail_builders[QStringLiteral("tower")] = &TowerDetail::build;
     screen_factories[QStringLiteral("mines")] = [] { return new MinesGame; };
     detail_builders[QStringLiteral("mines")] = &MinesDetail::build;
+    screen_factories[QStringLiteral("hockey")] = [] { return new HockeyGame; };
+    detail_builders[QStringLiteral("hockey")] = &HockeyDetail::build;
 }
