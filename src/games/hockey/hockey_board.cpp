@@ -187,7 +187,8 @@ void HockeyBoard::touch(QTouchEvent *event)
         const Vec at = world(tp.position());
         if (touches.contains(id)) {
             // A bound finger goes where it likes; the rules clamp its paddle.
-            game->move_paddle(touches.value(id), at);
+            if (tp.state() == QEventPoint::Updated)
+                game->move_paddle(touches.value(id), at);
             continue;
         }
         if (tp.state() != QEventPoint::Pressed || !rink().contains(tp.position()) || !game->can_control())
