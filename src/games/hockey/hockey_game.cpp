@@ -188,7 +188,7 @@ void HockeyGame::initial()
     bot_velocity = {0, 0};
     bot_left = 0;
     previous = json();
-    snapshots.clear();
+    feed.snapshots.clear();
     state = HockeyRules::initial();
     // The match waits for the first touch of a paddle.
     state["paused"] = true;
@@ -244,8 +244,11 @@ QString HockeyGame::overlay() const
     if (!state.is_object())
         return mode == QLatin1String("online") ? QStringLiteral("Восстановление связи…") : QString();
     const bool online = mode == QLatin1String("online");
-    if (online)
+    // Without the network client there is never a live link to show.
+    if (online && feed.silent(now()))
         return QStringLiteral("Восстановление связи…");
+    if (online && state.value("paused", true) != false)
+        return QStringLiteral("Ожидание соперника");
     const std::string result = HockeyRules::outcome(state);
     if (!result.empty()) {
         if (mode == QLatin1String("local"))
@@ -294,6 +297,8 @@ void HockeyGame::frame(double dt)
             save_left = SAVE_EVERY;
         }
     }
+    if (mode == QLatin1String("online"))
+        online_frame(dt);
     if (board)
         board->frame(dt);
 }
@@ -368,7 +373,52 @@ bool HockeyGame::save_progress(bool)
 
 void HockeyGame::update_network()
 {
-    // The network client is not part of this build: there is no room to mirror.
+    // The network client is not part of this build yet: there is no room to mirror.
+    // With it, a new "round" of the room (or no state yet) starts the feed with the
+    // room's "state", `target` becomes the own paddle, then the latest realtime
+    // message goes through receive_snapshot and the screen refreshes.
+}
+
+void HockeyGame::receive_snapshot(const json &room, const json &message)
+{
+    if (mode != QLatin1String("online") || !room.is_object())
+        return;
+    const HockeyFeed::Taken taken = feed.receive(state, room.value("id", json()), message, now());
+    if (!taken.taken)
+        return;
+    // After a goal the server has put the paddles back: so is the own target.
+    if (taken.score_changed)
+        target = HockeyRules::vector(state["paddles"][size_t(my_seat())]);
+    if (!visual.is_object())
+        fill_visual(1);
+    refresh();
+}
+
+void HockeyGame::online_frame(double dt)
+{
+    if (!state.is_object())
+        return;
+    if (!visual.is_object())
+        fill_visual(1);
+    visual["velocity"] = state["velocity"];
+    visual["puck"] = HockeyRules::array(feed.puck(state, dt));
+    const double step = std::isfinite(dt) && dt > 0 ? dt : 0;
+    const int own = my_seat();
+    for (int seat = 0; seat < 2; ++seat) {
+        const Vec drawn = HockeyRules::vector(visual["paddles"][size_t(seat)]);
+        Vec next;
+        if (seat == own && can_control()) {
+            // Drawn ahead of the server, at the speed the rules move a paddle.
+            const Vec gap{target.x - drawn.x, target.y - drawn.y};
+            const double distance = std::hypot(gap.x, gap.y), reach = HockeyRules::PADDLE_SPEED * step;
+            next = distance <= reach ? target : Vec{drawn.x + gap.x * reach / distance, drawn.y + gap.y * reach / distance};
+        } else {
+            const Vec server = HockeyRules::vector(state["paddles"][size_t(seat)]);
+            const double k = std::min(1.0, 22 * step);
+            next = {drawn.x + (server.x - drawn.x) * k, drawn.y + (server.y - drawn.y) * k};
+        }
+        visual["paddles"][size_t(seat)] = HockeyRules::array(next);
+    }
 }
 
 void HockeyGame::raise_countdown()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/catalogue/game_screen.h"
+#include "games/hockey/hockey_feed.h"
 #include "games/hockey/hockey_rules.h"
 
 #include <nlohmann/json.hpp>
@@ -39,10 +40,7 @@ public:
     nlohmann::json visual;    // {"puck", "paddles", "velocity"} as drawn
     nlohmann::json previous;  // {"puck", "paddles", "score"} before the last tick
     double accumulator = 0, save_left = 0, send_left = 0;
-    std::deque<nlohmann::json> snapshots;   // online states by "seq", at most 32
-    double render_tick = 0;
-    qint64 snapshot_at = 0;
-    int online_round = -1;
+    HockeyFeed feed;          // online: the round followed, the snapshot buffer, the render clock
     Vec target{0.5, 1.43};
     double bot_left = 0;
     Vec bot_aim{0.5, 0.27};
@@ -64,6 +62,9 @@ public:
     // Online rooms plug in here once the network client exists; until then a
     // screen in online mode has no room to follow and shows nothing to play.
     void update_network() override;
+    // One realtime message of the room {"id", "round", "state", ...}; the client's
+    // `realtime_changed` is to come here with its room and its latest message.
+    void receive_snapshot(const nlohmann::json &room, const nlohmann::json &message);
 
     int my_seat() const;
     bool flipped() const;
@@ -73,6 +74,9 @@ public:
 
     // One frame of `dt` seconds: the fixed-step loop, the blend, the periodic save.
     void frame(double dt);
+    // Online drawing between snapshots: the puck from the buffer, the own paddle
+    // ahead toward `target`, the other one eased toward the server's.
+    void online_frame(double dt);
     void bot_tick();
     void initial();
     void new_round();
