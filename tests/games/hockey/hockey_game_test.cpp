@@ -328,3 +328,35 @@ TEST(HockeyGame, OnlineSnapshotsDriveTheDrawingAndSilenceShowsTheBadge)
     EXPECT_FALSE(g.can_control());
     g.stop();
 }
+
+TEST(HockeyGame, ScriptedPlayersFinishWholeMatchesAloneAndAtOneDevice)
+{
+    // Fingers that chase the puck: every match must come to a result by itself,
+    // and the result is recorded under the level or "local".
+    for (const char *mode : {"solo", "local"}) {
+        HockeyWindow w;
+        HockeyGame *g = w.play(mode);
+        ASSERT_TRUE(g);
+        g->move_paddle(0, {0.5, 1.4});
+        int frames = 0;
+        for (; frames < 60 * 60 * 30 && HockeyRules::outcome(g->state).empty(); ++frames) {
+            // Each goes for the puck in its own half and back to its goal otherwise,
+            // and now and then steps back, as a person would: a paddle held on a
+            // puck in a corner or against the other paddle would hold it for good.
+            const Vec puck = HockeyRules::vector(g->state["puck"]);
+            const bool back = frames % 90 >= 70;
+            g->move_paddle(0, puck.y > 0.95 && !back ? Vec{puck.x, puck.y + 0.02} : Vec{0.5, 1.5});
+            if (std::string(mode) == "local")
+                g->move_paddle(1, puck.y < 0.75 && !back ? Vec{puck.x * 0.9 + 0.05, puck.y - 0.02} : Vec{0.5, 0.2});
+            g->frame(1.0 / 30);
+        }
+        SCOPED_TRACE(mode);
+        ASSERT_FALSE(HockeyRules::outcome(g->state).empty()) << "no result after " << frames << " frames: " << g->state.dump();
+        const int winner = g->state["outcome"] == "X" ? 0 : 1;
+        EXPECT_EQ(HockeyRules::score(g->state, winner), 7);
+        EXPECT_LT(HockeyRules::score(g->state, 1 - winner), 7);
+        const std::string level = std::string(mode) == "local" ? "local" : "normal";
+        EXPECT_EQ(w.store()->counts("hockey", level).value(g->state["outcome"].get<std::string>(), 0), 1);
+        EXPECT_TRUE(w.store()->saved_games().empty());
+    }
+}
