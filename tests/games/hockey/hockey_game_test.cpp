@@ -207,7 +207,9 @@ TEST(HockeyGame, AReopenedMatchResumesInItsModeAndLevel)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->puzzle_id, id);
     EXPECT_EQ(back->mode, "local");
-    EXPECT_EQ(back->state["countdown"].get<double>(), 1.5);
+    // This screen runs on the window's own frames, so one may already have passed.
+    EXPECT_GT(back->state["countdown"].get<double>(), 1.3);
+    EXPECT_LE(back->state["countdown"].get<double>(), 1.5);
     EXPECT_EQ(back->state["paused"], false);
     EXPECT_EQ(back->overlay(), "2");
     EXPECT_EQ(back->score_label->text(), "3 : 4");
