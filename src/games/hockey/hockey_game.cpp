@@ -128,6 +128,9 @@ void HockeyGame::build()
     new_game_button->setObjectName(QStringLiteral("HockeyNewGame"));
     helper->_stable_button(new_game_button, true);
     helper->_style_new_game_button(new_game_button);
+    // This toolbar gives the button a little more room at its sides, in every look.
+    new_game_button->setStyleSheet(new_game_button->styleSheet().replace(QStringLiteral("padding: 6px 10px 6px 10px;"),
+                                                                          QStringLiteral("padding: 6px 12px 6px 12px;")));
     new_game_button->setMinimumSize(100, 40);
     new_game_button->setFixedHeight(40);
     row->addWidget(new_game_button, 0, Qt::AlignVCenter);

@@ -23,6 +23,8 @@ struct HockeyWindow {
         m.resize(size);
         m.show();
         m.start(QStringList{"--test", "--page=games"} + extra);
+        // Another test in this process may have stored a level of its own.
+        m.settings["hockey_difficulty"] = 1;
         m.selected_game = "hockey";
         m._show_page("detail");
         flush();

@@ -362,3 +362,28 @@ TEST(HockeyGame, ScriptedPlayersFinishWholeMatchesAloneAndAtOneDevice)
         EXPECT_TRUE(w.store()->saved_games().empty());
     }
 }
+
+TEST(HockeyGame, TheToolbarHoldsTheRulesAndTheNewGameButton)
+{
+    HockeyWindow w;
+    HockeyGame *g = w.play("solo");
+    ASSERT_TRUE(g);
+    QPushButton *help = w.button("HockeyHelpButton");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->size(), QSize(40, 40));
+    ASSERT_TRUE(g->new_game_button);
+    EXPECT_GE(g->new_game_button->width(), 100);
+    EXPECT_TRUE(g->new_game_button->styleSheet().contains("padding: 6px 12px 6px 12px;"));
+    EXPECT_FALSE(g->new_game_button->styleSheet().contains("padding: 6px 10px"));
+    // The rules open once, on the host, under their own name.
+    ASSERT_TRUE(w.click("HockeyHelpButton"));
+    g->show_help();
+    int open = 0;
+    for (Modal *d : Modal::group(&w.m))
+        open += d->objectName() == "HockeyHelp";
+    EXPECT_EQ(open, 1);
+    Modal *help_dialog = Modal::find(&w.m, "HockeyHelp");
+    ASSERT_TRUE(help_dialog);
+    EXPECT_EQ(help_dialog->title, "Аэрохоккей");
+    EXPECT_EQ(help_dialog->dialog_text.count("\n\n"), 2);
+}
