@@ -185,3 +185,27 @@ TEST(HockeyBoard, ARestingRinkIsNotRedrawn)
     HockeyWindow::flush();
     EXPECT_GT(g->board->paints, paints);
 }
+
+TEST(HockeyBoard, TheCursorHidesOverTheRinkAndComesBackAsItWas)
+{
+    HockeyWindow w;
+    HockeyGame *g = w.play("solo");
+    ASSERT_TRUE(g);
+    HockeyBoard *b = g->board;
+    b->setCursor(Qt::CrossCursor);
+    b->set_cursor_hidden(true);
+    EXPECT_TRUE(b->cursor_hidden);
+    EXPECT_EQ(b->cursor().shape(), Qt::BlankCursor);
+    b->set_cursor_hidden(false);
+    EXPECT_EQ(b->cursor().shape(), Qt::CrossCursor);
+    // A cursor already hidden by someone else is left to them.
+    b->setCursor(Qt::BlankCursor);
+    b->set_cursor_hidden(true);
+    EXPECT_FALSE(b->cursor_hidden);
+    b->setCursor(Qt::ArrowCursor);
+    // Leaving the tree shows the cursor again.
+    b->set_cursor_hidden(true);
+    g->stop();
+    EXPECT_FALSE(b->cursor_hidden);
+    EXPECT_EQ(b->cursor().shape(), Qt::ArrowCursor);
+}
