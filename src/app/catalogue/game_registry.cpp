@@ -18,6 +18,8 @@
 #include "games/nuf_snake/nuf_snake_game.h"
 #include "games/nuts/nuts_detail.h"
 #include "games/nuts/nuts_game.h"
+#include "games/hockey/hockey_detail.h"
+#include "games/hockey/hockey_game.h"
 
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
@@ -46,4 +48,6 @@ void Main::register_games()
     detail_builders[QStringLiteral("collection")] = &CollectionDetail::build;
     screen_factories[QStringLiteral("nuts")] = [] { return new NutsGame; };
     detail_builders[QStringLiteral("nuts")] = &NutsDetail::build;
+    screen_factories[QStringLiteral("hockey")] = [] { return new HockeyGame; };
+    detail_builders[QStringLiteral("hockey")] = &HockeyDetail::build;
 }
