@@ -22,9 +22,6 @@ std::function<std::unique_ptr<BattleshipClock>(BattleshipGame *)> BattleshipGame
 
 namespace {
 
-const QColor kPanelInk(0xf4f8fc);
-const QColor kPanelMuted(0x9fb9c4);
-
 // Waits on Qt timers bound to the screen and frames from the window's driver.
 class WindowClock : public BattleshipClock {
 public:
@@ -58,13 +55,6 @@ QString new_id()
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
-}
-
-void set_ink(QLabel *label, const QColor &ink)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, ink);
-    label->setPalette(pal);
 }
 
 bool holds(const std::vector<int> &list, int cell)

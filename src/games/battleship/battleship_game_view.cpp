@@ -36,16 +36,6 @@ const QString kHelpText = QStringLiteral(
     "Сохраняются пять последних незавершённых партий. Партия без единого выстрела не сохраняется. "
     "Таймера нет — думайте сколько угодно.");
 
-const QColor kPanelInk(0xf4f8fc);
-const QColor kPanelMuted(0x9fb9c4);
-
-void set_ink(QLabel *label, const QColor &ink)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, ink);
-    label->setPalette(pal);
-}
-
 // Keeps the result button centred on the board at 88% of its width.
 class CentreOnParent : public QObject {
 public:

@@ -150,7 +150,9 @@ int BattleshipRules::afloat(const Fleet &fleet, const std::vector<int> &shots)
 
 bool BattleshipRules::shoot(json &state, int seat, int cell)
 {
-    if (seat != 1 && seat != 2 || !state.is_object())
+    // The server hands this whatever a room holds: a state these rules cannot
+    // play refuses every shot instead of throwing.
+    if ((seat != 1 && seat != 2) || !valid_state(state))
         return false;
     if (state.value("outcome", std::string()) != "" || state.value("turn", 0) != seat)
         return false;
@@ -205,7 +207,7 @@ int BattleshipRules::choose(const json &view, const std::string &difficulty)
 
 json BattleshipRules::seat_view(const json &state, int seat)
 {
-    if (seat != 1 && seat != 2 || !valid_state(state))
+    if ((seat != 1 && seat != 2) || !valid_state(state))
         return json::object();
     const Fleet own = fleet_of(state["fleets"][size_t(seat - 1)]);
     const Fleet enemy = fleet_of(state["fleets"][size_t(2 - seat)]);
