@@ -301,3 +301,22 @@ TEST(BattleshipBoard, EffectsAndClicks)
     QTest::mouseClick(b, Qt::LeftButton, {}, at.toPoint());
     EXPECT_EQ(actions(g), shots + 1);
 }
+
+TEST(BattleshipGame, ReducedMotionDrawsNoEffectButKeepsTheSwitchTiming)
+{
+    BattleshipWindow w;
+    w.m.settings["reduced_motion"] = true;
+    BattleshipGame *g = start_battle(w);
+    ASSERT_TRUE(g);
+    g->cell_clicked(enemy_cell(g, false));
+    EXPECT_TRUE(g->board->effects.empty());
+    w.clock->advance(0.49);
+    EXPECT_FALSE(g->own);
+    w.clock->advance(0.02);
+    EXPECT_TRUE(g->own);
+    EXPECT_TRUE(g->board->effects.empty());
+    // A chosen field stops the countdowns.
+    g->select_field(false);
+    EXPECT_EQ(g->switch_left, 0);
+    EXPECT_EQ(g->preview_left, 0);
+}

@@ -253,3 +253,29 @@ TEST(BattleshipAi, NoLevelFiresNextToASunkShip)
             others.push_back(c);
     EXPECT_EQ(BattleshipAi::choose(view({}, others, {{0}}), "hard", rng), -1);
 }
+
+// Through a whole game, neither seat ever sees a cell of the other fleet that
+// its own shots have not hit.
+TEST(BattleshipRules, TheSeatFilterNeverShowsUnhitShipsThroughAGame)
+{
+    Rules::Rng rng(11);
+    json s = Rules::initial("normal", rng);
+    s["ready"][0] = true;
+    while (s["outcome"] == "") {
+        const int seat = s["turn"].get<int>();
+        const json v = Rules::observations(Rules::fleet_of(s["fleets"][size_t(2 - seat)]),
+                                           Rules::list_of(s["shots"][size_t(seat - 1)]));
+        ASSERT_TRUE(Rules::shoot(s, seat, BattleshipAi::choose(v, "hard", rng)));
+        for (int viewer : {1, 2}) {
+            const json seen = Rules::seat_view(s, viewer);
+            const auto mine = Rules::list_of(s["shots"][size_t(viewer - 1)]);
+            std::vector<int> shown = Rules::list_of(seen["enemy_hits"]);
+            for (const auto &ship : Rules::fleet_of(seen["enemy_sunk"]))
+                shown.insert(shown.end(), ship.begin(), ship.end());
+            for (int c : shown)
+                ASSERT_NE(std::find(mine.begin(), mine.end(), c), mine.end()) << "seat " << viewer << " sees " << c;
+            ASSERT_FALSE(seen.contains("fleets"));
+        }
+    }
+    EXPECT_EQ(Rules::seat_view(s, 1)["enemy_remaining"].get<int>() == 0, s["outcome"] == "X");
+}
