@@ -2,6 +2,8 @@
 
 #include "games/collection/collection_detail.h"
 #include "games/collection/collection_game.h"
+#include "games/battleship/battleship_detail.h"
+#include "games/battleship/battleship_game.h"
 #include "games/maze/maze_detail.h"
 #include "games/maze/maze_game.h"
 #include "games/nufets/nufets_detail.h"
@@ -25,6 +27,8 @@
 // A game whose id has a screen maker becomes a card in the catalogue.
 void Main::register_games()
 {
+    screen_factories[QStringLiteral("battleship")] = [] { return new BattleshipGame; };
+    detail_builders[QStringLiteral("battleship")] = &BattleshipDetail::build;
     screen_factories[QStringLiteral("maze")] = [] { return new MazeGame; };
     detail_builders[QStringLiteral("maze")] = &MazeDetail::build;
     screen_factories[QStringLiteral("nufets")] = [] { return new NufetsGame; };

@@ -1,0 +1,160 @@
+#include "games/battleship/battleship_detail.h"
+
+#include "app/shell/fonts.h"
+#include "app/shell/main_window.h"
+#include "app/store/series_store.h"
+#include "games/battleship/battleship_rules.h"
+#include "table/table_toolkit.h"
+#include "tic/tic_experience.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using nlohmann::json;
+using Rules = BattleshipRules;
+
+const char *const BattleshipDetail::KEYS[3] = {"easy", "normal", "hard"};
+const char *const BattleshipDetail::NAMES[3] = {"Лёгкий", "Нормальный", "Сложный"};
+
+namespace {
+
+SeriesStore *store_of(Main *h)
+{
+    return h->series_store("battleship_store");
+}
+
+QWidget *section(Main *h, const QString &name)
+{
+    QWidget *box = h->_vbox(h->content, 8);
+    box->setObjectName(name);
+    return box;
+}
+
+} // namespace
+
+const char *BattleshipDetail::level_name(const std::string &key)
+{
+    for (int i = 0; i < 3; ++i)
+        if (key == KEYS[i])
+            return NAMES[i];
+    return NAMES[1];
+}
+
+void BattleshipDetail::build(Main *h)
+{
+    h->battleship_resume_id.clear();
+    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
+        layout->setSpacing(12);
+    QPointer<Main> guard(h);
+    h->_page_header(h->content, QStringLiteral("Морской бой"), [guard] {
+        if (guard)
+            guard->_show_page(QStringLiteral("games"));
+    });
+    int current = 1;
+    for (int i = 0; i < 3; ++i)
+        if (h->battleship_difficulty == QLatin1String(KEYS[i]))
+            current = i;
+    // The level lives on the window only: every launch starts at "normal".
+    Main::tabs(h, h->content, {NAMES[0], NAMES[1], NAMES[2]}, current, [guard](int index) {
+        if (guard)
+            guard->battleship_difficulty = QString::fromLatin1(KEYS[std::clamp(index, 0, 2)]);
+    });
+    QWidget *modes = h->_vbox(h->content, 6);
+    h->_mode_card(modes, QStringLiteral("Против компьютера"), QStringLiteral("Расставьте флот и найдите корабли"),
+                  QStringLiteral("user"), QStringLiteral("solo"), true);
+    // Online rooms open once the network client is part of the program.
+    h->_mode_card(modes, QStringLiteral("По сети"), QStringLiteral("Открытые и приватные комнаты"),
+                  QStringLiteral("network_players"), QStringLiteral("online"), false, h->network == nullptr);
+    saved_games(h);
+    statistics(h);
+}
+
+void BattleshipDetail::saved_games(Main *h)
+{
+    SeriesStore *store = store_of(h);
+    const json games = store ? store->saved_games() : json::array();
+    if (games.empty())
+        return;
+    QWidget *box = section(h, QStringLiteral("BattleshipSaved"));
+    box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+    QPointer<Main> guard(h);
+    for (const json &game : games) {
+        const json id_value = game.value("id", json());
+        if (!game.is_object() || !id_value.is_string())
+            continue;
+        const QString id = QString::fromStdString(id_value.get<std::string>());
+        const std::optional<json> state = TableToolkit::_integers(game.value("state", json()));
+        std::string level = "normal";
+        int shots = 0, afloat = 0;
+        if (state && Rules::valid_state(*state)) {
+            level = state->value("difficulty", std::string("normal"));
+            shots = int(Rules::list_of((*state)["shots"][0]).size());
+            afloat = Rules::afloat(Rules::fleet_of((*state)["fleets"][0]), Rules::list_of((*state)["shots"][1]));
+        }
+        auto open = [guard, id] {
+            if (!guard)
+                return;
+            guard->battleship_resume_id = id;
+            guard->_start_game(QStringLiteral("solo"));
+        };
+        auto remove = [guard, id] {
+            if (!guard || !guard->tic)
+                return;
+            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Расстановка и выстрелы будут удалены."),
+                                QStringLiteral("Удалить"), [guard, id] {
+                                    SeriesStore *s = guard ? store_of(guard) : nullptr;
+                                    if (s && s->delete_game(id.toStdString()))
+                                        guard->_show_page(QStringLiteral("detail"));
+                                });
+        };
+        h->_sudoku_record_card(box, QString::fromUtf8(level_name(level)), QStringLiteral("Сложность"),
+                               {{QStringLiteral("Выстрелов"), QString::number(shots)},
+                                {QStringLiteral("Кораблей"), QString::number(afloat)}},
+                               open, remove);
+    }
+}
+
+void BattleshipDetail::statistics(Main *h)
+{
+    SeriesStore *store = store_of(h);
+    if (!store)
+        return;
+    int wins[3] = {}, losses[3] = {};
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        const json counts = store->counts("classic", KEYS[i]);
+        wins[i] = counts.value("X", 0);
+        losses[i] = counts.value("O", 0);
+        any = any || wins[i] + losses[i] > 0;
+    }
+    if (!any)
+        return;
+    QWidget *box = section(h, QStringLiteral("BattleshipStats"));
+    QWidget *heading = h->_row(box, 8);
+    QLabel *title = h->_label(QStringLiteral("Статистика"), 16, false, true);
+    heading->layout()->addWidget(title);
+    static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
+    QPointer<Main> guard(h);
+    QPushButton *reset = h->_button(QStringLiteral("Сбросить"), [guard] {
+        if (!guard || !guard->tic)
+            return;
+        guard->tic->confirm(QStringLiteral("Сбросить статистику?"), QStringLiteral("Победы и поражения будут обнулены."),
+                            QStringLiteral("Сбросить"), [guard] {
+                                SeriesStore *s = guard ? store_of(guard) : nullptr;
+                                if (s && s->reset_all())
+                                    guard->_show_page(QStringLiteral("detail"));
+                            });
+    });
+    reset->setObjectName(QStringLiteral("BattleshipStatsReset"));
+    reset->setMinimumHeight(32);
+    reset->setFixedHeight(32);
+    reset->setFont(Fonts::FONT(12));
+    heading->layout()->addWidget(reset);
+    for (int i = 0; i < 3; ++i)
+        if (wins[i] + losses[i] > 0)
+            h->_sudoku_record_card(box, QString::fromUtf8(NAMES[i]), QStringLiteral("Сложность"),
+                                   {{QStringLiteral("Побед"), QString::number(wins[i])},
+                                    {QStringLiteral("Поражений"), QString::number(losses[i])}});
+}
