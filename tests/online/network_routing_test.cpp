@@ -138,3 +138,31 @@ TEST(NetworkRouting, FailureTexts)
     for (const auto &[code, text] : cases)
         EXPECT_EQ(Main::network_error_text(QString::fromLatin1(code)).toStdString(), text) << code;
 }
+
+TEST(NetworkRouting, AGameAtTheDeviceFinishesTheHeldRoom)
+{
+    struct Case {
+        const char *name;
+        bool room, saved, pending;
+        const char *mode;
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"a room held, local game", true, true, false, "local", true},
+        {"only a saved room, solo game", false, true, false, "solo", true},
+        {"a create still pending", false, false, true, "solo", true},
+        {"nothing held", false, false, false, "local", false},
+        {"entering the room's own game", true, true, false, "online", false},
+    };
+    for (const Case &c : cases) {
+        RoutingRig rig;
+        if (c.room)
+            rig.m.network->room = tic_room();
+        rig.m.network->has_saved_room = c.saved;
+        if (c.pending)
+            rig.m.network->pending = {{"id", "x"}, {"type", "create"}};
+        rig.m.selected_game = QStringLiteral("tic");
+        rig.m._start_game(QString::fromLatin1(c.mode));
+        EXPECT_EQ(rig.m.network->finishing, c.finishes) << c.name;
+    }
+}

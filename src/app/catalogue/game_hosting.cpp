@@ -3,6 +3,7 @@
 #include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_screen.h"
 #include "app/ui/modal.h"
+#include "online/network_client.h"
 #include "tic/tic_experience.h"
 
 #include <QApplication>
@@ -90,8 +91,10 @@ GameScreen *Main::hosted_screen() const
 
 void Main::_start_game(const QString &mode)
 {
-    // Invitation flows and online rooms are dropped here once the friends page and
-    // network client exist.
+    // A game at the device ends any online room, also one only saved or still being made.
+    if (mode != QLatin1String("online") && network &&
+        (!network->room.empty() || network->has_saved_room || !network->pending.empty()))
+        network->finish_room();
     if (tic && tic->active())
         tic->save();
     game_mode = mode;
