@@ -1,11 +1,12 @@
 #include "app/shell/main_window.h"
-#include "online/network_client.h"
-#include "online/network_protocol.h"
 
 #include "app/shell/fonts.h"
 #include "app/ui/icon_art.h"
 #include "app/ui/shell_widgets.h"
+#include "online/network_client.h"
+#include "online/network_protocol.h"
 #include "table/table_toolkit.h"
+#include "tic/tic_experience.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -376,4 +377,29 @@ void Main::_difficulty_selector(QWidget *parent)
                          }});
     }
     segmented(parent, QStringLiteral("DifficultySelector"), segments, 12);
+}
+
+QPushButton *Main::_stats_heading(QWidget *parent, const QString &reset_name, const QString &confirm_text,
+                                  std::function<bool(Main *)> reset_stats)
+{
+    QWidget *heading = _row(parent, 8);
+    QLabel *title = _label(QStringLiteral("Статистика"), 16, false, true);
+    heading->layout()->addWidget(title);
+    static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
+    QPointer<Main> guard(this);
+    QPushButton *reset = _button(QStringLiteral("Сбросить"), [guard, confirm_text, reset_stats] {
+        if (!guard || !guard->tic)
+            return;
+        guard->tic->confirm(QStringLiteral("Сбросить статистику?"), confirm_text, QStringLiteral("Сбросить"),
+                            [guard, reset_stats] {
+                                if (guard && reset_stats(guard))
+                                    guard->_show_page(QStringLiteral("detail"));
+                            });
+    });
+    reset->setObjectName(reset_name);
+    reset->setMinimumHeight(32);
+    reset->setFixedHeight(32);
+    reset->setFont(Fonts::FONT(12));
+    heading->layout()->addWidget(reset);
+    return reset;
 }

@@ -190,6 +190,10 @@ public:
         QString label;
         QString value;
     };
+    // The "Статистика" heading of a detail page with its "Сбросить" button, which asks
+    // first and shows the page again once `reset_stats` has cleared the store.
+    QPushButton *_stats_heading(QWidget *parent, const QString &reset_name, const QString &confirm_text,
+                                std::function<bool(Main *)> reset_stats);
     QWidget *_sudoku_record_card(QWidget *parent, const QString &title, const QString &caption,
                                  const QList<Metric> &metrics, std::function<void()> open = {},
                                  std::function<void()> remove = {});

@@ -132,26 +132,10 @@ void BattleshipDetail::statistics(Main *h)
     if (!any)
         return;
     QWidget *box = section(h, QStringLiteral("BattleshipStats"));
-    QWidget *heading = h->_row(box, 8);
-    QLabel *title = h->_label(QStringLiteral("Статистика"), 16, false, true);
-    heading->layout()->addWidget(title);
-    static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
-    QPointer<Main> guard(h);
-    QPushButton *reset = h->_button(QStringLiteral("Сбросить"), [guard] {
-        if (!guard || !guard->tic)
-            return;
-        guard->tic->confirm(QStringLiteral("Сбросить статистику?"), QStringLiteral("Победы и поражения будут обнулены."),
-                            QStringLiteral("Сбросить"), [guard] {
-                                SeriesStore *s = guard ? store_of(guard) : nullptr;
-                                if (s && s->reset_all())
-                                    guard->_show_page(QStringLiteral("detail"));
-                            });
+    h->_stats_heading(box, QStringLiteral("BattleshipStatsReset"), QStringLiteral("Победы и поражения будут обнулены."), [](Main *m) {
+        SeriesStore *s = store_of(m);
+        return s && s->reset_all();
     });
-    reset->setObjectName(QStringLiteral("BattleshipStatsReset"));
-    reset->setMinimumHeight(32);
-    reset->setFixedHeight(32);
-    reset->setFont(Fonts::FONT(12));
-    heading->layout()->addWidget(reset);
     for (int i = 0; i < 3; ++i)
         if (wins[i] + losses[i] > 0)
             h->_sudoku_record_card(box, QString::fromUtf8(NAMES[i]), QStringLiteral("Сложность"),

@@ -128,26 +128,10 @@ void HockeyDetail::statistics(Main *h)
         return;
     QWidget *box = section(h, QStringLiteral("HockeyStats"));
     QWidget *margin = h->_section_heading(box);
-    QWidget *heading = h->_row(margin, 8);
-    QLabel *title = h->_label(QStringLiteral("Статистика"), 16, false, true);
-    heading->layout()->addWidget(title);
-    static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
-    QPointer<Main> guard(h);
-    QPushButton *reset = h->_button(QStringLiteral("Сбросить"), [guard] {
-        if (!guard || !guard->tic)
-            return;
-        guard->tic->confirm(QStringLiteral("Сбросить статистику?"), QStringLiteral("Незавершённые игры сохранятся."),
-                            QStringLiteral("Сбросить"), [guard] {
-                                SeriesStore *s = guard ? hockey_store(guard) : nullptr;
-                                if (s && s->reset_all())
-                                    guard->_show_page(QStringLiteral("detail"));
-                            });
+    h->_stats_heading(margin, QStringLiteral("HockeyStatsReset"), QStringLiteral("Незавершённые игры сохранятся."), [](Main *m) {
+        SeriesStore *s = hockey_store(m);
+        return s && s->reset_all();
     });
-    reset->setObjectName(QStringLiteral("HockeyStatsReset"));
-    reset->setMinimumHeight(32);
-    reset->setFixedHeight(32);
-    reset->setFont(Fonts::FONT(12));
-    heading->layout()->addWidget(reset);
     for (int i = 0; i < 3; ++i)
         if (wins[i] + losses[i] > 0)
             h->_sudoku_record_card(box, HockeyAI::LABELS[i], QStringLiteral("Сложность"),

@@ -124,26 +124,10 @@ void NufetsDetail::statistics(Main *h)
     if (solved[0] + solved[1] + solved[2] == 0)
         return;
     QWidget *box = section(h, QStringLiteral("NufetsStats"));
-    QWidget *heading = h->_row(box, 8);
-    QLabel *title = h->_label(QStringLiteral("Статистика"), 16, false, true);
-    heading->layout()->addWidget(title);
-    static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
-    QPointer<Main> guard(h);
-    QPushButton *reset = h->_button(QStringLiteral("Сбросить"), [guard] {
-        if (!guard || !guard->tic)
-            return;
-        guard->tic->confirm(QStringLiteral("Сбросить статистику?"), QStringLiteral("Незавершённые игры сохранятся."),
-                            QStringLiteral("Сбросить"), [guard] {
-                                SeriesStore *s = guard ? nufets_store(guard) : nullptr;
-                                if (s && s->reset_all())
-                                    guard->_show_page(QStringLiteral("detail"));
-                            });
+    h->_stats_heading(box, QStringLiteral("NufetsStatsReset"), QStringLiteral("Незавершённые игры сохранятся."), [](Main *m) {
+        SeriesStore *s = nufets_store(m);
+        return s && s->reset_all();
     });
-    reset->setObjectName(QStringLiteral("NufetsStatsReset"));
-    reset->setMinimumHeight(32);
-    reset->setFixedHeight(32);
-    reset->setFont(Fonts::FONT(12));
-    heading->layout()->addWidget(reset);
     for (int i = 0; i < 3; ++i)
         if (solved[i] > 0)
             h->_sudoku_record_card(box, NufetsRules::LEVELS[i], QStringLiteral("Сложность"),

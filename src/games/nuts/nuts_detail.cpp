@@ -182,28 +182,12 @@ void NutsDetail::statistics(Main *h)
     if (total < 1)
         return;
     QWidget *box = section(h, QStringLiteral("NutsStats"));
-    QWidget *heading = h->_row(box, 8);
-    QLabel *title = h->_label(QStringLiteral("Статистика"), 16, false, true);
-    heading->layout()->addWidget(title);
-    static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
-    QPointer<Main> guard(h);
-    QPushButton *reset = h->_button(QStringLiteral("Сбросить"), [guard] {
-        if (!guard || !guard->tic)
-            return;
-        guard->tic->confirm(QStringLiteral("Сбросить статистику?"), QStringLiteral("Незавершённые игры сохранятся."),
-                            QStringLiteral("Сбросить"), [guard] {
-                                NutsStore *s = guard ? nuts_store(guard) : nullptr;
-                                if (s && s->reset_all())
-                                    guard->_show_page(QStringLiteral("detail"));
-                            });
+    QPushButton *reset = h->_stats_heading(box, QStringLiteral("NutsStatsReset"), QStringLiteral("Незавершённые игры сохранятся."), [](Main *m) {
+        NutsStore *s = nuts_store(m);
+        return s && s->reset_all();
     });
-    reset->setObjectName(QStringLiteral("NutsStatsReset"));
-    reset->setMinimumHeight(32);
-    reset->setFixedHeight(32);
-    reset->setFont(Fonts::FONT(12));
     reset->setStyleSheet(QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed { background: transparent;"
                                         " border: none; color: %1; padding: 0 8px; }").arg(h->palette.accent.name()));
-    heading->layout()->addWidget(reset);
     h->_sudoku_record_card(box, QStringLiteral("Гайки и болты"), QStringLiteral("Игра"),
                            {{QStringLiteral("Собрано"), QString::number(total)}});
 }

@@ -96,26 +96,10 @@ void TowerDetail::statistics(Main *h)
     if (summary.value("games", 0) < 1)
         return;
     QWidget *box = section(h, QStringLiteral("TowerStats"));
-    QWidget *heading = h->_row(box, 8);
-    QLabel *title = h->_label(QStringLiteral("Статистика"), 16, false, true);
-    heading->layout()->addWidget(title);
-    static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
-    QPointer<Main> guard(h);
-    QPushButton *reset = h->_button(QStringLiteral("Сбросить"), [guard] {
-        if (!guard || !guard->tic)
-            return;
-        guard->tic->confirm(QStringLiteral("Сбросить статистику?"), QStringLiteral("Незавершённые башни сохранятся."),
-                            QStringLiteral("Сбросить"), [guard] {
-                                TowerStore *s = guard ? tower_store(guard) : nullptr;
-                                if (s && s->reset_all())
-                                    guard->_show_page(QStringLiteral("detail"));
-                            });
+    h->_stats_heading(box, QStringLiteral("TowerStatsReset"), QStringLiteral("Незавершённые башни сохранятся."), [](Main *m) {
+        TowerStore *s = tower_store(m);
+        return s && s->reset_all();
     });
-    reset->setObjectName(QStringLiteral("TowerStatsReset"));
-    reset->setMinimumHeight(32);
-    reset->setFixedHeight(32);
-    reset->setFont(Fonts::FONT(12));
-    heading->layout()->addWidget(reset);
     h->_sudoku_record_card(box, QStringLiteral("Башня"), QStringLiteral("Игра"),
                            {{QStringLiteral("Рекорд"), QString::number(summary.value("best", 0))},
                             {QStringLiteral("Этажей"), QString::number(summary.value("floors", 0))},
