@@ -1,5 +1,7 @@
 #include "table/table_game.h"
 
+#include "app/store/random_id.h"
+
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
 #include "table/checkers_play.h"
@@ -42,9 +44,7 @@ bool notes_key(const QKeyEvent *event)
 
 QString TableGame::new_puzzle_id()
 {
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    return QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
+    return random_hex_id();
 }
 
 void TableGame::_initial()

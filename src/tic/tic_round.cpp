@@ -1,5 +1,7 @@
 #include "tic/tic_round.h"
 
+#include "app/store/random_id.h"
+
 #include <QByteArray>
 #include <QRandomGenerator>
 
@@ -344,7 +346,5 @@ bool TicRound::resume(const json &data, QString *mode, QString *difficulty)
 
 QString TicRound::make_round_id()
 {
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+    return random_hex_id();
 }

@@ -1,5 +1,6 @@
 #include "games/battleship/battleship_game.h"
 
+#include "app/store/random_id.h"
 #include "app/shell/fonts.h"
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
@@ -49,13 +50,6 @@ private:
     QPointer<BattleshipGame> screen_;
     int id_ = 0;
 };
-
-QString new_id()
-{
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
-}
 
 bool holds(const std::vector<int> &list, int cell)
 {
@@ -229,7 +223,7 @@ void BattleshipGame::initial()
     state["starter"] = starter;
     state["turn"] = starter;
     draft = Rules::fleet_of(state["fleets"][0]);
-    puzzle_id = new_id();
+    puzzle_id = random_hex_id();
     selected_ship = 0;
     own = false;
     refresh();

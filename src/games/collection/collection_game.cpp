@@ -1,5 +1,6 @@
 #include "games/collection/collection_game.h"
 
+#include "app/store/random_id.h"
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
 #include "app/ui/modal.h"
@@ -25,13 +26,6 @@ namespace {
 
 const QString kHelpName = QStringLiteral("CollectionHelp");
 const QString kSaveFailed = QStringLiteral("Не удалось сохранить игру. Проверьте свободное место.");
-
-QString new_id()
-{
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
-}
 
 bool card_kind(const QString &kind)
 {
@@ -156,7 +150,7 @@ void CollectionGame::initial()
     selection = json::array();
     typing.clear();
     notice.clear();
-    puzzle_id = new_id();
+    puzzle_id = random_hex_id();
     bot_left = 0.7;
     refresh();
 }

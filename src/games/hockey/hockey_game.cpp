@@ -1,5 +1,6 @@
 #include "games/hockey/hockey_game.h"
 
+#include "app/store/random_id.h"
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
@@ -36,13 +37,6 @@ const QString kHelpText = QStringLiteral(
     "половине. Голубые играют снизу, коралловые — сверху.\n\n"
     "По сети вы всегда играете снизу. Если кто-то вышел или потерял связь, партия ждёт, пока "
     "вернутся оба игрока, а новую сетевую партию должны подтвердить оба.");
-
-QString new_id()
-{
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
-}
 
 Vec lerp(Vec a, Vec b, double t)
 {
@@ -195,7 +189,7 @@ void HockeyGame::initial()
     state = HockeyRules::initial();
     // The match waits for the first touch of a paddle.
     state["paused"] = true;
-    puzzle_id = new_id();
+    puzzle_id = random_hex_id();
     accumulator = 0;
     target = {0.5, 1.43};
     if (board)

@@ -2,6 +2,7 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
+#include "app/store/random_id.h"
 #include "app/store/series_store.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
@@ -40,13 +41,6 @@ const QString kHelpText = QStringLiteral(
 // The info panel keeps its own dark colours in both themes, so its inks are fixed too.
 const QColor kPanelInk(0xf4f8fc);
 const QColor kPanelMuted(0x9fb9c4);
-
-QString new_id()
-{
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
-}
 
 void set_ink(QLabel *label, const QColor &ink)
 {
@@ -222,7 +216,7 @@ void MazeGame::initial()
     MazeRules::Rng rng(QRandomGenerator::system()->generate());
     const int difficulty = host ? Preferences::intValue(host->settings, "maze_difficulty") : 1;
     state = MazeRules::generate(rng, difficulty);
-    puzzle_id = new_id();
+    puzzle_id = random_hex_id();
     refresh();
 }
 

@@ -1,5 +1,6 @@
 #include "games/nufets/nufets_game.h"
 
+#include "app/store/random_id.h"
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
 #include "app/ui/modal.h"
@@ -26,13 +27,6 @@ const QString kHelpName = QStringLiteral("NufetsHelp");
 // The status panel keeps its own dark colours in both themes, so its inks are fixed too.
 const QColor kPanelInk(0xf4f8fc);
 const QColor kPanelMuted(0x9fb9c4);
-
-QString new_id()
-{
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
-}
 
 void set_ink(QLabel *label, const QColor &ink)
 {
@@ -204,7 +198,7 @@ void NufetsGame::initial()
     const int difficulty = host ? Preferences::intValue(host->settings, "nufets_difficulty") : 1;
     state = NufetsRules::generate(rng, difficulty);
     history = json::array();
-    puzzle_id = new_id();
+    puzzle_id = random_hex_id();
     if (board)
         board->reset_motion();
     refresh();

@@ -1,5 +1,6 @@
 #include "games/nuts/nuts_game.h"
 
+#include "app/store/random_id.h"
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
@@ -22,13 +23,6 @@ namespace {
 
 const QColor kPanelInk(0xf4f8fc);
 const QColor kPanelMuted(0x9fb9c4);
-
-QString new_id()
-{
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
-}
 
 void set_ink(QLabel *label, const QColor &ink)
 {
@@ -201,7 +195,7 @@ void NutsGame::initial()
     origin = state;
     history = json::array();
     selected = -1;
-    puzzle_id = new_id();
+    puzzle_id = random_hex_id();
     stamp = now();
     if (board) {
         board->cut();
@@ -380,7 +374,7 @@ void NutsGame::restart_now()
     // Saving the unplayed deal takes back what the id recorded; a game that
     // had ended goes on under a new id instead, so its recorded win stays.
     if (!outcome().isEmpty())
-        puzzle_id = new_id();
+        puzzle_id = random_hex_id();
     state = origin;
     history = json::array();
     selected = -1;

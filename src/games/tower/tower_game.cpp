@@ -2,6 +2,7 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
+#include "app/store/random_id.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "games/tower/tower_board.h"
@@ -43,13 +44,6 @@ const QString kHidePhysics = QStringLiteral("Скрыть физику башн�
 // The info panel keeps its own dark colours in both themes, so its inks are fixed too.
 const QColor kPanelInk(0xf4f8fc);
 const QColor kPanelMuted(0x9fb9c4);
-
-QString new_id()
-{
-    quint32 words[4];
-    QRandomGenerator::system()->fillRange(words);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
-}
 
 void set_ink(QLabel *label, const QColor &ink)
 {
@@ -224,7 +218,7 @@ bool TowerGame::resume()
 void TowerGame::initial()
 {
     state = TowerRules::initial();
-    puzzle_id = new_id();
+    puzzle_id = random_hex_id();
     if (board) {
         board->clear_motion();
         board->sync_camera();
@@ -315,7 +309,7 @@ void TowerGame::reset_game()
                            // tower under a new id, or its first drop would overwrite a
                            // complete result (perhaps the record) with an unfinished one.
                            if (self->lost())
-                               self->puzzle_id = new_id();
+                               self->puzzle_id = random_hex_id();
                            TowerRules::reset(self->state);
                            if (self->board) {
                                self->board->clear_motion();
