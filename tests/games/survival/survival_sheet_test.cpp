@@ -1,0 +1,109 @@
+#include "app/store/app_paths.h"
+#include "games/survival/survival_actions.h"
+#include "games/survival/survival_archer.h"
+#include "games/survival/survival_enemy.h"
+#include "games/survival/survival_mage.h"
+#include "games/survival/survival_sprites.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+
+namespace {
+
+QStringList images_of(const QString &folder)
+{
+    return QDir(AppPaths::asset(folder)).entryList({"*.png"}, QDir::Files);
+}
+
+void expect_every_part_has_an_image(const SpriterPose &motion, const QHash<QString, QImage> &images, const char *who)
+{
+    EXPECT_TRUE(motion.error().isEmpty()) << who;
+    for (const auto &[name, clip] : motion.clips())
+        for (const Pose &frame : clip.frames)
+            for (const PosedPart &p : frame)
+                ASSERT_TRUE(images.contains(p.name)) << who << " " << name.toStdString() << " " << p.name.toStdString();
+}
+
+} // namespace
+
+TEST(SurvivalSheet, ShippedFiguresLoadWithEveryClipAndImage)
+{
+    SurvivalArcher archer;
+    SurvivalMage mage;
+    auto archer_images = SurvivalSprites::load("survival/nuf-ranger-reskin", images_of("survival/nuf-ranger-reskin"));
+    auto mage_images = SurvivalSprites::load("survival/nuf-shaman", images_of("survival/nuf-shaman"));
+    EXPECT_EQ(archer_images.size(), 13);
+    EXPECT_EQ(mage_images.size(), 41);
+    for (const char *clip : {"Idle", "Walking", "Shooting", "Dying"})
+        EXPECT_TRUE(archer.pose().has_clip(clip)) << clip;
+    for (const char *clip : {"Left - Idle", "Left - Walking", "Left - Magic Throw", "Right - Idle", "Right - Walking",
+                             "Right - Magic Throw", "Dying"})
+        EXPECT_TRUE(mage.pose().has_clip(clip)) << clip;
+    expect_every_part_has_an_image(archer.pose(), archer_images, "archer");
+    expect_every_part_has_an_image(mage.pose(), mage_images, "mage");
+    const char *folders[] = {"survival/standard-orc", "survival/standard-goblin", "survival/standard-ogre",
+                             "survival/standard-troll"};
+    for (int kind = 0; kind < 4; ++kind) {
+        Enemy e(kind);
+        auto images = SurvivalSprites::load(folders[kind], images_of(folders[kind]));
+        EXPECT_EQ(images.size(), 10) << kind;
+        EXPECT_GT(e.pixel_scale(), 0) << kind;
+        for (const char *clip : {"Idle", kind == 1 ? "Running" : "Walking", kind == 3 ? "Throwing" : "Slashing"})
+            EXPECT_TRUE(e.pose().has_clip(clip)) << kind << clip;
+        expect_every_part_has_an_image(e.pose(), images, folders[kind]);
+    }
+    // The bow and staff points lie on the figure, in front of and above the ground point.
+    QPointF bow = archer.bow_offset(1, 0, false);
+    EXPECT_GT(bow.x(), 0);
+    EXPECT_LT(bow.y(), -20);
+    EXPECT_LT(archer.bow_offset(-1, 0, false).x(), 0);
+    EXPECT_LT(mage.cast_offset(1, 0, false).y(), -20);
+}
+
+// A contact sheet of every figure in every clip at a few moments, written beside the build.
+TEST(SurvivalSheet, ContactSheet)
+{
+    SurvivalArcher archer;
+    SurvivalMage mage;
+    auto archer_images = SurvivalSprites::load("survival/nuf-ranger-reskin", images_of("survival/nuf-ranger-reskin"));
+    auto mage_images = SurvivalSprites::load("survival/nuf-shaman", images_of("survival/nuf-shaman"));
+    const int cell = 110, columns = 5;
+    QImage sheet(cell * columns, cell * 26, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(58, 92, 52));
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    int row = 0;
+    auto put = [&](const SpriterPose &motion, const QString &clip, const QHash<QString, QImage> &images, double scale,
+                   double ground, const QString &hidden_from, double release) {
+        const double duration = motion.clips().at(clip).duration;
+        for (int c = 0; c < columns; ++c) {
+            double t = duration * c / columns;
+            QTransform root = QTransform::fromScale(scale * 1.6, scale * 1.6)
+                * QTransform::fromTranslate(c * cell + cell / 2.0, row * cell + cell - 12 - ground * scale * 1.6);
+            QString hidden = release >= 0 && t >= release ? hidden_from : QString();
+            SurvivalSprites::draw(painter, motion.sample(clip, t), images, root, Qt::white, hidden);
+        }
+        ++row;
+    };
+    for (const auto &[name, clip] : archer.pose().clips())
+        put(archer.pose(), name, archer_images, SurvivalArcher::PIXEL_SCALE, 0, "Arrow.png",
+            name == "Shooting" ? SurvivalActions::ARCHER_RELEASE : -1);
+    for (const auto &[name, clip] : mage.pose().clips())
+        put(mage.pose(), name, mage_images, SurvivalMage::PIXEL_SCALE, 0, "Magic Orb.png",
+            name.endsWith("Magic Throw") ? SurvivalActions::MAGE_RELEASE : -1);
+    const char *folders[] = {"survival/standard-orc", "survival/standard-goblin", "survival/standard-ogre",
+                             "survival/standard-troll"};
+    for (int kind = 0; kind < 4; ++kind) {
+        Enemy e(kind);
+        auto images = SurvivalSprites::load(folders[kind], images_of(folders[kind]));
+        for (const auto &[name, clip] : e.pose().clips())
+            put(e.pose(), name, images, e.pixel_scale(), e.ground_y(), "Sword.png",
+                kind == 3 && name == "Throwing" ? SurvivalActions::TROLL_RELEASE : -1);
+    }
+    painter.end();
+    EXPECT_LE(row, 26);
+    const QString path = QStringLiteral(NUFAPLAY_BINARY_DIR "/survival-contact-sheet.png");
+    ASSERT_TRUE(sheet.copy(0, 0, sheet.width(), row * cell).save(path));
+}
