@@ -2,6 +2,9 @@
 
 #include "app/store/app_paths.h"
 #include "games/survival/survival_actions.h"
+#include "games/survival/survival_sprites.h"
+
+#include <QDir>
 
 namespace {
 
@@ -11,7 +14,24 @@ bool leg(const QString &name) { return name.endsWith(QLatin1String("Leg.png")); 
 
 SurvivalArcher::SurvivalArcher(SpriterPose motion) : pose_(std::move(motion)) {}
 
-SurvivalArcher::SurvivalArcher() : pose_(SpriterPose::from_file(AppPaths::asset(QString::fromLatin1(MOTION)))) {}
+SurvivalArcher::SurvivalArcher() : pose_(SpriterPose::from_file(AppPaths::asset(QString::fromLatin1(MOTION))))
+{
+    const QString folder = QStringLiteral("survival/nuf-ranger-reskin");
+    images = SurvivalSprites::load(folder, QDir(AppPaths::asset(folder)).entryList({"*.png"}, QDir::Files));
+}
+
+void SurvivalArcher::render(QPainter &canvas, QPointF position, double facing, double time, bool moving,
+                            double attack_age, const QColor &color, bool dead, double windup, double attack_span,
+                            double zoom) const
+{
+    const double action = dead ? -1 : SurvivalActions::archer(attack_age, windup, attack_span);
+    const Pose pose = dead ? pose_.sample(QStringLiteral("Dying"), SurvivalActions::ARCHER_FALLEN)
+                           : composed_pose(time, moving, action);
+    const QTransform root = QTransform::fromScale(facing * PIXEL_SCALE * zoom, PIXEL_SCALE * zoom)
+        * QTransform::fromTranslate(position.x(), position.y());
+    SurvivalSprites::draw(canvas, pose, images, root, color,
+                          action >= SurvivalActions::ARCHER_RELEASE ? QStringLiteral("Arrow.png") : QString());
+}
 
 Pose SurvivalArcher::composed_pose(double time, bool moving, double shooting_time) const
 {

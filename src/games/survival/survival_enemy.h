@@ -2,7 +2,15 @@
 
 #include "games/survival/spriter_pose.h"
 
+#include <QHash>
+#include <QImage>
+#include <QPointF>
+
+#include <nlohmann/json.hpp>
+
 #include <array>
+
+class QPainter;
 
 // The figure of one enemy kind (0 orc, 1 goblin, 2 ogre, 3 troll), sized so that
 // every kind stands a fixed number of screen pixels tall whatever its file's units.
@@ -23,7 +31,11 @@ public:
     double ground_y() const { return pose_.ground_y(); }
     double height() const { return BASE_HEIGHT * SIZE_FACTORS[size_t(kind_)]; }
     Pose composed_pose(double time, bool moving, double attack_time = -1) const;
+    // Draws the enemy with its ground line on `position`; `actor` gives `facing`, `time`,
+    // `hold` (moving while above 0), `attack_age` and `windup`.
+    void render(QPainter &canvas, QPointF position, const nlohmann::json &actor, double zoom = 1) const;
     const SpriterPose &pose() const { return pose_; }
+    QHash<QString, QImage> images; // empty for a figure made from a given motion
 
 private:
     int kind_;

@@ -2,6 +2,10 @@
 
 #include "app/store/app_paths.h"
 #include "games/survival/survival_actions.h"
+#include "games/survival/survival_sprites.h"
+
+#include <QDir>
+#include <QPainter>
 
 namespace {
 
@@ -14,7 +18,33 @@ bool leg(const QString &name)
 
 SurvivalMage::SurvivalMage(SpriterPose motion) : pose_(std::move(motion)) {}
 
-SurvivalMage::SurvivalMage() : pose_(SpriterPose::from_file(AppPaths::asset(QString::fromLatin1(MOTION)))) {}
+SurvivalMage::SurvivalMage() : pose_(SpriterPose::from_file(AppPaths::asset(QString::fromLatin1(MOTION))))
+{
+    const QString folder = QStringLiteral("survival/nuf-shaman");
+    images = SurvivalSprites::load(folder, QDir(AppPaths::asset(folder)).entryList({"*.png"}, QDir::Files));
+}
+
+void SurvivalMage::render(QPainter &canvas, QPointF position, double facing, double time, bool moving,
+                          double attack_age, const QColor &color, bool dead, double windup, double span,
+                          double zoom) const
+{
+    const double action = dead ? -1 : SurvivalActions::mage(attack_age, windup, span);
+    const Pose pose = dead ? pose_.sample(QStringLiteral("Dying"), SurvivalActions::MAGE_FALLEN)
+                           : composed_pose(facing, time, moving, action);
+    const QTransform root = QTransform::fromScale(PIXEL_SCALE * zoom, PIXEL_SCALE * zoom)
+        * QTransform::fromTranslate(position.x(), position.y());
+    SurvivalSprites::draw(canvas, pose, images, root, color,
+                          action >= SurvivalActions::MAGE_RELEASE ? QStringLiteral("Magic Orb.png") : QString());
+}
+
+void SurvivalMage::render_projectile(QPainter &canvas, QPointF at, double zoom) const
+{
+    auto orb = images.constFind(QStringLiteral("Magic Orb.png"));
+    if (orb == images.constEnd())
+        return;
+    const double side = 18 * zoom;
+    canvas.drawImage(QRectF(at.x() - side / 2, at.y() - side / 2, side, side), *orb);
+}
 
 QString SurvivalMage::direction(double facing)
 {

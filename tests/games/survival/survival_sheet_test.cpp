@@ -107,3 +107,52 @@ TEST(SurvivalSheet, ContactSheet)
     const QString path = QStringLiteral(NUFAPLAY_BINARY_DIR "/survival-contact-sheet.png");
     ASSERT_TRUE(sheet.copy(0, 0, sheet.width(), row * cell).save(path));
 }
+
+namespace {
+
+// The columns of `image` that hold any opaque pixel, as [first, last].
+std::pair<int, int> span(const QImage &image)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+template <typename Draw>
+QImage canvas(Draw draw)
+{
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    draw(p);
+    EXPECT_TRUE(p.transform().isIdentity()) << "the canvas transform is reset";
+    return image;
+}
+
+} // namespace
+
+TEST(SurvivalSheet, FiguresMirrorWithTheirFacingAndStandOnTheirPoint)
+{
+    SurvivalArcher archer;
+    auto right = span(canvas([&](QPainter &p) { archer.render(p, {100, 150}, 1, 0, false, -1); }));
+    auto left = span(canvas([&](QPainter &p) { archer.render(p, {100, 150}, -1, 0, false, -1); }));
+    ASSERT_GE(right.first, 0);
+    EXPECT_NEAR(right.first + right.second + left.first + left.second, 4 * 100, 3) << "a mirror image about x 100";
+    Enemy troll(3);
+    QImage holding = canvas([&](QPainter &p) { troll.render(p, {100, 150}, {{"attack_age", -1}, {"windup", 0.9}}); });
+    QImage thrown = canvas([&](QPainter &p) { troll.render(p, {100, 150}, {{"attack_age", 0.01}}); });
+    EXPECT_NE(holding, thrown);
+    for (int x = 0; x < 200; ++x)
+        EXPECT_EQ(qAlpha(holding.pixel(x, 160)), 0) << "nothing below the ground line";
+    SurvivalMage mage;
+    QImage orb = canvas([&](QPainter &p) { mage.render_projectile(p, {50, 50}); });
+    EXPECT_GT(qAlpha(orb.pixel(50, 50)), 0);
+    EXPECT_EQ(qAlpha(orb.pixel(50, 62)), 0);
+}
