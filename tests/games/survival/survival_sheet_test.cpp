@@ -156,3 +156,29 @@ TEST(SurvivalSheet, FiguresMirrorWithTheirFacingAndStandOnTheirPoint)
     EXPECT_GT(qAlpha(orb.pixel(50, 50)), 0);
     EXPECT_EQ(qAlpha(orb.pixel(50, 62)), 0);
 }
+
+// Every ground tile and detail loads at 256 px; they are laid out on a sheet beside the build.
+TEST(SurvivalSheet, TerrainTiles)
+{
+    QStringList names;
+    for (int k = 1; k <= 4; ++k)
+        names << QString("tiles-256/grass-%1.png").arg(k, 2, 10, QChar('0'))
+              << QString("tiles-256/grass-stones-%1.png").arg(k, 2, 10, QChar('0'));
+    for (const char *rim : {"edge-n", "edge-e", "edge-s", "edge-w", "outer-ne", "outer-se", "outer-sw", "outer-nw"})
+        names << QString("tiles-256/%1.png").arg(rim);
+    for (int k = 1; k <= 8; ++k)
+        names << QString("details-256/tuft-%1.png").arg(k, 2, 10, QChar('0'))
+              << QString("details-256/stones-%1.png").arg(k, 2, 10, QChar('0'));
+    ASSERT_EQ(names.size(), 32);
+    QImage sheet(8 * 128, 4 * 128, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(200, 200, 200));
+    QPainter p(&sheet);
+    for (int k = 0; k < names.size(); ++k) {
+        QImage tile(AppPaths::asset("survival/terrain-grass-void/" + names[k]));
+        ASSERT_FALSE(tile.isNull()) << names[k].toStdString();
+        EXPECT_EQ(tile.size(), QSize(256, 256)) << names[k].toStdString();
+        p.drawImage(QRect(k % 8 * 128, k / 8 * 128, 128, 128), tile);
+    }
+    p.end();
+    ASSERT_TRUE(sheet.save(QStringLiteral(NUFAPLAY_BINARY_DIR "/survival-terrain-sheet.png")));
+}
