@@ -123,7 +123,9 @@ bool SeriesStore::save_game(const std::string &id, const json &data)
         return false;
     if (stored == text)
         return true;
-    return db.transaction([&](SQLite::Database &) { return _upsert_game(id, data) && _trim_games(); });
+    // The text made above is the one stored: a long game's record is large, so it is
+    // not made a second time.
+    return db.transaction([&](SQLite::Database &) { return run(kUpsert, {id, *text}) && _trim_games(); });
 }
 
 bool SeriesStore::_remove_empty_games()
@@ -164,6 +166,11 @@ bool SeriesStore::trim_now()
     if (!db.ready())
         return false;
     try {
+        // With no more rows than places nothing can be surplus, and the rows need not be
+        // read: after every move of a long game that would parse each saved record.
+        if (SQLite::Statement count(*db.db(), "SELECT COUNT(*) FROM progress");
+            count.executeStep() && count.getColumn(0).getInt64() <= kMaxSavedGames)
+            return true;
         std::vector<long long> surplus;
         {
             SQLite::Statement q(*db.db(), kRowsNewestFirst);
