@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,8 +25,10 @@ struct LiveClient {
                              current = t.get();
                              return t;
                          }};
+    QStringList refusals;   // every code the client reported, for the failure messages
     explicit LiveClient(quint16 port)
     {
+        QObject::connect(&client, &NetworkClient::failed, [this](const QString &code) { refusals << code; });
         client.endpoint = QStringLiteral("ws://127.0.0.1:%1/net/v1/ws").arg(port);
         client.initialize(QStringLiteral(":memory:"));
     }
@@ -81,10 +84,15 @@ TEST(NetworkEndToEnd, TwoClientsPlayRoundsReconnectAndMeetASecondConnection)
     EXPECT_EQ(two.client.room["state"]["outcome"], "X");
     EXPECT_EQ(two.client.room["scores"]["X"], 1);
 
+    // Readiness counts against the state its sender saw: O says it only once its client
+    // has X's readiness, as a player would see it on the screen before pressing.
     one.client.command("ready");
-    ASSERT_TRUE(pump({&one, &two}, [&] { return one.client.pending.empty(); }));
+    ASSERT_TRUE(pump({&one, &two}, [&] {
+        return one.client.pending.empty() && revision(one.client) == revision(two.client);
+    }));
     two.client.command("ready");
-    ASSERT_TRUE(pump({&one, &two}, [&] { return one.client.room.value("round", 0) == 2 && two.client.pending.empty(); }));
+    ASSERT_TRUE(pump({&one, &two}, [&] { return one.client.room.value("round", 0) == 2 && two.client.pending.empty(); }))
+        << two.refusals.join(u' ').toStdString();
     EXPECT_EQ(one.client.room["state"]["turn"], 2);
 
     // The second round: O opens, and its connection drops right after the move reached

@@ -89,7 +89,9 @@ TEST_F(GameSocketLoad, TwoHundredClientsPlayARoundEachWithNoLostOrDoubledMove)
             ASSERT_EQ(answers[2 * r + step % 2]["type"], "ack") << "room " << r << " step " << step;
     }
     for (int r = 0; r < ROOMS; ++r) {
-        const json a = peers[2 * r]->latest_room(), b = peers[2 * r + 1]->latest_room();
+        // The mover's answer says nothing of when the other socket reads its copy.
+        const json a = peers[2 * r]->latest_room();
+        const json b = peers[2 * r + 1]->room_at(a.value("revision", 0LL));
         EXPECT_EQ(a["state"]["board"], json::array({"X", "X", "X", "O", "O", "", "", "", ""})) << r;
         EXPECT_EQ(a["state"]["outcome"], "X");
         EXPECT_EQ(a["scores"]["X"], 1) << "counted once";

@@ -101,6 +101,22 @@ public:
             room = s["room"];
         return room;
     }
+    // The newest room pushed once one of at least `revision` has come: another member's
+    // answer can arrive before this socket's copy of the same change.
+    nlohmann::json room_at(long long revision, int ms = 5000)
+    {
+        QDeadlineTimer d(ms);
+        nlohmann::json room = nullptr;
+        for (;;) {
+            for (nlohmann::json s = next("state", 0); !s.is_null(); s = next("state", 0))
+                room = s["room"];
+            if ((room.is_object() && room.value("revision", -1LL) >= revision) || d.hasExpired())
+                return room;
+            if (socket.state() == QAbstractSocket::UnconnectedState)
+                return room;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
+    }
     bool wait_closed(int ms = 5000)
     {
         QDeadlineTimer d(ms);
