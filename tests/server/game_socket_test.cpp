@@ -19,8 +19,8 @@ protected:
         EXPECT_EQ(a.command("create", {{"game", "tic"}, {"visibility", visibility}, {"options", options}})["type"], "ack");
         const json waiting = a.latest_room();
         EXPECT_EQ(b.command("join", {{"invite", waiting["invite"]}})["type"], "ack");
-        b.latest_room();
-        return a.latest_room();
+        // The creator's copy of the join travels on its own socket and may come after b's ack.
+        return a.room_at(b.latest_room().value("revision", 0LL));
     }
     static json play(SocketPeer &p, json &room, int cell)
     {
@@ -63,7 +63,7 @@ TEST_F(GameSocketTest, CreateAndJoinByCodeGiveEachMemberItsSeat)
     for (char &c : lower)
         c = char(std::tolower(c));
     ASSERT_EQ(b.command("join", {{"invite", lower}})["type"], "ack");
-    const json seen_b = b.latest_room(), seen_a = a.latest_room();
+    const json seen_b = b.latest_room(), seen_a = a.room_at(seen_b.value("revision", 0LL));
     EXPECT_EQ(seen_b["yourSeat"], 2);
     EXPECT_EQ(seen_a["yourSeat"], 1);
     EXPECT_EQ(seen_a["status"], "playing");
