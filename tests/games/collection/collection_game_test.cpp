@@ -367,14 +367,24 @@ TEST(CollectionGame, EveryFailedSaveOfARunningGameIsReported)
 
 TEST(CollectionGame, PressesDuringASlideAreIgnored)
 {
-    CollectionWindow w("durak", QSize(402, 860), {}, true);
-    ASSERT_TRUE(w.click("Mode_solo"));
-    CollectionGame *g = w.game();
-    while (g->state["turn"] != 0)
-        g->tick(1);
-    g->board->advance(1);
-    const json move = CollectionAi::choose(g->state);
+    // The deal is random: a defender who cannot beat the card would take instead of
+    // playing one, so deals are drawn until the player's move slides a card.
+    std::unique_ptr<CollectionWindow> window;
+    CollectionGame *g = nullptr;
+    json move;
+    for (int deal = 0; deal < 50; ++deal) {
+        window = std::make_unique<CollectionWindow>("durak", QSize(402, 860), QStringList{}, true);
+        ASSERT_TRUE(window->click("Mode_solo"));
+        g = window->game();
+        while (g->state["turn"] != 0)
+            g->tick(1);
+        g->board->advance(1);
+        move = CollectionAi::choose(g->state);
+        if (move["kind"] == (g->state["defender"] == 0 ? "defend" : "attack"))
+            break;
+    }
     ASSERT_EQ(move["kind"], g->state["defender"] == 0 ? "defend" : "attack");
+    CollectionWindow &w = *window;
     ASSERT_TRUE(click_move(w, move));
     EXPECT_LT(g->board->move_progress, 1);
     g->state["turn"] = 0;   // even were it the player's turn again
