@@ -1,5 +1,6 @@
 #include "app/ui/shell_widgets.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,4 +93,11 @@ void CoverImage::paintEvent(QPaintEvent *)
     }
     QPainter p(this);
     p.drawPixmap((width() - scaled_.width()) / 2, (height() - scaled_.height()) / 2, scaled_);
+}
+
+void set_ink(QLabel *label, const QColor &ink)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, ink);
+    label->setPalette(pal);
 }

@@ -54,3 +54,8 @@ private:
     QImage prescaled_;
     QPixmap scaled_;
 };
+
+class QLabel;
+// Sets a label's text colour through its palette, for panels that keep their own
+// colours in both themes (a style sheet would cascade onto the label's siblings).
+void set_ink(QLabel *label, const QColor &ink);

@@ -25,13 +25,6 @@ namespace {
 const QColor kPanelInk(0xf4f8fc);
 const QColor kPanelMuted(0x9fb9c4);
 
-void set_ink(QLabel *label, const QColor &ink)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, ink);
-    label->setPalette(pal);
-}
-
 int kind_index(const QString &kind)
 {
     for (size_t i = 0; i < CollectionRules::IDS.size(); ++i)

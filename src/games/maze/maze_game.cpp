@@ -42,13 +42,6 @@ const QString kHelpText = QStringLiteral(
 const QColor kPanelInk(0xf4f8fc);
 const QColor kPanelMuted(0x9fb9c4);
 
-void set_ink(QLabel *label, const QColor &ink)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, ink);
-    label->setPalette(pal);
-}
-
 } // namespace
 
 MazeGame::MazeGame(QWidget *parent) : QWidget(parent)

@@ -30,13 +30,6 @@ const QColor kPanelInk(0xf4f8fc);
 const QColor kPanelMuted(0x9fb9c4);
 const QColor kFlagTint(0x00d9f5);
 
-void set_ink(QLabel *label, const QColor &ink)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, ink);
-    label->setPalette(pal);
-}
-
 int64_t count_of(const json &meta, const char *key)
 {
     const auto it = meta.find(key);
