@@ -403,3 +403,10 @@ QPushButton *Main::_stats_heading(QWidget *parent, const QString &reset_name, co
     heading->layout()->addWidget(reset);
     return reset;
 }
+
+QWidget *Main::_section(const QString &name)
+{
+    QWidget *box = _vbox(content, 8);
+    box->setObjectName(name);
+    return box;
+}

@@ -190,6 +190,8 @@ public:
         QString label;
         QString value;
     };
+    // A named column of the detail page (saved games, statistics), appended to `content`.
+    QWidget *_section(const QString &name);
     // The "Статистика" heading of a detail page with its "Сбросить" button, which asks
     // first and shows the page again once `reset_stats` has cleared the store.
     QPushButton *_stats_heading(QWidget *parent, const QString &reset_name, const QString &confirm_text,

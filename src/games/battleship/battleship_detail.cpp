@@ -25,13 +25,6 @@ SeriesStore *store_of(Main *h)
     return h->series_store("battleship_store");
 }
 
-QWidget *section(Main *h, const QString &name)
-{
-    QWidget *box = h->_vbox(h->content, 8);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 const char *BattleshipDetail::level_name(const std::string &key)
@@ -77,7 +70,7 @@ void BattleshipDetail::saved_games(Main *h)
     const json games = store ? store->saved_games() : json::array();
     if (games.empty())
         return;
-    QWidget *box = section(h, QStringLiteral("BattleshipSaved"));
+    QWidget *box = h->_section(QStringLiteral("BattleshipSaved"));
     box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
     QPointer<Main> guard(h);
     for (const json &game : games) {
@@ -131,7 +124,7 @@ void BattleshipDetail::statistics(Main *h)
     }
     if (!any)
         return;
-    QWidget *box = section(h, QStringLiteral("BattleshipStats"));
+    QWidget *box = h->_section(QStringLiteral("BattleshipStats"));
     h->_stats_heading(box, QStringLiteral("BattleshipStatsReset"), QStringLiteral("Победы и поражения будут обнулены."), [](Main *m) {
         SeriesStore *s = store_of(m);
         return s && s->reset_all();

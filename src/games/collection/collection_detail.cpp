@@ -43,13 +43,6 @@ int stored_actions(const json &game)
     return actions.is_number() ? int(std::clamp(actions.get<double>(), 0.0, 1e9)) : 0;
 }
 
-QWidget *section(Main *h, const QString &name)
-{
-    QWidget *box = h->_vbox(h->content, 8);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 void CollectionDetail::build(Main *h)
@@ -109,7 +102,7 @@ void CollectionDetail::saved_games(Main *h, const QString &kind)
     const json games = store ? store->saved_games() : json::array();
     if (games.empty())
         return;
-    QWidget *box = section(h, QStringLiteral("CollectionSaved"));
+    QWidget *box = h->_section(QStringLiteral("CollectionSaved"));
     QWidget *heading = h->_section_heading(box);
     heading->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
     QPointer<Main> guard(h);
@@ -149,7 +142,7 @@ void CollectionDetail::statistics(Main *h, const QString &kind)
     const int won = counts.value("X", 0), lost = counts.value("O", 0), drawn = counts.value("draw", 0);
     if (won + lost + drawn == 0)
         return;
-    QWidget *box = section(h, QStringLiteral("CollectionStats"));
+    QWidget *box = h->_section(QStringLiteral("CollectionStats"));
     QWidget *margin = h->_section_heading(box);
     QWidget *heading = h->_row(margin, 8);
     QLabel *title = h->_label(QStringLiteral("Статистика"), 16, false, true);

@@ -29,13 +29,6 @@ int stored_int(const json &value, int low, int high, int fallback)
     return value.is_number() ? int(std::clamp(value.get<double>(), double(low), double(high))) : fallback;
 }
 
-QWidget *section(Main *h, const QString &name)
-{
-    QWidget *box = h->_vbox(h->content, 8);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 void HockeyDetail::build(Main *h)
@@ -72,7 +65,7 @@ void HockeyDetail::saved_games(Main *h)
     const json games = store ? store->saved_games() : json::array();
     if (games.empty())
         return;
-    QWidget *box = section(h, QStringLiteral("HockeySaved"));
+    QWidget *box = h->_section(QStringLiteral("HockeySaved"));
     box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
     QPointer<Main> guard(h);
     for (const json &game : games) {
@@ -126,7 +119,7 @@ void HockeyDetail::statistics(Main *h)
     losses[1] += legacy.value("O", 0);
     if (wins[0] + wins[1] + wins[2] + losses[0] + losses[1] + losses[2] == 0)
         return;
-    QWidget *box = section(h, QStringLiteral("HockeyStats"));
+    QWidget *box = h->_section(QStringLiteral("HockeyStats"));
     QWidget *margin = h->_section_heading(box);
     h->_stats_heading(margin, QStringLiteral("HockeyStatsReset"), QStringLiteral("Незавершённые игры сохранятся."), [](Main *m) {
         SeriesStore *s = hockey_store(m);

@@ -42,13 +42,6 @@ int stored_moves(const json &game)
     return moves.is_number() ? int(std::clamp(moves.get<double>(), 0.0, 1e9)) : 0;
 }
 
-QWidget *section(Main *h, const QString &name)
-{
-    QWidget *box = h->_vbox(h->content, 8);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 void MazeDetail::build(Main *h)
@@ -82,7 +75,7 @@ void MazeDetail::saved_games(Main *h)
     const json games = store ? store->saved_games() : json::array();
     if (games.empty())
         return;
-    QWidget *box = section(h, QStringLiteral("MazeSaved"));
+    QWidget *box = h->_section(QStringLiteral("MazeSaved"));
     box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
     QPointer<Main> guard(h);
     for (const json &game : games) {
@@ -123,7 +116,7 @@ void MazeDetail::statistics(Main *h)
         solved[i] = store->counts("maze", MazeRules::KEYS[i].toStdString()).value("X", 0);
     if (solved[0] + solved[1] + solved[2] == 0)
         return;
-    QWidget *box = section(h, QStringLiteral("MazeStats"));
+    QWidget *box = h->_section(QStringLiteral("MazeStats"));
     h->_stats_heading(box, QStringLiteral("MazeStatsReset"), QStringLiteral("Незавершённые игры сохранятся."), [](Main *m) {
         SeriesStore *s = maze_store(m);
         return s && s->reset_all();

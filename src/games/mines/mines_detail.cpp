@@ -24,13 +24,6 @@ MinesStore *mines_store(Main *h)
 
 const char *const kLevels[] = {"easy", "normal", "hard"};
 
-QWidget *section(Main *h, const QString &name)
-{
-    QWidget *box = h->_vbox(h->content, 8);
-    box->setObjectName(name);
-    return box;
-}
-
 QString subtitle(const QString &variant, const QString &level)
 {
     if (variant == QLatin1String("infinite"))
@@ -134,7 +127,7 @@ void MinesDetail::saved_games(Main *h)
                 games.push_back(std::move(*checked));
     if (games.empty())
         return;
-    QWidget *box = section(h, QStringLiteral("MinesSaved"));
+    QWidget *box = h->_section(QStringLiteral("MinesSaved"));
     QWidget *heading = h->_section_heading(box);
     heading->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
     QPointer<Main> guard(h);
@@ -174,7 +167,7 @@ void MinesDetail::statistics(Main *h)
     MinesStore *store = mines_store(h);
     if (!store)
         return;
-    QWidget *box = section(h, QStringLiteral("MinesStats"));
+    QWidget *box = h->_section(QStringLiteral("MinesStats"));
     QWidget *heading = h->_row(box, 8);
     QLabel *title = h->_label(QStringLiteral("Статистика"), 16, false, true);
     heading->layout()->addWidget(title);

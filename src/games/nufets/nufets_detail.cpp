@@ -42,13 +42,6 @@ int stored_seated(const json &game)
     return next.is_number() ? int(std::clamp(next.get<double>(), 0.0, 6.0)) : 0;
 }
 
-QWidget *section(Main *h, const QString &name)
-{
-    QWidget *box = h->_vbox(h->content, 8);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 void NufetsDetail::build(Main *h)
@@ -82,7 +75,7 @@ void NufetsDetail::saved_games(Main *h)
     const json games = store ? store->saved_games() : json::array();
     if (games.empty())
         return;
-    QWidget *box = section(h, QStringLiteral("NufetsSaved"));
+    QWidget *box = h->_section(QStringLiteral("NufetsSaved"));
     box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
     QPointer<Main> guard(h);
     for (const json &game : games) {
@@ -123,7 +116,7 @@ void NufetsDetail::statistics(Main *h)
         solved[i] = store->counts("nufets", NufetsRules::KEYS[i].toStdString()).value("X", 0);
     if (solved[0] + solved[1] + solved[2] == 0)
         return;
-    QWidget *box = section(h, QStringLiteral("NufetsStats"));
+    QWidget *box = h->_section(QStringLiteral("NufetsStats"));
     h->_stats_heading(box, QStringLiteral("NufetsStatsReset"), QStringLiteral("Незавершённые игры сохранятся."), [](Main *m) {
         SeriesStore *s = nufets_store(m);
         return s && s->reset_all();

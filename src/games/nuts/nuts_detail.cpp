@@ -21,13 +21,6 @@ NutsStore *nuts_store(Main *h)
     return h ? dynamic_cast<NutsStore *>(h->store("nuts_store")) : nullptr;
 }
 
-QWidget *section(Main *h, const QString &name)
-{
-    QWidget *box = h->_vbox(h->content, 8);
-    box->setObjectName(name);
-    return box;
-}
-
 QString limits_caption(int mode, int bolts, int difficulty)
 {
     const NutsRules::Limits lim = NutsRules::limits(bolts, difficulty);
@@ -144,7 +137,7 @@ void NutsDetail::saved_games(Main *h)
         if (!state)
             continue;
         if (!box) {
-            box = section(h, QStringLiteral("NutsSaved"));
+            box = h->_section(QStringLiteral("NutsSaved"));
             box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
         }
         const QString id = QString::fromStdString(id_value.get<std::string>());
@@ -181,7 +174,7 @@ void NutsDetail::statistics(Main *h)
     const int total = store ? store->total() : 0;
     if (total < 1)
         return;
-    QWidget *box = section(h, QStringLiteral("NutsStats"));
+    QWidget *box = h->_section(QStringLiteral("NutsStats"));
     QPushButton *reset = h->_stats_heading(box, QStringLiteral("NutsStatsReset"), QStringLiteral("Незавершённые игры сохранятся."), [](Main *m) {
         NutsStore *s = nuts_store(m);
         return s && s->reset_all();

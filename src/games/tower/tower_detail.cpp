@@ -21,13 +21,6 @@ TowerStore *tower_store(Main *h)
     return h ? dynamic_cast<TowerStore *>(h->store("tower_store")) : nullptr;
 }
 
-QWidget *section(Main *h, const QString &name)
-{
-    QWidget *box = h->_vbox(h->content, 8);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 void TowerDetail::build(Main *h)
@@ -61,7 +54,7 @@ void TowerDetail::saved_games(Main *h)
         if (!tower)
             continue;
         if (!box) {
-            box = section(h, QStringLiteral("TowerSaved"));
+            box = h->_section(QStringLiteral("TowerSaved"));
             box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
         }
         const QString id = QString::fromStdString(id_value.get<std::string>());
@@ -95,7 +88,7 @@ void TowerDetail::statistics(Main *h)
     const json summary = store->summary();
     if (summary.value("games", 0) < 1)
         return;
-    QWidget *box = section(h, QStringLiteral("TowerStats"));
+    QWidget *box = h->_section(QStringLiteral("TowerStats"));
     h->_stats_heading(box, QStringLiteral("TowerStatsReset"), QStringLiteral("Незавершённые башни сохранятся."), [](Main *m) {
         TowerStore *s = tower_store(m);
         return s && s->reset_all();
