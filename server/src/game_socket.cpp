@@ -11,10 +11,54 @@
 using json = nlohmann::json;
 using NetworkProtocol::text_or;
 
-GameSocket::GameSocket(TokenCheck tokens, QObject *parent)
+GameSocket::GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms, QObject *parent)
     : QObject(parent), tokens_(std::move(tokens)),
-      book_([](unsigned n) { return unsigned(QRandomGenerator::system()->bounded(n)); })
+      book_([](unsigned n) { return unsigned(QRandomGenerator::system()->bounded(n)); }, std::move(now_ms))
 {
+    ticker_ = new QTimer(this);
+    ticker_->setTimerType(Qt::PreciseTimer);
+    // The realtime games step at 120 Hz at most; a 4 ms timer keeps their steps even.
+    ticker_->setInterval(4);
+    connect(ticker_, &QTimer::timeout, this, &GameSocket::on_tick);
+}
+
+void GameSocket::keep_ticking()
+{
+    if (book_.has_clocked_rooms()) {
+        if (!ticker_->isActive()) {
+            since_tick_.start();
+            ticker_->start();
+        }
+    } else {
+        ticker_->stop();
+    }
+}
+
+void GameSocket::on_tick()
+{
+    const double seconds = since_tick_.nsecsElapsed() / 1e9;
+    since_tick_.restart();
+    const RoomBook::Tick t = book_.tick(seconds);
+    push_rooms(t.rooms, {});
+    push_snapshots(t.snapshots);
+    if (!t.rooms.empty())
+        keep_ticking();
+}
+
+void GameSocket::push_snapshots(const std::vector<std::string> &rooms)
+{
+    for (const std::string &id : rooms)
+        for (const std::string &key : book_.members(id))
+            if (Connection *c = by_key_.value(QString::fromStdString(key))) {
+                json m = book_.snapshot(key);
+                m["type"] = "rt_state";
+                send(c, m);
+            }
+}
+
+void GameSocket::on_rt_input(Connection *c, const json &m)
+{
+    book_.input(c->key.toStdString(), m);
 }
 
 void GameSocket::adopt(QWebSocket *socket)
@@ -71,6 +115,8 @@ void GameSocket::on_message(Connection *c, const QString &text)
         return on_command(c, m);
     if (type == "account")
         return on_account(c, m);
+    if (type == "rt_input")
+        return on_rt_input(c, m);
     if (type == "presence" || type == "browse") {
         const auto it = m.find("active");
         const bool on = it != m.end() && it->is_boolean() && it->get<bool>();
@@ -147,8 +193,10 @@ void GameSocket::on_command(Connection *c, const json &m)
     // The room first, then the answer: the client sees the state its answer refers to.
     push_rooms(out.rooms, out.keys);
     send(c, answer);
-    if (!out.rooms.empty())
+    if (!out.rooms.empty()) {
         push_open_rooms();
+        keep_ticking();
+    }
 }
 
 void GameSocket::on_account(Connection *c, const json &m)

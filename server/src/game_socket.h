@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <deque>
@@ -29,7 +30,8 @@ public:
     static constexpr int REMEMBERED_ANSWERS = 64;
     static constexpr int CLOSE_ELSEWHERE = 4001;
 
-    GameSocket(TokenCheck tokens, QObject *parent = nullptr);
+    // `now_ms` is the server's clock, handed to the games that keep time.
+    GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms = {}, QObject *parent = nullptr);
     // Takes a socket that asked for an upgrade; refuses any path but the game socket's.
     void adopt(QWebSocket *socket);
 
@@ -53,9 +55,16 @@ private:
     void push_state(const std::string &key);
     void push_open_rooms();
     void update_presence(Connection *c);
+    void on_rt_input(Connection *c, const json &m);
+    // Steps the clocked rooms; runs only while one plays.
+    void on_tick();
+    void keep_ticking();
+    void push_snapshots(const std::vector<std::string> &rooms);
 
     TokenCheck tokens_;
     RoomBook book_;
+    QTimer *ticker_ = nullptr;
+    QElapsedTimer since_tick_;
     std::vector<std::unique_ptr<Connection>> connections_;
     QHash<QString, Connection *> by_key_;
     // Per key: the answers given to its latest command ids, oldest first.

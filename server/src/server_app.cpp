@@ -102,7 +102,8 @@ bool ServerApp::start(QString *error)
     front_->add(QStringLiteral("/api/auth/yandex/finish"), bind(yandex_, &YandexService::finish));
     if (options_.test_interface)
         add_test_interface();
-    game_ = new GameSocket([this](const QString &token) { return accounts_->user_of_token(token); }, this);
+    game_ = new GameSocket([this](const QString &token) { return accounts_->user_of_token(token); },
+                           [this] { return std::int64_t(clock_.now_ms()); }, this);
     front_->on_websocket(QStringLiteral("/net/v1/ws"), [this](QWebSocket *socket) { game_->adopt(socket); });
 
     QSslConfiguration tls;

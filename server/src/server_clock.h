@@ -6,6 +6,7 @@
 class ServerClock {
 public:
     qint64 now() const { return QDateTime::currentSecsSinceEpoch() + offset_; }
+    qint64 now_ms() const { return QDateTime::currentMSecsSinceEpoch() + offset_ * 1000; }
     void advance(qint64 seconds) { offset_ += seconds; }
 
 private:

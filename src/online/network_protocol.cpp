@@ -1,5 +1,7 @@
 #include "online/network_protocol.h"
 
+#include "online/room_game_protocol.h"
+
 #include <array>
 #include <cmath>
 #include <limits>
@@ -85,7 +87,7 @@ bool online_game(std::string_view id)
 
 bool hosted_game(std::string_view id)
 {
-    return id == "tic";
+    return RoomGames::find(id) != nullptr;
 }
 
 bool valid_invite(std::string_view code)

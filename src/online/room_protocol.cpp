@@ -1,13 +1,24 @@
 #include "online/room_protocol.h"
 
 #include "online/network_protocol.h"
-#include "online/tic_room_protocol.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 
 using json = nlohmann::json;
 using NetworkProtocol::integer_or;
 using NetworkProtocol::text_or;
 
-RoomBook::RoomBook(std::function<unsigned(unsigned)> random) : random_(std::move(random)) {}
+RoomBook::RoomBook(std::function<unsigned(unsigned)> random, std::function<std::int64_t()> now_ms)
+    : random_(std::move(random))
+{
+    context_.random = random_;
+    context_.now_ms = now_ms ? std::move(now_ms) : [] {
+        return std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch()).count());
+    };
+}
 
 RoomBook::Member *RoomBook::member(Room &room, const std::string &key)
 {
@@ -63,14 +74,19 @@ RoomBook::Outcome RoomBook::command(const std::string &key, const json &message)
         return leave(key, room);
     if (action == "close")
         return close(room);
-    // Moves and readiness only count against the state the member saw.
-    if (integer_or(message, "revision", -1) != room.revision)
-        return {"STALE-STATE", {}, {key}};
-    if (action == "move")
-        return move(key, room, payload);
-    if (action == "ready")
+    if (action.empty() || action == "create" || action == "join")
+        return {"UNKNOWN-ACTION", {}, {}};
+    // Moves and readiness only count against the state the member saw, unless the game
+    // lets both seats act at once.
+    const bool stale = integer_or(message, "revision", -1) != room.revision;
+    if (action == "ready") {
+        if (stale)
+            return {"STALE-STATE", {}, {key}};
         return ready(key, room);
-    return {"UNKNOWN-ACTION", {}, {}};
+    }
+    if (stale && room.session->needs_revision(action))
+        return {"STALE-STATE", {}, {key}};
+    return game_command(key, room, action, payload);
 }
 
 RoomBook::Outcome RoomBook::create(const std::string &key, const json &payload)
@@ -79,7 +95,8 @@ RoomBook::Outcome RoomBook::create(const std::string &key, const json &payload)
     if (!NetworkProtocol::online_game(game))
         return {"INPUT-INVALID", {}, {}};
     // Only games whose rules this server applies get rooms.
-    if (!NetworkProtocol::hosted_game(game))
+    const HostedGame *hosted = RoomGames::find(game);
+    if (!hosted)
         return {"GAME-UNSUPPORTED", {}, {}};
     const std::string visibility = text_or(payload, "visibility");
     if (visibility != "public" && visibility != "private")
@@ -96,7 +113,10 @@ RoomBook::Outcome RoomBook::create(const std::string &key, const json &payload)
     room.visibility = visibility;
     room.created = ++created_;
     room.options = options != payload.end() ? *options : json::object();
-    room.scores = {{"X", 0}, {"O", 0}, {"draw", 0}};
+    room.capacity = std::clamp(hosted->capacity(room.options), 1, 8);
+    room.session = hosted->make(room.options, context_);
+    if (!room.session)
+        return {"INPUT-INVALID", {}, {}};
     room.members.push_back({key, 1, online_[key]});
     by_invite_[room.invite] = room.id;
     seat_of_key_[key] = room.id;
@@ -127,13 +147,16 @@ RoomBook::Outcome RoomBook::join(const std::string &key, const json &payload)
     ++room.revision;
     if (int(room.members.size()) == room.capacity && room.status == "waiting") {
         room.status = "playing";
-        room.state = TicRoomProtocol::initial(text_or(room.options, "variant"), room.round);
+        room.clock = 0;
+        room.last_input.clear();
+        room.session->start_round(room.round, room.capacity);
     }
     return {"", {room.id}, {}};
 }
 
 RoomBook::Outcome RoomBook::leave(const std::string &key, Room &room)
 {
+    const int seat = member(room, key)->seat;
     std::erase_if(room.members, [&key](const Member &m) { return m.key == key; });
     seat_of_key_.erase(key);
     if (room.members.empty())
@@ -142,7 +165,7 @@ RoomBook::Outcome RoomBook::leave(const std::string &key, Room &room)
     ++room.revision;
     room.status = "waiting";
     room.ready.clear();
-    room.state = json::object();
+    room.session->seat_left(seat);
     return {"", {room.id}, {key}};
 }
 
@@ -158,13 +181,13 @@ RoomBook::Outcome RoomBook::close(Room &room)
     return out;
 }
 
-RoomBook::Outcome RoomBook::move(const std::string &key, Room &room, const json &payload)
+RoomBook::Outcome RoomBook::game_command(const std::string &key, Room &room, const std::string &action,
+                                        const json &payload)
 {
     if (room.status != "playing")
         return {"NOT-PLAYING", {}, {key}};
     const Member *m = member(room, key);
-    const std::string error = TicRoomProtocol::move(room.state, room.scores, m->seat,
-                                                    payload.contains("cell") ? payload["cell"] : json());
+    const std::string error = room.session->command(m->seat, action, payload);
     if (!error.empty())
         return {error, {}, {key}};
     ++room.revision;
@@ -173,7 +196,7 @@ RoomBook::Outcome RoomBook::move(const std::string &key, Room &room, const json 
 
 RoomBook::Outcome RoomBook::ready(const std::string &key, Room &room)
 {
-    if (room.status != "playing" || text_or(room.state, "outcome").empty())
+    if (room.status != "playing" || !room.session->round_over())
         return {"NOT-FINISHED", {}, {key}};
     room.ready.insert(member(room, key)->seat);
     ++room.revision;
@@ -186,7 +209,82 @@ void RoomBook::start_round(Room &room)
 {
     ++room.round;
     room.ready.clear();
-    room.state = TicRoomProtocol::initial(text_or(room.options, "variant"), room.round);
+    room.clock = 0;
+    room.last_input.clear();
+    room.session->start_round(room.round, room.capacity);
+}
+
+RoomBook::Tick RoomBook::tick(double seconds)
+{
+    Tick out;
+    if (!std::isfinite(seconds) || seconds <= 0)
+        return out;
+    seconds = std::min(seconds, 0.25);
+    for (auto &[id, room] : rooms_) {
+        const double every = room.session->step_seconds();
+        if (room.status != "playing" || every <= 0)
+            continue;
+        room.clock += seconds;
+        bool changed = false, snapshot = false;
+        while (room.clock >= every) {
+            room.clock -= every;
+            const RoomSession::StepResult r = room.session->step();
+            changed = changed || r.room_changed;
+            snapshot = snapshot || r.snapshot;
+        }
+        if (changed) {
+            ++room.revision;
+            out.rooms.push_back(id);
+        }
+        if (snapshot)
+            out.snapshots.push_back(id);
+    }
+    return out;
+}
+
+bool RoomBook::has_clocked_rooms() const
+{
+    return std::any_of(rooms_.begin(), rooms_.end(), [](const auto &entry) {
+        return entry.second.status == "playing" && entry.second.session->step_seconds() > 0;
+    });
+}
+
+bool RoomBook::input(const std::string &key, const json &message)
+{
+    const auto held = seat_of_key_.find(key);
+    if (held == seat_of_key_.end())
+        return false;
+    Room &room = rooms_.at(held->second);
+    if (room.status != "playing" || text_or(message, "room") != room.id
+        || integer_or(message, "round", -1) != room.round)
+        return false;
+    const auto x = message.find("x"), y = message.find("y");
+    if (x == message.end() || y == message.end() || !x->is_number() || !y->is_number())
+        return false;
+    const double xv = x->get<double>(), yv = y->get<double>();
+    if (!std::isfinite(xv) || !std::isfinite(yv))
+        return false;
+    const int seat = member(room, key)->seat;
+    const long long seq = integer_or(message, "seq", -1);
+    const auto last = room.last_input.find(seat);
+    if (seq < 1 || (last != room.last_input.end() && seq <= last->second))
+        return false;   // an older input overtaken on the way is not applied after a newer one
+    room.last_input[seat] = seq;
+    room.session->input(seat, xv, yv);
+    return true;
+}
+
+json RoomBook::snapshot(const std::string &key) const
+{
+    const std::string id = room_of(key);
+    if (id.empty())
+        return nullptr;
+    const Room &room = rooms_.at(id);
+    int seat = 0;
+    for (const Member &m : room.members)
+        if (m.key == key)
+            seat = m.seat;
+    return {{"room", room.id}, {"round", room.round}, {"state", room.session->snapshot_for(seat)}};
 }
 
 std::vector<std::string> RoomBook::set_online(const std::string &key, bool online)
@@ -237,8 +335,9 @@ json RoomBook::view(const std::string &key) const
     return {{"id", room.id},         {"revision", room.revision}, {"round", room.round},
             {"game", room.game},     {"status", room.status},     {"invite", room.invite},
             {"visibility", room.visibility}, {"capacity", room.capacity}, {"members", members},
-            {"yourSeat", seat},      {"ready", ready},            {"state", room.state},
-            {"scores", room.scores}, {"options", room.options}};
+            {"yourSeat", seat},      {"ready", ready},
+            {"state", room.status == "playing" ? room.session->state_for(seat) : json::object()},
+            {"scores", room.session->scores()}, {"options", room.options}};
 }
 
 json RoomBook::open_rooms() const

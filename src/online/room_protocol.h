@@ -5,9 +5,13 @@
 //
 // A member is a device key. A key sits in at most one room, which bounds the rooms a
 // client can hold to one.
+#include "online/room_game_protocol.h"
+
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
@@ -20,7 +24,8 @@ public:
     static constexpr std::size_t MAX_OPTIONS_BYTES = 2048;
 
     // `random(n)` draws a whole number in [0, n); the server passes the system's generator.
-    explicit RoomBook(std::function<unsigned(unsigned)> random);
+    // `now_ms` is the server's clock for the games that keep time (their sessions get both).
+    explicit RoomBook(std::function<unsigned(unsigned)> random, std::function<std::int64_t()> now_ms = {});
 
     struct Outcome {
         std::string error;               // "" when the command was applied
@@ -31,6 +36,21 @@ public:
     Outcome command(const std::string &key, const json &message);
     // Marks the member online or not; the rooms that changed.
     std::vector<std::string> set_online(const std::string &key, bool online);
+
+    // Steps every playing room of a realtime or clocked game by `seconds` of the server's
+    // time (at most a quarter of a second counts, so a stalled server does not race).
+    struct Tick {
+        std::vector<std::string> rooms;       // Rooms to push again (revision went up)
+        std::vector<std::string> snapshots;   // rooms whose members get "rt_state"
+    };
+    Tick tick(double seconds);
+    // Whether any room is stepped by the clock, so the socket keeps its timer running.
+    bool has_clocked_rooms() const;
+    // One "rt_input" of `key` (the whole message); false when it does not apply to the
+    // round its room plays now, or when it is not newer than the key's last one.
+    bool input(const std::string &key, const json &message);
+    // The realtime snapshot `key` is sent: {room, round, state}, null when none.
+    json snapshot(const std::string &key) const;
 
     // The Room as `key` sees it (with its `yourSeat`), or null when it holds none.
     json view(const std::string &key) const;
@@ -53,14 +73,17 @@ private:
         long long revision = 1, round = 1, created = 0;
         std::vector<Member> members;
         std::set<int> ready;
-        json state = json::object(), scores = json::object(), options = json::object();
+        json options = json::object();
+        std::shared_ptr<RoomSession> session;
+        double clock = 0;                     // seconds owed to the session's steps
+        std::map<int, long long> last_input;  // per seat, the newest "rt_input" seq
     };
 
     Outcome create(const std::string &key, const json &payload);
     Outcome join(const std::string &key, const json &payload);
     Outcome leave(const std::string &key, Room &room);
     Outcome close(Room &room);
-    Outcome move(const std::string &key, Room &room, const json &payload);
+    Outcome game_command(const std::string &key, Room &room, const std::string &action, const json &payload);
     Outcome ready(const std::string &key, Room &room);
     void start_round(Room &room);
     std::string fresh_invite();
@@ -68,6 +91,7 @@ private:
     Member *member(Room &room, const std::string &key);
 
     std::function<unsigned(unsigned)> random_;
+    RoomContext context_;
     std::map<std::string, Room> rooms_;                // by id
     std::map<std::string, std::string> by_invite_;     // invite → id
     std::map<std::string, std::string> seat_of_key_;   // key → room id

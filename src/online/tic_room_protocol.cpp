@@ -50,4 +50,36 @@ std::string move(json &state, json &scores, int seat, const json &cell_value)
     return {};
 }
 
+namespace {
+
+class TicSession : public RoomSession {
+public:
+    explicit TicSession(std::string variant) : variant_(std::move(variant)) {}
+    void start_round(long long round, int) override { state_ = initial(variant_, round); }
+    std::string command(int seat, const std::string &action, const json &payload) override
+    {
+        if (action != "move")
+            return "UNKNOWN-ACTION";
+        return move(state_, scores_, seat, payload.contains("cell") ? payload["cell"] : json());
+    }
+    bool round_over() const override { return NetworkProtocol::text_or(state_, "outcome") != ""; }
+    json state_for(int) const override { return state_; }
+    json scores() const override { return scores_; }
+
+private:
+    std::string variant_;
+    json state_ = json::object();
+    json scores_ = {{"X", 0}, {"O", 0}, {"draw", 0}};
+};
+
+} // namespace
+
+HostedGame hosted()
+{
+    return {"tic", [](const json &) { return 2; },
+            [](const json &options, const RoomContext &) -> std::unique_ptr<RoomSession> {
+                return std::make_unique<TicSession>(NetworkProtocol::text_or(options, "variant"));
+            }};
+}
+
 } // namespace TicRoomProtocol
