@@ -6,6 +6,8 @@
 #include "server_log.h"
 
 #include <QRandomGenerator>
+
+#include <algorithm>
 #include <QUrl>
 
 using json = nlohmann::json;
@@ -43,6 +45,22 @@ void GameSocket::on_tick()
     push_snapshots(t.snapshots);
     if (!t.rooms.empty())
         keep_ticking();
+}
+
+void GameSocket::fast_forward(double seconds)
+{
+    std::vector<std::string> rooms, snapshots;
+    for (double left = seconds; left > 1e-9; left -= 0.25) {
+        const RoomBook::Tick t = book_.tick(std::min(left, 0.25));
+        rooms.insert(rooms.end(), t.rooms.begin(), t.rooms.end());
+        snapshots.insert(snapshots.end(), t.snapshots.begin(), t.snapshots.end());
+    }
+    std::sort(rooms.begin(), rooms.end());
+    rooms.erase(std::unique(rooms.begin(), rooms.end()), rooms.end());
+    std::sort(snapshots.begin(), snapshots.end());
+    snapshots.erase(std::unique(snapshots.begin(), snapshots.end()), snapshots.end());
+    push_rooms(rooms, {});
+    push_snapshots(snapshots);
 }
 
 void GameSocket::push_snapshots(const std::vector<std::string> &rooms)

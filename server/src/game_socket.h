@@ -34,6 +34,9 @@ public:
     GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms = {}, QObject *parent = nullptr);
     // Takes a socket that asked for an upgrade; refuses any path but the game socket's.
     void adopt(QWebSocket *socket);
+    // The test interface: steps the clocked rooms by `seconds` at once, in the same
+    // slices the timer uses, and pushes what changed.
+    void fast_forward(double seconds);
 
 private:
     struct Connection {

@@ -149,4 +149,15 @@ void ServerApp::add_test_interface()
             reply->json(200, nlohmann::json::object());
         },
         true);
+    front_->add(
+        QStringLiteral("/test/rooms"),
+        [this](const ApiRequest &r, const Reply::Ptr &reply) {
+            // Runs the clocked rooms ahead, so a test sees a whole run without waiting for it.
+            const auto it = r.body.find("advance");
+            if (it == r.body.end() || !it->is_number() || !(it->get<double>() > 0) || it->get<double>() > 3600)
+                return reply->error(400, "INPUT-INVALID");
+            game_->fast_forward(it->get<double>());
+            reply->json(200, nlohmann::json::object());
+        },
+        true);
 }

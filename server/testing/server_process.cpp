@@ -101,3 +101,8 @@ void ServerProcess::advance_clock(qint64 seconds)
 {
     post(QStringLiteral("/test/clock"), {{"advance", seconds}});
 }
+
+void ServerProcess::advance_rooms(double seconds)
+{
+    post(QStringLiteral("/test/rooms"), {{"advance", seconds}});
+}

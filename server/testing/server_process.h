@@ -32,6 +32,8 @@ public:
     // The newest code sent to `email`, and its challenge id ("" when none).
     std::pair<QString, QString> letter(const QString &email);
     void advance_clock(qint64 seconds);
+    // Steps the realtime and clocked rooms `seconds` ahead at once.
+    void advance_rooms(double seconds);
 
     static QString binary();
 

@@ -45,6 +45,15 @@ public:
     // A seat left: the round is void and the room waits for a player again.
     virtual void seat_left(int seat) { (void)seat; }
 
+    // A game with a lobby of its own (heroes, readiness, a start by the host) has its
+    // state from the room's creation: `start_round(1, capacity)` then, each seat
+    // announced by `seat_joined`, commands and steps while seats are still free, and a
+    // leave that does not void the run.
+    virtual bool lobby() const { return false; }
+    virtual void seat_joined(int seat) { (void)seat; }
+    // The member of a seat came or went (presence, a dropped connection).
+    virtual void seat_online(int seat, bool online) { (void)seat; (void)online; }
+
     // Realtime and clocked games: seconds between steps, 0 for a game that only moves
     // on commands. The server calls `step` that often while the room plays.
     virtual double step_seconds() const { return 0; }

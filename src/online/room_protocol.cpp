@@ -117,6 +117,11 @@ RoomBook::Outcome RoomBook::create(const std::string &key, const json &payload)
     room.session = hosted->make(room.options, context_);
     if (!room.session)
         return {"INPUT-INVALID", {}, {}};
+    if (room.session->lobby()) {
+        room.session->start_round(room.round, room.capacity);
+        room.session->seat_joined(1);
+        room.session->seat_online(1, online_[key]);
+    }
     room.members.push_back({key, 1, online_[key]});
     by_invite_[room.invite] = room.id;
     seat_of_key_[key] = room.id;
@@ -145,11 +150,18 @@ RoomBook::Outcome RoomBook::join(const std::string &key, const json &payload)
     room.members.push_back({key, seat, online_[key]});
     seat_of_key_[key] = room.id;
     ++room.revision;
+    const bool lobby = room.session->lobby();
+    if (lobby) {
+        room.session->seat_joined(seat);
+        room.session->seat_online(seat, online_[key]);
+    }
     if (int(room.members.size()) == room.capacity && room.status == "waiting") {
         room.status = "playing";
-        room.clock = 0;
-        room.last_input.clear();
-        room.session->start_round(room.round, room.capacity);
+        if (!lobby) {
+            room.clock = 0;
+            room.last_input.clear();
+            room.session->start_round(room.round, room.capacity);
+        }
     }
     return {"", {room.id}, {}};
 }
@@ -184,7 +196,7 @@ RoomBook::Outcome RoomBook::close(Room &room)
 RoomBook::Outcome RoomBook::game_command(const std::string &key, Room &room, const std::string &action,
                                         const json &payload)
 {
-    if (room.status != "playing")
+    if (room.status != "playing" && !room.session->lobby())
         return {"NOT-PLAYING", {}, {key}};
     const Member *m = member(room, key);
     const std::string error = room.session->command(m->seat, action, payload);
@@ -222,7 +234,7 @@ RoomBook::Tick RoomBook::tick(double seconds)
     seconds = std::min(seconds, 0.25);
     for (auto &[id, room] : rooms_) {
         const double every = room.session->step_seconds();
-        if (room.status != "playing" || every <= 0)
+        if ((room.status != "playing" && !room.session->lobby()) || every <= 0)
             continue;
         room.clock += seconds;
         bool changed = false, snapshot = false;
@@ -245,7 +257,8 @@ RoomBook::Tick RoomBook::tick(double seconds)
 bool RoomBook::has_clocked_rooms() const
 {
     return std::any_of(rooms_.begin(), rooms_.end(), [](const auto &entry) {
-        return entry.second.status == "playing" && entry.second.session->step_seconds() > 0;
+        return (entry.second.status == "playing" || entry.second.session->lobby())
+               && entry.second.session->step_seconds() > 0;
     });
 }
 
@@ -255,7 +268,7 @@ bool RoomBook::input(const std::string &key, const json &message)
     if (held == seat_of_key_.end())
         return false;
     Room &room = rooms_.at(held->second);
-    if (room.status != "playing" || text_or(message, "room") != room.id
+    if ((room.status != "playing" && !room.session->lobby()) || text_or(message, "room") != room.id
         || integer_or(message, "round", -1) != room.round)
         return false;
     const auto x = message.find("x"), y = message.find("y");
@@ -298,6 +311,7 @@ std::vector<std::string> RoomBook::set_online(const std::string &key, bool onlin
     if (m->online == online)
         return {};
     m->online = online;
+    room.session->seat_online(m->seat, online);
     ++room.revision;
     return {room.id};
 }
@@ -336,7 +350,7 @@ json RoomBook::view(const std::string &key) const
             {"game", room.game},     {"status", room.status},     {"invite", room.invite},
             {"visibility", room.visibility}, {"capacity", room.capacity}, {"members", members},
             {"yourSeat", seat},      {"ready", ready},
-            {"state", room.status == "playing" ? room.session->state_for(seat) : json::object()},
+            {"state", room.status == "playing" || room.session->lobby() ? room.session->state_for(seat) : json::object()},
             {"scores", room.session->scores()}, {"options", room.options}};
 }
 

@@ -22,6 +22,8 @@
 #include "games/nuts/nuts_game.h"
 #include "games/hockey/hockey_detail.h"
 #include "games/hockey/hockey_game.h"
+#include "games/survival/survival_detail.h"
+#include "games/survival/survival_game.h"
 
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
@@ -54,4 +56,7 @@ void Main::register_games()
     detail_builders[QStringLiteral("nuts")] = &NutsDetail::build;
     screen_factories[QStringLiteral("hockey")] = [] { return new HockeyGame; };
     detail_builders[QStringLiteral("hockey")] = &HockeyDetail::build;
+    // Hidden from the catalogue (its entry is not ready): reached by "--game=survival" or a room.
+    screen_factories[QStringLiteral("survival")] = [] { return new SurvivalGame; };
+    detail_builders[QStringLiteral("survival")] = &SurvivalDetail::build;
 }

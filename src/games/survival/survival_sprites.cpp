@@ -3,6 +3,9 @@
 #include "app/store/app_paths.h"
 
 #include <QPainter>
+#include <QVector>
+
+#include <cmath>
 
 namespace {
 
@@ -17,6 +20,27 @@ QImage tinted(const QImage &source, const QColor &tint)
     return out;
 }
 
+// Halvings of a part image, made on first use: a part is drawn from the smallest one
+// still at least as large as it appears, so a frame samples few pixels and a far
+// zoom does not shimmer.
+const QImage &level_for(const QImage &image, double drawn_width)
+{
+    static QHash<qint64, QVector<QImage>> levels;
+    QVector<QImage> &chain = levels[image.cacheKey()];
+    if (chain.isEmpty())
+        chain.push_back(image);
+    int k = 0;
+    while (true) {
+        const QImage &current = chain[k];
+        if (current.width() / 2.0 < drawn_width || current.width() < 8 || current.height() < 8)
+            return chain[k];
+        if (k + 1 >= chain.size())
+            chain.push_back(current.scaled(std::max(1, current.width() / 2), std::max(1, current.height() / 2),
+                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        ++k;
+    }
+}
+
 } // namespace
 
 namespace SurvivalSprites {
@@ -26,8 +50,9 @@ QHash<QString, QImage> load(const QString &folder, const QStringList &names)
     QHash<QString, QImage> images;
     for (const QString &name : names) {
         QImage image(AppPaths::asset(folder + QLatin1Char('/') + name));
+        // Premultiplied once here, so no draw converts the picture again.
         if (!image.isNull())
-            images.insert(name, image);
+            images.insert(name, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
     return images;
 }
@@ -42,9 +67,26 @@ void draw(QPainter &painter, const Pose &pose, const QHash<QString, QImage> &ima
         auto image = images.constFind(p.name);
         if (image == images.constEnd() || p.rect.isEmpty())
             continue;
-        painter.setTransform(SpriterPose::part_transform(p) * p.alignment * root);
+        const QTransform full = SpriterPose::part_transform(p) * p.alignment * root;
+        painter.setTransform(full);
         painter.setOpacity(std::min(1.0, p.alpha));
-        painter.drawImage(p.rect, plain ? *image : tinted(*image, tint));
+        // How wide the part lands on the device, whatever its turn.
+        const double scale = std::sqrt(std::abs(full.determinant())) * painter.device()->devicePixelRatioF();
+        const QImage &source = level_for(*image, p.rect.width() * scale);
+        if (plain) {
+            painter.drawImage(p.rect, source);
+            continue;
+        }
+        // The few tints in use (offline, fallen) are made once per image, not every frame.
+        static QHash<QPair<qint64, QRgb>, QImage> cache;
+        const QPair<qint64, QRgb> key(source.cacheKey(), tint.rgba());
+        auto found = cache.constFind(key);
+        if (found == cache.constEnd()) {
+            if (cache.size() > 512)
+                cache.clear();
+            found = cache.insert(key, tinted(source, tint));
+        }
+        painter.drawImage(p.rect, *found);
     }
     painter.setOpacity(1);
     painter.resetTransform();
