@@ -206,6 +206,8 @@ void play_room(const std::string &kind, int seats)
         ASSERT_EQ(movers, 1) << "exactly one seat is to move";
         ASSERT_LT(moves, 3000) << "the round ends";
     }
+    // Seven cards a hand: nobody runs out in fewer moves than that.
+    EXPECT_GE(moves, 7);
     check_wire(players, kind);
 
     // The decided round stays until every seat is ready; then round 2 is dealt.

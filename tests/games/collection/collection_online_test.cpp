@@ -317,3 +317,18 @@ TEST(CollectionOnline, EachSeatSeesItsOwnHand)
                 QDir(folder).filePath(QStringLiteral("CollectionOnlineDurakSeat%1-%2.png").arg(seat).arg(QString::fromLatin1(theme + 2)))));
         }
 }
+
+// The server holds rooms of the three card games, so their online cards lead to the
+// rooms page; the games played alone have none.
+TEST(CollectionOnline, TheCardGamesOfferTheirOnlineCard)
+{
+    for (const char *kind : {"domino", "uno", "durak"}) {
+        CollectionWindow w(QString::fromLatin1(kind));
+        QPushButton *card = w.button(QStringLiteral("Mode_online"));
+        ASSERT_TRUE(card) << kind;
+        EXPECT_TRUE(card->isEnabled()) << kind;
+        EXPECT_FALSE(w.texts().contains(QStringLiteral("Скоро"))) << kind;
+    }
+    CollectionWindow solo(QStringLiteral("kakuro"));
+    EXPECT_FALSE(solo.button(QStringLiteral("Mode_online")));
+}
