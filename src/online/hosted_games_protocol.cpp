@@ -1,6 +1,7 @@
 #include "online/room_game_protocol.h"
 
 #include "games/survival/survival_room_protocol.h"
+#include "games/collection/collection_room_protocol.h"
 #include "online/tic_room_protocol.h"
 
 // One line per game the server hosts; the program turns on the online cards of exactly
@@ -10,6 +11,9 @@ const std::vector<HostedGame> &RoomGames::all()
     static const std::vector<HostedGame> games = {
         TicRoomProtocol::hosted(),
         SurvivalRoomProtocol::hosted(),
+        CollectionRoomProtocol::domino(),
+        CollectionRoomProtocol::uno(),
+        CollectionRoomProtocol::durak(),
     };
     return games;
 }

@@ -98,14 +98,17 @@ json CollectionAi::choose(const json &s, QRandomGenerator *random)
     if (!s.is_object())
         return nullptr;
     const std::string kind = text_of(s, "kind");
+    // Only the mover's hand is read, so a mirrored online round, whose other hands are
+    // placeholders, gets the same choice as a round at the device.
     if (kind == "domino" || kind == "uno") {
-        const int n = kind == "domino" ? hands_of(s, domino_tile) : hands_of(s, uno_card);
+        const int n = hand_count(s);
         const auto turn = field(s, "turn", 0, n - 1);
-        if (n == 0 || !turn || !running(s, kind.c_str()))
+        if (n == 0 || !turn || !running(s, kind.c_str()) ||
+            !all_of(s["hands"][*turn], kind == "domino" ? domino_tile : uno_card))
             return nullptr;
         return kind == "domino" ? domino_choice(s, *turn) : uno_choice(s, *turn);
     }
-    if (kind == "durak" && durak_players(s) != 0)
+    if (kind == "durak" && durak_shape(s) != 0 && all_of(s["hands"][s["turn"].get<int>()], durak_card))
         return durak_choice(s, s["turn"].get<int>(), source(random));
     return nullptr;
 }

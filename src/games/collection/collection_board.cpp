@@ -270,13 +270,15 @@ void CollectionBoard::opponents(const json &s)
             painter->setBrush(active ? QColor(0x193c49) : QColor(0x192d38));
             painter->drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
         }
-        QString name = QStringLiteral("Соперник %1").arg(i);
+        // Online the boxes name the seats, counted round from the local player's own.
+        const QString name = game && game->online()
+                                 ? QStringLiteral("Игрок %1").arg((i + game->own_seat() - 1) % (n + 1) + 1)
+                                 : QStringLiteral("Соперник %1").arg(i);
         label(QRectF(r.left(), 4, w, 18), name, QColor(0xa9c3cd), 11);
         const double cx = r.center().x();
-        const json &hand = hands[size_t(i)];
-        const int count = s.contains("counts") && s["counts"].is_array() && int(s["counts"].size()) > i
-                              ? s["counts"][size_t(i)].get<int>()
-                              : int(hand.size());
+        // A mirrored round holds one placeholder per card of the other hands, in local
+        // order; the room's `counts` are by seat and would name the wrong player.
+        const int count = hands[size_t(i)].is_array() ? int(hands[size_t(i)].size()) : 0;
         if (kind == "domino") {
             QPainter *keep = painter;
             const size_t at = drawn.size();

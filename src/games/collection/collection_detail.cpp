@@ -60,10 +60,9 @@ void CollectionDetail::build(Main *h)
     h->_mode_card(h->content, QStringLiteral("Новая игра"),
                   card_kind(kind) ? QStringLiteral("Против компьютера") : QStringLiteral("Одиночная игра"),
                   QStringLiteral("user"), QStringLiteral("solo"), true);
-    // Rooms need the network client, which this build does not have yet.
     if (card_kind(kind))
         h->_mode_card(h->content, QStringLiteral("По сети"), QStringLiteral("Открытые и приватные комнаты"),
-                      QStringLiteral("network_players"), QStringLiteral("online"), false, h->network == nullptr);
+                      QStringLiteral("network_players"), QStringLiteral("online"));
     saved_games(h, kind);
     statistics(h, kind);
 }

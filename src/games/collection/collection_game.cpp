@@ -9,6 +9,7 @@
 #include "games/collection/collection_board.h"
 #include "games/collection/collection_rules.h"
 #include "games/collection/collection_saved_rules.h"
+#include "online/network_client.h"
 #include "table/table_toolkit.h"
 #include "tic/tic_experience.h"
 
@@ -19,6 +20,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using nlohmann::json;
 
@@ -67,8 +70,9 @@ bool CollectionGame::busy() const
 
 bool CollectionGame::may_play() const
 {
-    // Online moves wait for the room mirror, which comes with the network client.
-    if (online() || busy() || !state.is_object() || over())
+    if (online())
+        return !busy() && online_can_act();
+    if (busy() || !state.is_object() || over())
         return false;
     return !card_kind(kind) || state.value("turn", 0) == 0;
 }
@@ -85,9 +89,7 @@ void CollectionGame::start()
     helper = std::make_unique<TableToolkit>(host);
     build();
     if (online()) {
-        // The room mirror needs the network client; until it exists an online
-        // screen shows the empty board and waits.
-        update_texts();
+        update_network();
         return;
     }
     if (!resume())
@@ -214,7 +216,10 @@ void CollectionGame::tick(double seconds)
     if (bot_left > 0)
         return;
     if (!CollectionAi::act(state)) {
-        // No legal move for a well-formed state cannot happen; stop rather than spin.
+        // A sound state always offers a move; one that does not is stopped here rather
+        // than tried again on every frame.
+        qWarning("collection: computer player %d of %s finds no action; the computers stop",
+                 state.value("turn", -1), qUtf8Printable(kind));
         timer_.stop();
         return;
     }
@@ -255,6 +260,11 @@ void CollectionGame::choose(const json &tag)
         }
         refresh();
     } else if (what == "place") {
+        if (online()) {
+            if (tag.size() == 2 && tag[1].is_boolean() && selection.size() == 2 && selection[0] == "tile")
+                send_move({{"kind", "play"}, {"index", selection[1]}, {"left", tag[1]}});
+            return;
+        }
         if (tag.size() == 2 && tag[1].is_boolean() && selection.size() == 2 && selection[0] == "tile" &&
             CollectionRules::domino_play(state, 0, selection[1].get<int>(), tag[1].get<bool>())) {
             selection = json::array();
@@ -273,6 +283,13 @@ void CollectionGame::choose(const json &tag)
             refresh();
             return;
         }
+        if (online()) {
+            // The card stays selected until the room's next revision.
+            selection = tag;
+            refresh();
+            send_move({{"kind", "play"}, {"index", i}, {"color", c[0]}});
+            return;
+        }
         selection = json::array();
         if (CollectionRules::uno_play(state, 0, i, c[0].get<int>()))
             completed();
@@ -280,6 +297,18 @@ void CollectionGame::choose(const json &tag)
             refresh();
     } else if (what == "durak_card") {
         const bool defending = state.value("defender", -1) == 0;
+        if (online()) {
+            // The mirror answers for the local hand, so a card the server would refuse
+            // says why here instead of going out.
+            if (defending ? CollectionRules::durak_can_defend(state, 0, i) : CollectionRules::durak_can_attack(state, 0, i)) {
+                send_move({{"kind", defending ? "defend" : "attack"}, {"index", i}});
+                return;
+            }
+            notice = defending ? QStringLiteral("Эта карта не бьёт выбранную атаку")
+                               : QStringLiteral("Эту карту сейчас нельзя подкинуть");
+            refresh();
+            return;
+        }
         const bool ok = defending ? CollectionRules::durak_defend(state, 0, i) : CollectionRules::durak_attack(state, 0, i);
         if (ok) {
             completed();
@@ -323,6 +352,20 @@ void CollectionGame::draw_action()
     if (!may_play())
         return;
     selection = json::array();
+    if (online()) {
+        const json &hand = state["hands"][0];
+        const bool fits = kind == QLatin1String("domino") &&
+                          std::any_of(hand.begin(), hand.end(), [this](const json &t) {
+                              return CollectionRules::domino_can(state, t, true) || CollectionRules::domino_can(state, t, false);
+                          });
+        if (!fits) {
+            send_move({{"kind", "draw"}});
+            return;
+        }
+        notice = QStringLiteral("У вас есть подходящая костяшка");
+        refresh();
+        return;
+    }
     const bool ok = kind == QLatin1String("domino") ? CollectionRules::domino_draw(state, 0)
                                                      : CollectionRules::uno_draw(state, 0);
     if (ok) {
@@ -337,20 +380,38 @@ void CollectionGame::play_colour(int colour)
 {
     if (!may_play() || selection.size() != 2 || selection[0] != "card")
         return;
+    if (online()) {
+        send_move({{"kind", "play"}, {"index", selection[1]}, {"color", colour}});
+        return;
+    }
     if (CollectionRules::uno_play(state, 0, selection[1].get<int>(), colour)) {
         selection = json::array();
         completed();
     }
 }
 
+// Online these two go out whenever their button is enabled; the network client holds
+// them back while it is offline or another command is pending.
 void CollectionGame::durak_pass()
 {
+    if (online()) {
+        if (state.is_object() && !over() && state.value("turn", -1) == 0 && state.value("defender", -1) != 0 &&
+            CollectionRules::durak_all_covered(state))
+            send_move({{"kind", "finish"}});
+        return;
+    }
     if (may_play() && CollectionRules::durak_pass(state, 0))
         completed();
 }
 
 void CollectionGame::durak_take()
 {
+    if (online()) {
+        if (state.is_object() && !over() && state.value("turn", -1) == 0 && state.value("defender", -1) == 0 &&
+            !state["table"].empty())
+            send_move({{"kind", "take"}});
+        return;
+    }
     if (may_play() && state.value("defender", -1) == 0 && CollectionRules::durak_finish(state, true))
         completed();
 }
@@ -444,8 +505,14 @@ void CollectionGame::submit()
 
 void CollectionGame::new_round()
 {
-    if (online())
+    if (online()) {
+        NetworkClient *network = host ? host->network : nullptr;
+        if (over() && network && network->connected && network->pending.empty())
+            network->command(QStringLiteral("ready"));
+        else if (host)
+            host->_auth_notice(QStringLiteral("Новый раунд станет доступен после завершения партии."));
         return;
+    }
     const bool started = state.is_object() && state.value("actions", 0) > 0 && !over();
     if (!started) {
         initial();

@@ -35,8 +35,8 @@ public:
     QString typing;
     QString notice;
     double bot_left = 0.7;
-    // Kept for the room mirror of online play, which needs the network client.
-    int online_revision = -1;
+    // The room revision last mirrored; a newer one clears the selection and the notice.
+    long long online_revision = -1;
     bool help_open = false;
     bool record_warned = false;   // a failed record or delete has been reported
 
@@ -51,6 +51,13 @@ public:
     void start() override;
     void stop() override;
     bool save_progress(bool notify = true) override;
+    // Online: the network client's room mirrored into `state` (another game's room is
+    // left alone, an unsound one keeps the state shown).
+    void update_network() override;
+    // Online: connected, nothing pending, everyone present, the local player's turn.
+    bool online_can_act() const;
+    // The local player's seat, counted from 1 (1 at the device).
+    int own_seat() const;
 
     void choose(const nlohmann::json &tag);
     bool conflict(int block, int index) const;
@@ -87,6 +94,8 @@ private:
     void build_kakuro_rows(QVBoxLayout *rows);
     void build_word_rows(QVBoxLayout *rows);
     void update_texts();
+    void online_texts(QString &line, QString &text) const;
+    void send_move(const nlohmann::json &payload);
     bool resume();
     void completed();
     void remember();

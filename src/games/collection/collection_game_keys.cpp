@@ -72,7 +72,13 @@ void CollectionGame::build_card_row(QVBoxLayout *rows)
     QPushButton *draw = add(row, host->_button(text, [self] { if (self) self->draw_action(); }),
                             QStringLiteral("CollectionDraw"));
     draw->setEnabled(mine);
-    if (kind != QLatin1String("uno") || selection.size() != 2 || selection[0] != "card")
+    // Only a wild card waits for its colour; online the card just sent stays selected
+    // until the room answers, and a plain one needs no colour row.
+    if (kind != QLatin1String("uno") || selection.size() != 2 || selection[0] != "card" || !selection[1].is_number_integer())
+        return;
+    const int chosen = selection[1].get<int>();
+    const json &hand = state["hands"][0];
+    if (chosen < 0 || chosen >= int(hand.size()) || !hand[size_t(chosen)].is_array() || hand[size_t(chosen)][0] != 4)
         return;
     static const QString names[4] = {QStringLiteral("Красный"), QStringLiteral("Жёлтый"), QStringLiteral("Зелёный"),
                                      QStringLiteral("Синий")};

@@ -152,8 +152,11 @@ void CollectionGame::update_texts()
     if (!status || !info)
         return;
     if (!state.is_object()) {
-        status->setText(CollectionRules::TITLES[size_t(kind_index(kind))]);
-        info->setText(online() ? QStringLiteral("Сетевая игра пока недоступна") : QString());
+        QString line = CollectionRules::TITLES[size_t(kind_index(kind))], text;
+        if (online())
+            online_texts(line, text);
+        status->setText(line);
+        info->setText(text);
         return;
     }
     const json &s = state;
@@ -208,6 +211,8 @@ void CollectionGame::update_texts()
         if (kind == QLatin1String("word"))
             text = QStringLiteral("Слово: ") + QString::fromStdString(s.value("answer", std::string()));
     }
+    if (online())
+        online_texts(line, text);
     status->setText(line);
     info->setText(text);
 }
