@@ -1,5 +1,7 @@
 #include "online/room_game_protocol.h"
 
+#include "games/battleship/battleship_room_protocol.h"
+#include "games/hockey/hockey_room_protocol.h"
 #include "online/tic_room_protocol.h"
 
 // One line per game the server hosts; the program turns on the online cards of exactly
@@ -8,6 +10,8 @@ const std::vector<HostedGame> &RoomGames::all()
 {
     static const std::vector<HostedGame> games = {
         TicRoomProtocol::hosted(),
+        BattleshipRoomSession::hosted(),
+        HockeyRoomSession::hosted(),
     };
     return games;
 }
