@@ -13,6 +13,8 @@ void BattleshipRoomSession::start_round(long long round, int)
     const int starter = round % 2 == 0 ? 2 : 1;
     state_["starter"] = starter;
     state_["turn"] = starter;
+    // Alone the computer's fleet is ready at once; here both wait for their players.
+    state_["ready"] = json::array({false, false});
 }
 
 std::string BattleshipRoomSession::command(int seat, const std::string &action, const json &payload)

@@ -90,8 +90,9 @@ void HockeyGame::tell_network(double dt)
     if (host->current_page == QLatin1String("play"))
         n->set_present(!suspended && !help_open && Modal::open_count(this) == 0);
     send_left -= std::isfinite(dt) && dt > 0 ? dt : 0;
-    // At most 30 a second, only while the player may steer, the first at once.
-    if (send_left <= 0 && can_control()) {
+    // At most 30 a second, only while the player may steer, the first at once. A hair
+    // of rounding must not make four 1/120-s frames wait for a fifth.
+    if (send_left <= 1e-9 && can_control()) {
         n->send_realtime(QPointF(target.x, target.y));
         send_left = 1.0 / 30.0;
     }

@@ -12,12 +12,12 @@ using Vec = HockeyRules::Vec;
 namespace {
 
 // Steps until `done` or `limit` steps; the results of every step are summed up.
-struct Run {
+struct Steps {
     int steps = 0, snapshots = 0, changes = 0;
 };
-Run run(HockeyRoomSession &room, int limit, const std::function<bool()> &done = [] { return false; })
+Steps run_steps(HockeyRoomSession &room, int limit, const std::function<bool()> &done = [] { return false; })
 {
-    Run r;
+    Steps r;
     while (r.steps < limit && !done()) {
         const auto result = room.step();
         ++r.steps;
@@ -48,7 +48,7 @@ TEST(HockeyRoom, EveryStepIsASnapshotAndEachSeatSteersItsOwnPaddle)
     room.input(2, 1.4, 1.6);   // seat 2 plays paddle 1, at the top
     room.input(3, 0.5, 0.5);
     EXPECT_EQ(room.state()["targets"], json({{0.2, 0.94}, {0.925, 0.76}}));
-    const Run r = run(room, 120);
+    const Steps r = run_steps(room, 120);
     EXPECT_EQ(r.snapshots, 120);
     EXPECT_EQ(r.changes, 0);
     EXPECT_EQ(room.state()["seq"], 120);
@@ -63,11 +63,11 @@ TEST(HockeyRoom, AMissingPlayerHoldsTheMatchUntilBothAreBack)
 {
     HockeyRoomSession room;
     room.start_round(1, 2);
-    run(room, 240);   // past the countdown: the puck is moving
+    run_steps(room, 240);   // past the countdown: the puck is moving
     const json before = room.state();
     room.seat_online(2, false);
     EXPECT_EQ(room.state()["paused"], true);
-    const Run held = run(room, 120);
+    const Steps held = run_steps(room, 120);
     EXPECT_EQ(held.snapshots, 120) << "snapshots keep coming, so the other player knows why";
     json now = room.state();
     EXPECT_EQ(now["seq"], before["seq"].get<int>() + 120);
@@ -77,7 +77,7 @@ TEST(HockeyRoom, AMissingPlayerHoldsTheMatchUntilBothAreBack)
     room.seat_online(2, true);
     EXPECT_EQ(room.state()["paused"], false);
     EXPECT_GE(room.state()["countdown"].get<double>(), 1.5) << "the puck waits again after the break";
-    run(room, 60);
+    run_steps(room, 60);
     EXPECT_EQ(room.state()["puck"], before["puck"]) << "still counting down";
 
     room.seat_left(1);
@@ -90,14 +90,14 @@ TEST(HockeyRoom, GoalsChangeTheRoomAndTheSeventhEndsTheMatch)
     room.start_round(1, 2);
     for (int goal = 1; goal <= 7; ++goal) {
         shot_at_top_goal(room.state());
-        const Run r = run(room, 30, [&] { return HockeyRules::score(room.state(), 0) == goal; });
+        const Steps r = run_steps(room, 30, [&] { return HockeyRules::score(room.state(), 0) == goal; });
         EXPECT_EQ(r.changes, 1) << goal;
     }
     EXPECT_TRUE(room.round_over());
     EXPECT_EQ(room.state()["outcome"], "X");
     EXPECT_EQ(room.scores()["X"], 1);
     const json end = room.state();
-    const Run after = run(room, 60);
+    const Steps after = run_steps(room, 60);
     EXPECT_EQ(after.changes, 0);
     EXPECT_EQ(room.scores()["X"], 1) << "counted once";
     EXPECT_EQ(room.state()["puck"], end["puck"]);
