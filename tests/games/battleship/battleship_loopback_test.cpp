@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 #include <set>
 
@@ -125,6 +126,11 @@ TEST(BattleshipLoopback, TwoClientsPlayToAResultAndNeitherSeesTheOtherFleet)
             return p.client.pending.empty() && revision(one) > before && revision(one) == revision(two);
         })) << "shot " << cell;
         ASSERT_LT(++shots, 200);
+        // The server answers more than ten commands a second of one connection with
+        // RATE-LIMIT; a player does not click that fast either.
+        QElapsedTimer paced;
+        paced.start();
+        pump(one, two, [&] { return paced.elapsed() >= 110; });
     }
     const std::string outcome = one.state()["outcome"];
     EXPECT_EQ(two.state()["outcome"], outcome);
