@@ -2,6 +2,8 @@
 
 #include "games/survival/survival_room_protocol.h"
 #include "games/collection/collection_room_protocol.h"
+#include "games/battleship/battleship_room_protocol.h"
+#include "games/hockey/hockey_room_protocol.h"
 #include "online/tic_room_protocol.h"
 
 // One line per game the server hosts; the program turns on the online cards of exactly
@@ -14,6 +16,8 @@ const std::vector<HostedGame> &RoomGames::all()
         CollectionRoomProtocol::domino(),
         CollectionRoomProtocol::uno(),
         CollectionRoomProtocol::durak(),
+        BattleshipRoomSession::hosted(),
+        HockeyRoomSession::hosted(),
     };
     return games;
 }

@@ -44,6 +44,9 @@ public:
     virtual json scores() const = 0;
     // A seat left: the round is void and the room waits for a player again.
     virtual void seat_left(int seat) { (void)seat; }
+    // A seated member's `online` flag, told when a round starts and whenever it changes:
+    // a realtime game holds its clock while a player is missing.
+    virtual void seat_online(int seat, bool online) { (void)seat; (void)online; }
 
     // A game with a lobby of its own (heroes, readiness, a start by the host) has its
     // state from the room's creation: `start_round(1, capacity)` then, each seat
@@ -51,8 +54,6 @@ public:
     // leave that does not void the run.
     virtual bool lobby() const { return false; }
     virtual void seat_joined(int seat) { (void)seat; }
-    // The member of a seat came or went (presence, a dropped connection).
-    virtual void seat_online(int seat, bool online) { (void)seat; (void)online; }
 
     // Realtime and clocked games: seconds between steps, 0 for a game that only moves
     // on commands. The server calls `step` that often while the room plays.

@@ -161,6 +161,7 @@ RoomBook::Outcome RoomBook::join(const std::string &key, const json &payload)
             room.clock = 0;
             room.last_input.clear();
             room.session->start_round(room.round, room.capacity);
+            tell_online(room);
         }
     }
     return {"", {room.id}, {}};
@@ -224,6 +225,13 @@ void RoomBook::start_round(Room &room)
     room.clock = 0;
     room.last_input.clear();
     room.session->start_round(room.round, room.capacity);
+    tell_online(room);
+}
+
+void RoomBook::tell_online(Room &room)
+{
+    for (const Member &m : room.members)
+        room.session->seat_online(m.seat, m.online);
 }
 
 RoomBook::Tick RoomBook::tick(double seconds)

@@ -86,6 +86,7 @@ private:
     Outcome game_command(const std::string &key, Room &room, const std::string &action, const json &payload);
     Outcome ready(const std::string &key, Room &room);
     void start_round(Room &room);
+    void tell_online(Room &room);
     std::string fresh_invite();
     std::string fresh_id();
     Member *member(Room &room, const std::string &key);

@@ -57,9 +57,8 @@ void BattleshipDetail::build(Main *h)
     QWidget *modes = h->_vbox(h->content, 6);
     h->_mode_card(modes, QStringLiteral("Против компьютера"), QStringLiteral("Расставьте флот и найдите корабли"),
                   QStringLiteral("user"), QStringLiteral("solo"), true);
-    // Online rooms open once the network client is part of the program.
     h->_mode_card(modes, QStringLiteral("По сети"), QStringLiteral("Открытые и приватные комнаты"),
-                  QStringLiteral("network_players"), QStringLiteral("online"), false, h->network == nullptr);
+                  QStringLiteral("network_players"), QStringLiteral("online"));
     saved_games(h);
     statistics(h);
 }

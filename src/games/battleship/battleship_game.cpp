@@ -7,6 +7,8 @@
 #include "app/store/series_store.h"
 #include "app/ui/shell_widgets.h"
 #include "games/battleship/battleship_board.h"
+#include "online/network_client.h"
+#include "online/network_protocol.h"
 #include "table/table_toolkit.h"
 #include "tic/tic_experience.h"
 
@@ -87,10 +89,34 @@ bool BattleshipGame::both_ready() const
     return ready.is_array() && ready.size() == 2 && ready[0] == true && ready[1] == true;
 }
 
+NetworkClient *BattleshipGame::net() const
+{
+    return online() && host ? host->network : nullptr;
+}
+
+bool BattleshipGame::asked_next_round() const
+{
+    const NetworkClient *n = net();
+    if (!n)
+        return false;
+    const json ready = n->room.value("ready", json::array());
+    const long long mine = seat();
+    return ready.is_array() &&
+           std::any_of(ready.begin(), ready.end(), [mine](const json &s) { return NetworkProtocol::integer(s) == mine; });
+}
+
+bool BattleshipGame::may_send() const
+{
+    const NetworkClient *n = net();
+    return n && n->connected && n->pending.empty();
+}
+
 int BattleshipGame::seat() const
 {
-    // Online the seat comes from the client's room once it is connected here.
-    return 1;
+    const NetworkClient *n = net();
+    if (!n)
+        return 1;
+    return NetworkProtocol::integer_or(n->room, "yourSeat", 1) == 2 ? 2 : 1;
 }
 
 bool BattleshipGame::placing() const
@@ -107,9 +133,9 @@ bool BattleshipGame::can_fire() const
         return false;
     if (state.value("turn", 0) != seat())
         return false;
-    // Online shots also need a connected client with nothing pending and the
-    // opponent present; without the client no shot leaves this screen.
-    return !online();
+    if (!online())
+        return true;
+    return may_send() && host->_opponent_present();
 }
 
 Rules::Fleet BattleshipGame::visible_fleet() const
@@ -316,8 +342,12 @@ void BattleshipGame::battle()
 {
     if (!placing() || !Rules::valid(draft))
         return;
-    if (online())
-        return;   // the fleet goes to the server as fleet_payload once the client is here
+    if (online()) {
+        // The server checks the fleet again and answers with the new room state.
+        if (may_send())
+            net()->command(QStringLiteral("move"), Rules::fleet_payload(draft));
+        return;
+    }
     state["fleets"][0] = Rules::to_json(draft);
     state["ready"][0] = true;
     own = false;
@@ -327,7 +357,13 @@ void BattleshipGame::battle()
 
 void BattleshipGame::fire(int cell)
 {
-    if (online() || !Rules::shoot(state, 1, cell))
+    if (online()) {
+        // A cell already fired at would only be refused by the server.
+        if (!holds(visible_shots(), cell))
+            net()->command(QStringLiteral("move"), Rules::shot_payload(cell));
+        return;
+    }
+    if (!Rules::shoot(state, 1, cell))
         return;
     save_progress();
     refresh();
@@ -369,8 +405,27 @@ void BattleshipGame::ai_fire(int noted_epoch)
 
 void BattleshipGame::update_network()
 {
-    // Online play arrives with the network client: the room's state then goes
-    // through _integers and replaces `state` here.
+    NetworkClient *n = net();
+    if (!n || NetworkProtocol::text_or(n->room, "game") != "battleship")
+        return;
+    const auto it = n->room.find("state");
+    const std::optional<json> incoming = it != n->room.end() ? TableToolkit::_integers(*it) : std::nullopt;
+    // A room waiting for its second player has no state; what was shown stays, and the
+    // detail line says who is missing. A state the screen could not read is left out too.
+    if (!incoming || !Rules::valid_view(*incoming)) {
+        refresh();
+        return;
+    }
+    const size_t mine = size_t(seat() - 1);
+    const bool had = state.is_object() && Rules::valid_view(state);
+    const bool new_round = had && state["ready"][mine] == true && (*incoming)["ready"][mine] == false;
+    if (!had || new_round) {
+        draft = Rules::generate();
+        selected_ship = 0;
+        reset_preview();
+    }
+    state = *incoming;
+    refresh();
 }
 
 bool BattleshipGame::save_progress(bool notify)
@@ -399,7 +454,9 @@ bool BattleshipGame::save_progress(bool notify)
 void BattleshipGame::new_round()
 {
     if (online()) {
-        if (host)
+        if (over() && may_send())
+            net()->command(QStringLiteral("ready"), Rules::ready_payload());
+        else if (host)
             host->_auth_notice(QStringLiteral("Новый раунд станет доступен после завершения партии."));
         return;
     }

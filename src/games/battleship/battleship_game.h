@@ -13,6 +13,7 @@
 #include <vector>
 
 class BattleshipBoard;
+class NetworkClient;
 class QLabel;
 class QPushButton;
 class SeriesStore;
@@ -105,6 +106,10 @@ private:
     void fire(int cell);
     void style_switch();
     bool online() const;
+    // Online: the window's client, and whether a command may go out now.
+    NetworkClient *net() const;
+    bool may_send() const;
+    bool asked_next_round() const;
     bool over() const;
     bool both_ready() const;
     SeriesStore *store() const;

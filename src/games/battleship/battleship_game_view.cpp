@@ -8,6 +8,7 @@
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "games/battleship/battleship_board.h"
+#include "online/network_client.h"
 #include "table/table_toolkit.h"
 
 #include <QBoxLayout>
@@ -288,7 +289,7 @@ void BattleshipGame::refresh()
     if (result_button)
         result_button->setVisible(over() && preview_left <= 0 && switch_left <= 0);
     if (battle_button)
-        battle_button->setEnabled(place && Rules::valid(draft));
+        battle_button->setEnabled(place && Rules::valid(draft) && (!online() || may_send()));
     if (rotate_button)
         rotate_button->setText(vertical ? QStringLiteral("Вертикально") : QStringLiteral("Горизонтально"));
     const int lengths[4] = {4, 3, 2, 1};
@@ -327,6 +328,14 @@ void BattleshipGame::refresh()
         sub = QStringLiteral("%1: %2 · %3")
                   .arg(last[0] == s ? QStringLiteral("Вы") : QStringLiteral("Противник"),
                        QString::fromStdString(Rules::cell_name(last[1].get<int>())), result_word(last[2].get<std::string>()));
+    if (const NetworkClient *n = net()) {
+        if (!n->connected)
+            sub = QStringLiteral("Восстанавливаем связь…");
+        else if (!host->_opponent_present())
+            sub = QStringLiteral("Ожидание подключения противника");
+        else if (!n->pending.empty())
+            sub = QStringLiteral("Отправляем…");
+    }
     if (detail)
         detail->setText(sub);
 
@@ -334,6 +343,11 @@ void BattleshipGame::refresh()
     if (online()) {
         own_afloat = state.value("own_remaining", 10);
         enemy_afloat = state.value("enemy_remaining", 10);
+        if (result_button) {
+            const bool asked = asked_next_round();
+            result_button->setText(asked ? QStringLiteral("Ожидание второго игрока…") : QStringLiteral("Новый раунд"));
+            result_button->setEnabled(may_send() && !asked);
+        }
     } else {
         own_afloat = Rules::afloat(Rules::fleet_of(state["fleets"][0]), Rules::list_of(state["shots"][1]));
         enemy_afloat = Rules::afloat(Rules::fleet_of(state["fleets"][1]), Rules::list_of(state["shots"][0]));

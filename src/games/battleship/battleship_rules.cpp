@@ -301,12 +301,56 @@ bool BattleshipRules::valid_state(const json &state)
     const json last = state.value("last", json::array());
     if (!actions.is_number_integer() || actions.get<int64_t>() < 0 || !state.value("difficulty", json("normal")).is_string())
         return false;
+    return valid_last(last);
+}
+
+bool BattleshipRules::valid_last(const json &last)
+{
     if (!last.is_array())
         return false;
     if (last.empty())
         return true;
     return last.size() == 3 && (last[0] == 1 || last[0] == 2) && last[1].is_number_integer() && last[1].get<int64_t>() >= 0 &&
            last[1].get<int64_t>() < CELLS && (last[2] == "hit" || last[2] == "miss" || last[2] == "sunk");
+}
+
+bool BattleshipRules::valid_view(const json &view)
+{
+    if (!view.is_object())
+        return false;
+    const auto cell_list = [](const json &list) {
+        if (!list.is_array())
+            return false;
+        for (const json &c : list)
+            if (!c.is_number_integer() || c.get<int64_t>() < 0 || c.get<int64_t>() >= CELLS)
+                return false;
+        return true;
+    };
+    const auto ship_list = [&cell_list](const json &list) {
+        return list.is_array() && list.size() <= 10 && std::all_of(list.begin(), list.end(), cell_list);
+    };
+    const json ready = view.value("ready", json()), shots = view.value("shots", json());
+    if (!ready.is_array() || ready.size() != 2 || !ready[0].is_boolean() || !ready[1].is_boolean())
+        return false;
+    if (!shots.is_array() || shots.size() != 2 || !cell_list(shots[0]) || !cell_list(shots[1]))
+        return false;
+    const json turn = view.value("turn", json()), outcome = view.value("outcome", json(""));
+    if (!turn.is_number_integer() || (turn != 1 && turn != 2))
+        return false;
+    if (!outcome.is_string() || (outcome != "" && outcome != "X" && outcome != "O"))
+        return false;
+    const json actions = view.value("actions", json(0));
+    if (!actions.is_number_integer() || actions.get<int64_t>() < 0 || !valid_last(view.value("last", json::array())))
+        return false;
+    for (const char *key : {"own_fleet", "enemy_sunk"})
+        if (view.contains(key) && !ship_list(view[key]))
+            return false;
+    if (view.contains("enemy_hits") && !cell_list(view["enemy_hits"]))
+        return false;
+    for (const char *key : {"own_remaining", "enemy_remaining"})
+        if (view.contains(key) && (!view[key].is_number_integer() || view[key].get<int64_t>() < 0 || view[key].get<int64_t>() > 10))
+            return false;
+    return true;
 }
 
 std::string BattleshipRules::cell_name(int cell)

@@ -67,6 +67,10 @@ public:
     // A stored or received state these rules can play: two valid fleets, shots
     // 0..99 without repeats, the seat numbers and outcome in range.
     static bool valid_state(const nlohmann::json &state);
+    // A room state as one seat is sent it: the keys the screen reads, each of the
+    // type it reads it as. Anything else is kept away from the screen.
+    static bool valid_view(const nlohmann::json &view);
+    static bool valid_last(const nlohmann::json &last);
 
     // "А1" for cell 0, "К10" for cell 99.
     static std::string cell_name(int cell);

@@ -8,6 +8,8 @@
 #include "app/ui/shell_widgets.h"
 #include "games/hockey/hockey_ai.h"
 #include "games/hockey/hockey_board.h"
+#include "online/network_client.h"
+#include "online/network_protocol.h"
 #include "table/table_toolkit.h"
 #include "tic/tic_experience.h"
 
@@ -83,6 +85,7 @@ void HockeyGame::start()
             self->set_suspended(s != Qt::ApplicationActive);
     });
     if (mode == QLatin1String("online")) {
+        follow_network();
         update_network();
         return;
     }
@@ -199,8 +202,8 @@ void HockeyGame::initial()
 
 int HockeyGame::my_seat() const
 {
-    // Online this becomes the room's seat; until the client exists every match is played from seat 0.
-    return 0;
+    const NetworkClient *n = net();
+    return n && NetworkProtocol::integer_or(n->room, "yourSeat", 1) == 2 ? 1 : 0;
 }
 
 bool HockeyGame::flipped() const
@@ -217,8 +220,11 @@ bool HockeyGame::can_control() const
 {
     if (!state.is_object() || !HockeyRules::outcome(state).empty() || blocked())
         return false;
+    if (mode != QLatin1String("online"))
+        return true;
     // Online control needs a connected client, a present opponent and fresh snapshots.
-    return mode != QLatin1String("online");
+    const NetworkClient *n = net();
+    return n && n->connected && host->_opponent_present() && !feed.silent(now());
 }
 
 void HockeyGame::move_paddle(int seat, Vec point)
@@ -227,6 +233,12 @@ void HockeyGame::move_paddle(int seat, Vec point)
         return;
     if (mode == QLatin1String("solo") && seat != 0)
         return;
+    if (mode == QLatin1String("online")) {
+        // Only the own paddle, and only toward the own half; the server moves it.
+        if (seat == my_seat())
+            target = HockeyRules::clamp_to_zone(seat, point);
+        return;
+    }
     const bool was_paused = state.value("paused", false) == true;
     state["paused"] = false;
     HockeyRules::target(state, seat, point);
@@ -241,10 +253,9 @@ QString HockeyGame::overlay() const
     if (!state.is_object())
         return mode == QLatin1String("online") ? QStringLiteral("Восстановление связи…") : QString();
     const bool online = mode == QLatin1String("online");
-    // Without the network client there is never a live link to show.
-    if (online && feed.silent(now()))
+    if (online && (!net() || !net()->connected || feed.silent(now())))
         return QStringLiteral("Восстановление связи…");
-    if (online && state.value("paused", true) != false)
+    if (online && (!host->_opponent_present() || state.value("paused", true) != false))
         return QStringLiteral("Ожидание соперника");
     const std::string result = HockeyRules::outcome(state);
     if (!result.empty()) {
@@ -342,10 +353,12 @@ void HockeyGame::refresh()
         if (mode == QLatin1String("local"))
             info_label->setText(QStringLiteral("До 7 голов · На двоих"));
         else if (mode == QLatin1String("online"))
-            info_label->setText(QStringLiteral("До 7 голов · Вы снизу"));
+            info_label->setText(asked_next_round() ? QStringLiteral("Ждём новую партию") : QStringLiteral("До 7 голов · Вы снизу"));
         else
             info_label->setText(QStringLiteral("До 7 · ") + HockeyAI::LABELS[difficulty]);
     }
+    if (const NetworkClient *n = net(); n && new_game_button)
+        new_game_button->setEnabled(!HockeyRules::outcome(state).empty() && n->pending.empty() && !asked_next_round());
     if (board)
         board->update();
 }
@@ -368,56 +381,6 @@ bool HockeyGame::save_progress(bool)
     return s->save_game(id, json{{"id", id}, {"state", state}, {"mode", mode.toStdString()}, {"difficulty", difficulty}});
 }
 
-void HockeyGame::update_network()
-{
-    // The network client is not part of this build yet: there is no room to mirror.
-    // With it, a new "round" of the room (or no state yet) starts the feed with the
-    // room's "state", `target` becomes the own paddle, then the latest realtime
-    // message goes through receive_snapshot and the screen refreshes.
-}
-
-void HockeyGame::receive_snapshot(const json &room, const json &message)
-{
-    if (mode != QLatin1String("online") || !room.is_object())
-        return;
-    const HockeyFeed::Taken taken = feed.receive(state, room.value("id", json()), message, now());
-    if (!taken.taken)
-        return;
-    // After a goal the server has put the paddles back: so is the own target.
-    if (taken.score_changed)
-        target = HockeyRules::vector(state["paddles"][size_t(my_seat())]);
-    if (!visual.is_object())
-        fill_visual(1);
-    refresh();
-}
-
-void HockeyGame::online_frame(double dt)
-{
-    if (!state.is_object())
-        return;
-    if (!visual.is_object())
-        fill_visual(1);
-    visual["velocity"] = state["velocity"];
-    visual["puck"] = HockeyRules::array(feed.puck(state, dt));
-    const double step = std::isfinite(dt) && dt > 0 ? dt : 0;
-    const int own = my_seat();
-    for (int seat = 0; seat < 2; ++seat) {
-        const Vec drawn = HockeyRules::vector(visual["paddles"][size_t(seat)]);
-        Vec next;
-        if (seat == own && can_control()) {
-            // Drawn ahead of the server, at the speed the rules move a paddle.
-            const Vec gap{target.x - drawn.x, target.y - drawn.y};
-            const double distance = std::hypot(gap.x, gap.y), reach = HockeyRules::PADDLE_SPEED * step;
-            next = distance <= reach ? target : Vec{drawn.x + gap.x * reach / distance, drawn.y + gap.y * reach / distance};
-        } else {
-            const Vec server = HockeyRules::vector(state["paddles"][size_t(seat)]);
-            const double k = std::min(1.0, 22 * step);
-            next = {drawn.x + (server.x - drawn.x) * k, drawn.y + (server.y - drawn.y) * k};
-        }
-        visual["paddles"][size_t(seat)] = HockeyRules::array(next);
-    }
-}
-
 void HockeyGame::raise_countdown()
 {
     if (mode == QLatin1String("online") || !state.is_object() || !HockeyRules::outcome(state).empty())
@@ -435,6 +398,8 @@ void HockeyGame::set_suspended(bool on)
     if (on == suspended)
         return;
     suspended = on;
+    if (NetworkClient *n = net(); n && host->current_page == QLatin1String("play"))
+        n->set_present(!on && !help_open);
     if (on) {
         save_progress(false);
         return;
@@ -444,7 +409,14 @@ void HockeyGame::set_suspended(bool on)
 
 void HockeyGame::new_round()
 {
-    if (mode == QLatin1String("online") || !host || !host->tic)
+    if (mode == QLatin1String("online")) {
+        // The next match comes from the room once both players have asked for it.
+        NetworkClient *n = net();
+        if (n && n->connected && n->pending.empty() && !HockeyRules::outcome(state).empty())
+            n->command(QStringLiteral("ready"));
+        return;
+    }
+    if (!host || !host->tic)
         return;
     help_open = true;
     QPointer<HockeyGame> self(this);

@@ -14,6 +14,7 @@
 #include <memory>
 
 class HockeyBoard;
+class NetworkClient;
 class QLabel;
 class QPushButton;
 class SeriesStore;
@@ -21,9 +22,9 @@ class TableToolkit;
 
 // The air-hockey screen. Alone and at one device it owns the match and runs the
 // rules at a fixed 120 ticks a second from the frame time, with the computer
-// playing seat 1 in solo; online it will follow the server's snapshots instead
-// (the fields below are kept for that). It alone talks to the hockey store:
-// a running match is saved every 3 s of play, a finished one recorded.
+// playing seat 1 in solo; online it follows the server's snapshots instead.
+// It alone talks to the hockey store: a running match is saved every 3 s of
+// play, a finished one recorded.
 class HockeyGame : public QWidget, public GameScreen {
     Q_OBJECT
 public:
@@ -59,11 +60,10 @@ public:
     void start() override;
     void stop() override;
     bool save_progress(bool notify = true) override;
-    // Online rooms plug in here once the network client exists; until then a
-    // screen in online mode has no room to follow and shows nothing to play.
+    // Online: a new round of the room adopts its first state, then the latest snapshot.
     void update_network() override;
-    // One realtime message of the room {"id", "round", "state", ...}; the client's
-    // `realtime_changed` is to come here with its room and its latest message.
+    // One realtime message for the room {"id", "round", ...}; the client's
+    // `realtime_changed` brings its room and its latest message here.
     void receive_snapshot(const nlohmann::json &room, const nlohmann::json &message);
 
     int my_seat() const;
@@ -91,6 +91,12 @@ private:
     bool resume();
     SeriesStore *store() const;
     bool blocked() const;
+    // Online: the window's client, the subscription to its snapshots, the presence the
+    // client reports and the paddle target it sends.
+    NetworkClient *net() const;
+    void follow_network();
+    void tell_network(double dt);
+    bool asked_next_round() const;
     void fill_visual(double blend);
     qint64 now() const;
 };

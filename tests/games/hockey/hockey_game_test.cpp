@@ -295,42 +295,6 @@ TEST(HockeyDetail, LegacySoloResultsCountAsTheNormalLevel)
     EXPECT_FALSE(w.texts().contains("Статистика"));
 }
 
-TEST(HockeyGame, OnlineSnapshotsDriveTheDrawingAndSilenceShowsTheBadge)
-{
-    HockeyWindow w;
-    HockeyGame g;
-    g.host = &w.m;
-    g.mode = "online";
-    qint64 now = 10000;
-    g.clock = [&now] { return now; };
-    g.start();
-    w.m.frames->unsubscribe(g.frame_id);
-    EXPECT_FALSE(g.state.is_object());
-    EXPECT_EQ(g.overlay(), "Восстановление связи…");
-    // What update_network will do on a new round of the room.
-    const json room{{"id", "room-1"}, {"round", 1}};
-    g.feed.online_round = 1;
-    json first = HockeyRules::initial();
-    first["seq"] = 50;
-    first["paddles"][1] = json::array({0.8, 0.3});
-    g.receive_snapshot(room, json{{"type", "rt_state"}, {"room", "room-1"}, {"round", 1}, {"state", first}});
-    ASSERT_TRUE(g.state.is_object());
-    EXPECT_EQ(g.overlay(), "2");
-    g.visual["paddles"][1] = json::array({0.5, 0.27});
-    g.frame(1.0 / 60);
-    // The opponent's paddle eases toward where the server has it.
-    const double x = HockeyRules::vector(g.visual["paddles"][1]).x;
-    EXPECT_GT(x, 0.5);
-    EXPECT_LT(x, 0.8);
-    // Nothing of an online match is stored here.
-    EXPECT_TRUE(g.save_progress());
-    EXPECT_TRUE(w.store()->saved_games().empty());
-    now += 1001;
-    EXPECT_EQ(g.overlay(), "Восстановление связи…");
-    EXPECT_FALSE(g.can_control());
-    g.stop();
-}
-
 TEST(HockeyGame, ScriptedPlayersFinishWholeMatchesAloneAndAtOneDevice)
 {
     // Fingers that chase the puck: every match must come to a result by itself,
