@@ -68,8 +68,10 @@ void account(Main *h)
     QPushButton *shown = row(h, who, email.isEmpty() ? QStringLiteral("Игра без авторизации") : email,
                              QStringLiteral("person"), {}, QString(), QString(), 48);
     shown->setObjectName(QStringLiteral("AccountIdentity"));
+    // Only a line of text: no pointer, no hover, no focus.
     shown->setFocusPolicy(Qt::NoFocus);
     shown->setCursor(Qt::ArrowCursor);
+    shown->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (auto *title = shown->findChild<QLabel *>(QStringLiteral("RowTitle")))
         title->setFont(Fonts::BOLD(16));
 

@@ -106,6 +106,11 @@ QPushButton *row(Main *h, QWidget *parent, const QString &title, const QString &
         shown->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(shown);
     }
+    // A style sheet on the button would give its labels the default ink; they keep ours.
+    for (QLabel *label : button->findChildren<QLabel *>())
+        if (label->objectName() != QLatin1String("SettingsIcon"))
+            label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }")
+                                     .arg(cssColor(label->palette().color(QPalette::WindowText))));
     if (!arrow.isEmpty()) {
         QLabel *mark = icon(h, arrow, 18);
         mark->setObjectName(QStringLiteral("RowArrow"));

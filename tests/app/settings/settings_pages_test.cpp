@@ -103,6 +103,22 @@ TEST(SettingsIndex, SearchRefillsTheGroups)
     EXPECT_TRUE(w.find<QLineEdit>(QStringLiteral("SettingsSearch"))->text().isEmpty());
 }
 
+TEST(SettingsIndex, RowTextKeepsTheThemeInkOnTheCard)
+{
+    // A style sheet on a row must not turn its title to the default black: in the dark
+    // theme the title is drawn in light ink on the dark card.
+    Window w;
+    QPushButton *row = w.row(QStringLiteral("Аккаунт"));
+    ASSERT_TRUE(row);
+    QTest::qWait(20);
+    const QImage image = row->grab().toImage();
+    int brightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 50; x < 150 && x < image.width(); ++x)
+            brightest = std::max(brightest, qGray(image.pixel(x, y)));
+    EXPECT_GT(brightest, 200);
+}
+
 TEST(SettingsIndex, AnUnknownSubPageShowsOnlyTheHeader)
 {
     Window w(QStringLiteral("settings_nowhere"));
