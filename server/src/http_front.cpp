@@ -17,6 +17,13 @@ void HttpFront::add(const QString &path, Handler handler, bool loopback_only)
     routes_.insert(path, Route{std::move(handler), loopback_only});
 }
 
+void HttpFront::serve_files(std::function<void(const QHttpServerRequest &, QHttpServerResponder &&)> files,
+                            std::function<bool(const QString &)> handles)
+{
+    files_ = std::move(files);
+    file_paths_ = std::move(handles);
+}
+
 void HttpFront::on_websocket(const QString &path, std::function<void(QWebSocket *)> take)
 {
     // Qt upgrades a request only when a route took it without answering; any other
@@ -52,6 +59,8 @@ quint16 HttpFront::listen(const QHostAddress &host, quint16 port, const QSslConf
 
 void HttpFront::dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
+    if (files_ && file_paths_(request.url().path()))
+        return files_(request, std::move(responder));
     ApiRequest api;
     api.path = request.url().path();
     api.peer = request.remoteAddress().toString();

@@ -24,6 +24,10 @@ public:
     void add(const QString &path, Handler handler, bool loopback_only = false);
     // Connections that ask for a WebSocket upgrade at `path` go to `take`, which owns them.
     void on_websocket(const QString &path, std::function<void(QWebSocket *)> take);
+    // GET requests under the update paths go to `files` (see UpdateFiles); without it
+    // those paths are unknown like any other.
+    void serve_files(std::function<void(const QHttpServerRequest &, QHttpServerResponder &&)> files,
+                     std::function<bool(const QString &)> handles);
     // The port listened on, 0 on failure (with `error` set).
     quint16 listen(const QHostAddress &host, quint16 port, const QSslConfiguration *tls, QString *error);
 
@@ -35,4 +39,6 @@ private:
     };
     QHttpServer server_;
     QHash<QString, Route> routes_;
+    std::function<void(const QHttpServerRequest &, QHttpServerResponder &&)> files_;
+    std::function<bool(const QString &)> file_paths_;
 };

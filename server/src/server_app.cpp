@@ -11,6 +11,7 @@
 #include "rate_limiter.h"
 #include "server_log.h"
 #include "sql_storage.h"
+#include "update_files.h"
 #include "yandex_service.h"
 
 #include <QDir>
@@ -100,6 +101,14 @@ bool ServerApp::start(QString *error)
     front_->add(QStringLiteral("/api/auth/code"), bind(accounts_, &AccountService::code));
     front_->add(QStringLiteral("/api/auth/yandex/start"), bind(yandex_, &YandexService::start));
     front_->add(QStringLiteral("/api/auth/yandex/finish"), bind(yandex_, &YandexService::finish));
+    if (!options_.updates_dir.isEmpty()) {
+        auto files = std::make_shared<UpdateFiles>(options_.updates_dir);
+        front_->serve_files(
+            [files](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                files->serve(request, std::move(responder));
+            },
+            &UpdateFiles::handles);
+    }
     if (options_.test_interface)
         add_test_interface();
     game_ = new GameSocket([this](const QString &token) { return accounts_->user_of_token(token); },

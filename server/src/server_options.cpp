@@ -58,6 +58,8 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
             ok = parse_listen(value, o);
         else if (name == QLatin1String("--data"))
             o.data_dir = value;
+        else if (name == QLatin1String("--updates"))
+            o.updates_dir = value;
         else if (name == QLatin1String("--cert"))
             o.cert_file = value;
         else if (name == QLatin1String("--key"))
@@ -105,6 +107,7 @@ QString ServerOptions::usage()
         "usage: nufaplay-server [options]\n"
         "  --listen=HOST:PORT          address to listen on (127.0.0.1:0, an ephemeral port)\n"
         "  --data=DIR                  folder of the database\n"
+        "  --updates=DIR               serve DIR/windows.json at /updates/windows.json and DIR/downloads/NAME at /downloads/NAME\n"
         "  --cert=FILE --key=FILE      PEM certificate and key: serve HTTPS (required off loopback)\n"
         "  --mail-command=CMD          sendmail-style program: recipient as last argument, message on stdin\n"
         "  --mail-from=ADDRESS         sender of the code letters\n"

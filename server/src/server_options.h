@@ -11,6 +11,7 @@ struct ServerOptions {
     QHostAddress host = QHostAddress::LocalHost;
     quint16 port = 0;
     QString data_dir;
+    QString updates_dir;   // published update files; none served when empty
     QString cert_file, key_file;
     QString mail_command;
     QString mail_from = QStringLiteral("NuFa ID <no-reply@localhost>");

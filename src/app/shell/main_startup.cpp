@@ -5,6 +5,7 @@
 #include "app/shell/fonts.h"
 #include "app/shell/frame_driver.h"
 #include "app/store/local_store.h"
+#include "online/app_updater.h"
 #include "online/auth_client.h"
 #include "online/network_client.h"
 #include "app/store/series_store.h"
@@ -15,6 +16,8 @@
 #include "table/checkers_store.h"
 #include "table/chess_store.h"
 #include "table/sudoku_store.h"
+#include "app/settings/settings_ui.h"
+#include "app/shell/scaled_window.h"
 #include "app/shell/system_theme.h"
 #include "app/shell/window_format.h"
 #include "games/mines/mines_store.h"
@@ -98,6 +101,7 @@ Main::Main(QWidget *parent) : QWidget(parent)
         stores.push_back({row.field, row.file, row.make ? row.make() : nullptr});
     register_games();
     page_builders.insert(QStringLiteral("online"), [this] { _online(); });
+    SettingsUI::register_pages(this);
 }
 
 Main::~Main()
@@ -131,6 +135,16 @@ void Main::start(const QStringList &args)
     if (started_)
         return;
     started_ = true;
+    // The updater first: it outlives every rebuild, so a download goes on across pages.
+    if (!updater)
+        updater = new AppUpdater(this);
+    updater->host = this;
+    service_nodes.append(updater);
+    QPointer<AppUpdater> updating(updater);
+    frames->subscribe(updater, [updating](double) {
+        if (updating)
+            updating->frame();
+    });
     // The navigation bar's icons and the catalogue's mode icons are drawn while the
     // fonts, preferences and stores load.
     prefetch_ = std::make_unique<StartupPrefetch>(
@@ -295,7 +309,9 @@ void Main::_capture_if_requested()
         if (!self)
             return;
         self->repaint();
-        const QImage image = self->grab().toImage();
+        // A scaled tablet is captured as it is shown: the view, not the page beneath.
+        QWidget *shown = ScaledWindow::of(self);
+        const QImage image = (shown ? shown : static_cast<QWidget *>(self.data()))->grab().toImage();
         QImageWriter writer(path, "png");
         if (image.isNull() || !writer.write(image)) {
             const QString why = image.isNull() ? QStringLiteral("the window has no image") : writer.errorString();

@@ -134,6 +134,9 @@ public:
     void _apply_theme();
     bool dark_theme_chosen() const;
 
+    // --- the settings pages (app/settings) ---
+    void _settings();
+
     // --- start-up and shut-down (main_startup.cpp) ---
     void _route_after_restore(const QString &requested_page, bool checking_saved_session);
     void _capture_if_requested();

@@ -1,5 +1,7 @@
 #include "app/shell/window_format.h"
 
+#include "app/shell/scaled_window.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -46,11 +48,18 @@ void apply(QWidget *window, int format)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    window->setWindowState(window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
     const QSize target = fitted_size(format, area.size());
-    window->resize(target);
-    window->move(area.topLeft() + QPoint((area.width() - target.width()) / 2, (area.height() - target.height()) / 2));
-    QPointer<QWidget> guard(window);
+    // A tablet that does not fit is laid out at full size and drawn scaled; the view
+    // showing it is then the window that is sized and placed.
+    QWidget *shown = window;
+    if (scaled(format, target))
+        shown = ScaledWindow::attach(window, target, TABLET);
+    else
+        ScaledWindow::detach(window);
+    shown->setWindowState(shown->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+    shown->resize(target);
+    shown->move(area.topLeft() + QPoint((area.width() - target.width()) / 2, (area.height() - target.height()) / 2));
+    QPointer<QWidget> guard(shown);
     QTimer::singleShot(0, window, [guard, screen] {
         if (guard)
             center_after_resize(guard, screen);
