@@ -1,6 +1,8 @@
 #include "online/room_game_protocol.h"
 
 #include "online/tic_room_protocol.h"
+#include "table/board_room_protocol.h"
+#include "table/sudoku_room_protocol.h"
 
 // One line per game the server hosts; the program turns on the online cards of exactly
 // these games.
@@ -8,6 +10,7 @@ const std::vector<HostedGame> &RoomGames::all()
 {
     static const std::vector<HostedGame> games = {
         TicRoomProtocol::hosted(),
+        SudokuRoomProtocol::hosted(), ChessRoomProtocol::hosted(), DraughtsRoomProtocol::hosted(),
     };
     return games;
 }
