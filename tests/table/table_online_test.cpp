@@ -253,3 +253,41 @@ TEST(TableOnline, AnInvalidRoomStateIsRefusedAndTheLastOneKept)
         EXPECT_EQ(sg->state, kept);
     }
 }
+
+TEST(TableOnline, TheClockCountsDownBetweenUpdatesAndAStaleHintIsDropped)
+{
+    OnlineRig rig;
+    ServerRoom server(BoardRoomSession::Game::Chess, {{"time_seconds", 180}});
+    server.colours("white", "black");
+    server.now += 5000;
+    TableGame *g = rig.enter(OnlineRig::room("chess", server.session.state_for(1)));
+    ASSERT_TRUE(g);
+    g->chess_clock.reset();
+    EXPECT_EQ(g->clock_remaining(1), 175000);
+    rig.t += 2500;
+    EXPECT_EQ(g->clock_remaining(1), 172500) << "the side to move counts down here";
+    EXPECT_EQ(g->clock_remaining(2), 180000);
+    rig.t += 200000;
+    g->chess_clock.tick();
+    EXPECT_EQ(g->clock_remaining(1), 0);
+    EXPECT_EQ(g->state["outcome"], "") << "the flag is the server's";
+
+    // The server's next state: its value, counted from this moment.
+    server.now += 1000;
+    rig.arrive(OnlineRig::room("chess", server.session.state_for(1), 1, 2));
+    EXPECT_EQ(g->clock_remaining(1), 174000);
+
+    // A hint being worked out when the position changes is dropped.
+    FakeChooser fake;
+    fake.shared->block = true;
+    g->chooser = fake.chooser("chess");
+    BoardRig::settle_board(g);
+    g->play->suggest();
+    ASSERT_EQ(g->job, "hint");
+    ASSERT_TRUE(server.move(1, 52, 36));
+    rig.arrive(OnlineRig::room("chess", server.session.state_for(1), 1, 3));
+    EXPECT_EQ(g->job, "");
+    EXPECT_TRUE(fake.stop(0).raised());
+    EXPECT_EQ(g->play->hint, json::array());
+    EXPECT_EQ(g->state["turn"], 2);
+}
