@@ -5,6 +5,8 @@
 #include "games/battleship/battleship_room_protocol.h"
 #include "games/hockey/hockey_room_protocol.h"
 #include "online/tic_room_protocol.h"
+#include "table/board_room_protocol.h"
+#include "table/sudoku_room_protocol.h"
 
 // One line per game the server hosts; the program turns on the online cards of exactly
 // these games.
@@ -18,6 +20,9 @@ const std::vector<HostedGame> &RoomGames::all()
         CollectionRoomProtocol::durak(),
         BattleshipRoomSession::hosted(),
         HockeyRoomSession::hosted(),
+        SudokuRoomProtocol::hosted(),
+        ChessRoomProtocol::hosted(),
+        DraughtsRoomProtocol::hosted(),
     };
     return games;
 }

@@ -129,19 +129,7 @@ bool ChessClock::settle()
 
 void ChessClock::flag_fall(json &state, int side)
 {
-    const int other = 3 - side;
-    bool has_force = false;
-    const json &board = state.value("board", json::array());
-    if (board.is_array())
-        for (const json &cell : board) {
-            const int code = cell.is_number_integer() ? cell.get<int>() : 0;
-            if (code != 0 && (code > 0) == (other == 1) && std::abs(code) != 6)
-                has_force = true;
-        }
-    // A win on time needs a side that could still mate.
-    const bool win = has_force && !ChessRules::insufficient(board);
-    state["outcome"] = win ? std::to_string(other) : "draw";
-    state["timeout"] = side;
+    ChessRules::time_out(state, side);
 }
 
 int64_t ChessClock::remaining(int side) const

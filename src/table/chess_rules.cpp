@@ -523,6 +523,23 @@ bool ChessRules::apply(json &state, int side, const json &action)
     return true;
 }
 
+void ChessRules::time_out(json &state, int side)
+{
+    const int other = 3 - side;
+    bool has_force = false;
+    const json &board = state.value("board", json::array());
+    if (board.is_array())
+        for (const json &cell : board) {
+            const int code = cell.is_number_integer() ? cell.get<int>() : 0;
+            if (code != 0 && (code > 0) == (other == 1) && std::abs(code) != 6)
+                has_force = true;
+        }
+    // A win on time needs a side that could still mate.
+    const bool win = has_force && !insufficient(board);
+    state["outcome"] = win ? std::to_string(other) : "draw";
+    state["timeout"] = side;
+}
+
 int ChessRules::promote(int piece, int, bool) { return piece; }
 
 json ChessRules::choose(const json &state, const std::string &difficulty)

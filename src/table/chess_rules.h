@@ -35,6 +35,9 @@ public:
     // Chess never crowns; the board view calls this for both games alike.
     static int promote(int piece, int index, bool kings = true);
     static bool can_claim(const nlohmann::json &state);
+    // The flag of `side` fell: the other side wins when it could still mate, else a draw;
+    // `timeout` names the side whose time ran out.
+    static void time_out(nlohmann::json &state, int side);
 
     // The computer's move for the side to move: a move dictionary, {} when
     // cancelled, or {error: text}. The engine bridge does the work.

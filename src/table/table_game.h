@@ -33,7 +33,8 @@ class TableClockSeat;
 //
 // Split by concern: table_game_build.cpp (build, layout, refresh),
 // table_game_sudoku.cpp (input and sudoku play), table_game_save.cpp (time,
-// saving, resuming), table_game_help.cpp (dialogs).
+// saving, resuming), table_game_help.cpp (dialogs), table_game_online.cpp
+// (online rooms).
 class TableGame : public QWidget, public GameScreen, public TableBoardSource {
     Q_OBJECT
 public:
@@ -44,6 +45,8 @@ public:
     bool save_progress(bool account = true) override;
     void start() override;
     void stop() override;
+    // Takes the network client's current room into the screen.
+    void update_network() override;
 
     // --- TableBoardSource ---
     QString game_kind() const override { return kind; }
@@ -91,6 +94,7 @@ public:
     // room command; the client fills these in when it is connected.
     std::function<nlohmann::json()> room;
     std::function<void(const nlohmann::json &)> send;
+    std::function<void()> send_ready;
     std::function<bool()> connected, command_waiting;
     bool link_ready() const { return connected && connected() && !(command_waiting && command_waiting()); }
 
@@ -156,6 +160,21 @@ public:
     // The rules' outcome as a recorded result: in solo play from the player's side.
     std::string result_of_outcome(const std::string &outcome) const;
 
+    // --- online play (table_game_online.cpp) ---
+    // Points `room`, `send`, `send_ready`, `connected` and `command_waiting` at the
+    // host's network client.
+    void connect_network();
+    // Whether a room's state can be taken in: the seat, the board's cells and codes, the
+    // colours and the lists of cells all in range. An empty state (a room waiting for a
+    // player) is taken as it is.
+    static bool valid_room_state(const QString &kind, const nlohmann::json &room, const nlohmann::json &state);
+    int own_seat() const;
+    bool own_seat_ready() const;
+    bool room_playing() const;
+    bool opponent_here() const;
+    // "ready" for the next round, once the game has an outcome and this seat has not asked.
+    void _send_ready();
+
     // --- chess and draughts panels and dialogs (table_game_panels.cpp) ---
     void _confirm_score_reset();
     void _confirm_restart();
@@ -195,6 +214,10 @@ private:
     void build_result();
     void refresh_result();
     bool save_sudoku(bool account);
+    // table_game_online.cpp
+    void refresh_online();
+    void refresh_online_scores();
+    bool save_online_time();
     void storage_failed();
     // table_game_help.cpp
     void ask(const QString &name, const QString &title, const QString &text, const QString &action,

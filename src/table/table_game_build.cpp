@@ -73,12 +73,17 @@ void TableGame::start()
     if (built_ || !host)
         return;
     build();
-    if (kind == QLatin1String("sudoku")) {
+    if (mode == QLatin1String("online")) {
+        // The room brings the game; until it does the screen says it is preparing.
+        connect_network();
+        update_network();
+        refresh();
+    } else if (kind == QLatin1String("sudoku")) {
         if (resume_id.isEmpty() || !open_saved_sudoku())
             _initial();
     } else {
         // A saved game that does not read as a whole starts a new one; its row stays.
-        if (resume_id.isEmpty() || mode == QLatin1String("online") || !open_saved_board())
+        if (resume_id.isEmpty() || !open_saved_board())
             _initial();
     }
     setFocus();
@@ -314,11 +319,12 @@ bool TableGame::can_act() const
     if (state.empty() || paused || help_open || state.value("outcome", json("")) != json("") || !job.isEmpty())
         return false;
     if (mode == QLatin1String("online")) {
+        if (!link_ready() || !room_playing())
+            return false;
+        // Sudoku is played together: the other player's absence stops nobody.
         if (!board_game())
             return true;
-        const json r = room ? room() : json::object();
-        return link_ready() && r.is_object() && r.value("status", json("")) == json("playing") && play
-               && turn() == play->seat();
+        return opponent_here() && play && turn() == play->seat();
     }
     if (!board_game() || mode == QLatin1String("local"))
         return true;
@@ -381,6 +387,8 @@ void TableGame::refresh()
         refresh_board_game(available);
     if (next_button)
         next_button->setEnabled(job.isEmpty());
+    if (mode == QLatin1String("online"))
+        refresh_online();
     if (paused && status)
         status->setText(QStringLiteral("Пауза"));
     if (play && board_game()) {
@@ -433,6 +441,11 @@ void TableGame::refresh_sudoku(bool available)
     else if (!run_clock && clock.isActive())
         clock.stop();
 
+    if (!has_state && mode == QLatin1String("online")) {
+        status->setText(QStringLiteral("Подготовка поля…"));
+        detail->setText(QString());
+        return;
+    }
     if (!has_state) {
         status->setText(QStringLiteral("Создаём судоку…"));
         detail->setText(QStringLiteral("Проверяем единственность решения"));
@@ -445,7 +458,7 @@ void TableGame::refresh_sudoku(bool available)
     QString text;
     if (mode == QLatin1String("online"))
         text = QStringLiteral("Вы — %1 · Заполняйте вместе")
-                   .arg(QStringLiteral("голубые"));
+                   .arg(own_seat() == 2 ? QStringLiteral("оранжевые") : QStringLiteral("голубые"));
     else
         text = QStringLiteral("%1 · Подсказки: %2")
                    .arg(level_name(difficulty))
@@ -459,6 +472,14 @@ void TableGame::refresh_sudoku(bool available)
 
 void TableGame::refresh_board_game(bool available)
 {
+    if (state.empty() && mode == QLatin1String("online")) {
+        moves = json::array();
+        status->setText(QStringLiteral("Подготовка поля…"));
+        detail->setText(QString());
+        if (reset_button)
+            reset_button->setEnabled(false);
+        return;
+    }
     const json board = state.value("board", json());
     int turn = 1;
     if (state.contains("turn") && state["turn"].is_number_integer())
@@ -476,6 +497,8 @@ void TableGame::refresh_board_game(bool available)
         text = QStringLiteral("Победили чёрные");
     else if (!engine_failure.isEmpty())
         text = QStringLiteral("Расчёт остановлен");
+    else if (mode == QLatin1String("online"))
+        text = available ? QStringLiteral("Ваш ход") : QStringLiteral("Ход соперника");
     else if (kind == QLatin1String("chess") && ChessRules::in_check(board, turn))
         text += QStringLiteral(" · Шах");
     status->setText(text);

@@ -66,6 +66,8 @@ void TableGame::refresh_scores()
 {
     if (mode == QLatin1String("solo") && game_store)
         checkers_scores = game_store->counts(series_variant.toStdString(), difficulty.toStdString());
+    else if (mode == QLatin1String("online"))
+        refresh_online_scores();
     for (auto it = score_labels.begin(); it != score_labels.end(); ++it) {
         const json v = checkers_scores.is_object() ? checkers_scores.value(it.key().toStdString(), json(0)) : json(0);
         if (it.value())

@@ -117,7 +117,9 @@ bool TableGame::save_sudoku(bool account)
     if (account)
         _account_time();
     bool ok = true;
-    if (mode != QLatin1String("online")) {
+    if (mode == QLatin1String("online")) {
+        ok = save_online_time();
+    } else {
         if (!sudoku_store) {
             ok = false;
         } else if (solved()) {

@@ -160,11 +160,23 @@ void TableGame::_action(const json &action)
             if (what == "note" && int_at(state.value("board", json()), cell) != 0)
                 return;
         }
-        if (mode == QLatin1String("online"))
-            return; // sent to the room once online play is in
+        if (mode == QLatin1String("online")) {
+            // The server applies it; the grid changes when its next state arrives.
+            if (send)
+                send(action);
+            refresh();
+            return;
+        }
         _account_time();
         if (Sudoku::apply(state, 1, action))
             save_progress(false);
+        refresh();
+        return;
+    }
+    if (mode == QLatin1String("online")) {
+        // The move stays entered on the board until the room's next revision.
+        if (send)
+            send(action);
         refresh();
         return;
     }
@@ -190,6 +202,10 @@ void TableGame::_action(const json &action)
 
 void TableGame::_new_round()
 {
+    if (mode == QLatin1String("online")) {
+        _send_ready();
+        return;
+    }
     if (!state.empty() && state.value("outcome", json("")) == json("")) {
         const bool sudoku = kind == QLatin1String("sudoku");
         ask(QStringLiteral("TableNewGameDialog"), sudoku ? QStringLiteral("Новое судоку?") : QStringLiteral("Новая игра?"),
