@@ -5,6 +5,8 @@
 #include "app/shell/fonts.h"
 #include "app/shell/frame_driver.h"
 #include "app/store/local_store.h"
+#include "app/events/events_page.h"
+#include "app/friends/friends_page.h"
 #include "online/auth_client.h"
 #include "online/network_client.h"
 #include "app/store/series_store.h"
@@ -98,6 +100,20 @@ Main::Main(QWidget *parent) : QWidget(parent)
         stores.push_back({row.field, row.file, row.make ? row.make() : nullptr});
     register_games();
     page_builders.insert(QStringLiteral("online"), [this] { _online(); });
+    page_builders.insert(QStringLiteral("account"), [this] { _account(); });
+    page_builders.insert(QStringLiteral("events"), [this] {
+        if (events)
+            events->build();
+    });
+    page_builders.insert(QStringLiteral("friends"), [this] {
+        if (friends)
+            friends->build();
+    });
+    // The friends count follows every page switch.
+    connect(this, &Main::pageShown, this, [this] {
+        if (friends)
+            friends->badge();
+    });
 }
 
 Main::~Main()
@@ -148,6 +164,14 @@ void Main::start(const QStringList &args)
     if (!auth)
         auth = new AuthClient(this);
     service_nodes.append(auth);
+
+    // The friends page node, kept for the whole run like the account client.
+    friends = new FriendsPage(this);
+    friends->host = this;
+    service_nodes.append(friends);
+    events = new EventsPage(this);
+    events->host = this;
+    service_nodes.append(events);
 
     // The command line and preview mode. "--game=" is judged in apply_options, once
     // every game's companion exists.
@@ -231,6 +255,16 @@ void Main::_start_network()
         network->endpoint = network_endpoint;
     // One connection for each kind of signal, in the order the pages rely on.
     connect(network, &NetworkClient::changed, this, &Main::_network_changed);
+    connect(network, &NetworkClient::changed, friends, &FriendsPage::progress);
+    connect(network, &NetworkClient::social_changed, friends, &FriendsPage::changed);
+    connect(network, &NetworkClient::social_result, friends, &FriendsPage::completed);
+    connect(network, &NetworkClient::social_failed, friends, &FriendsPage::failure);
+    connect(network, &NetworkClient::events_changed, this, [this] {
+        if (current_page == QLatin1String("events"))
+            _show_page(QStringLiteral("events"));
+    });
+    // A failed Room command ends the invitation flows before its dialog.
+    connect(network, &NetworkClient::failed, friends, &FriendsPage::clear_flows);
     connect(network, &NetworkClient::failed, this, &Main::_network_error);
     // Only a suspended application counts as paused; losing focus does not.
     QPointer<NetworkClient> client(network);
