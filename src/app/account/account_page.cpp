@@ -3,6 +3,7 @@
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/store/app_paths.h"
+#include "app/ui/icon_art.h"
 #include "app/ui/shell_widgets.h"
 #include "online/account_form_rules.h"
 #include "online/auth_client.h"
@@ -52,7 +53,7 @@ QLineEdit *Main::_auth_field(QWidget *parent, const QString &placeholder, bool p
     row->setContentsMargins(style.margins);
     row->setSpacing(10);
     auto *icon = new QLabel;
-    icon->setPixmap(_icon(password ? QStringLiteral("lock") : QStringLiteral("mail"), 18));
+    icon->setPixmap(IconArt::tinted(_icon(password ? QStringLiteral("lock") : QStringLiteral("mail"), 18), palette.muted));
     icon->setFixedSize(18, 18);
     row->addWidget(icon);
     auto *input = new QLineEdit;
@@ -68,7 +69,7 @@ QLineEdit *Main::_auth_field(QWidget *parent, const QString &placeholder, bool p
         auto *eye = new QPushButton;
         eye->setObjectName(QStringLiteral("AuthEye"));
         eye->setAccessibleName(QStringLiteral("Показать пароль"));
-        eye->setIcon(QIcon(_icon(QStringLiteral("eye"), 20)));
+        eye->setIcon(QIcon(IconArt::tinted(_icon(QStringLiteral("eye"), 20), palette.muted)));
         eye->setIconSize(QSize(20, 20));
         eye->setFixedSize(32, 32);
         eye->setFlat(true);
@@ -109,6 +110,8 @@ QPushButton *Main::_auth_link(const QString &text, std::function<void()> action,
     font.setUnderline(true);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
+    // Inside a button with a style sheet the palette is polished away; the label's own rule stays.
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(cssColor(palette.muted)));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(label);
     button->setMinimumWidth(label->sizeHint().width() + 8);
