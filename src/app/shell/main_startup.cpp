@@ -209,13 +209,9 @@ void Main::start(const QStringList &args)
 
     stores_open.get();
 
-    // The first page. A test run shows the requested page itself; one that asked for
-    // none would get the account page, and until that page exists it gets the
-    // catalogue, like a normal start that finds no stored session.
-    QString requested = current_page;
-    if (preview && !options.page && requested == QLatin1String("account") &&
-        !page_builders.contains(QStringLiteral("account")))
-        requested = QStringLiteral("games");
+    // The first page. A test run shows the requested page itself (the account page
+    // when none was asked for); a normal start checks the stored session first.
+    const QString requested = current_page;
     const bool checking = !preview && requested == QLatin1String("account");
     _show_page(checking ? QStringLiteral("startup") : requested);
 
@@ -301,9 +297,8 @@ void Main::apply_options()
 void Main::_route_after_restore(const QString &requested_page, bool checking_saved_session)
 {
     if (checking_saved_session) {
-        // Signed in → the catalogue, signed out → the account page. Until the account page
-        // exists, local play needs no account: the catalogue.
-        const bool to_account = !(auth && auth->signed_in()) && page_builders.contains(QStringLiteral("account"));
+        // Signed in → the catalogue, signed out → the account page.
+        const bool to_account = !(auth && auth->signed_in());
         _show_page(to_account ? QStringLiteral("account") : QStringLiteral("games"));
         return;
     }
