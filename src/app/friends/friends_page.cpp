@@ -411,8 +411,9 @@ void FriendsPage::badge()
         label->setTextFormat(Qt::PlainText);
         label->setFont(Fonts::BOLD(11));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->move(button->width() / 2 + 6, 2);
     }
+    // The button's width is known only once the bar is laid out: placed again every time.
+    label->move(std::max(0, button->width() / 2 + 8), 4);
     set_ink(label, host->palette.accent);
     const json social = host->network ? host->network->social : json::object();
     const int count = int(list_of(social, "incoming").size() + list_of(social, "invitations").size());
@@ -420,6 +421,7 @@ void FriendsPage::badge()
     label->adjustSize();
     label->setVisible(count > 0);
     label->raise();
+
     button->setAccessibleName(QStringLiteral("Друзья, уведомлений: %1").arg(count));
 }
 
