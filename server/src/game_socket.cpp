@@ -4,6 +4,7 @@
 #include "online/network_protocol.h"
 #include "secrets.h"
 #include "server_log.h"
+#include "social_service.h"
 
 #include <QRandomGenerator>
 
@@ -149,12 +150,8 @@ void GameSocket::on_message(Connection *c, const QString &text)
         }
         return;
     }
-    if (type == "social") {
-        // Friends are not served yet: the command is refused by its id.
-        if (c->user.isEmpty())
-            return send(c, {{"type", "social_error"}, {"id", text_or(m, "id")}, {"code", "AUTH-REQUIRED"}});
-        return send(c, {{"type", "social_error"}, {"id", text_or(m, "id")}, {"code", "SOCIAL-UNAVAILABLE"}});
-    }
+    if (type == "social")
+        return on_social(c, m);
 }
 
 void GameSocket::on_hello(Connection *c, const json &m)
@@ -220,8 +217,10 @@ void GameSocket::on_command(Connection *c, const json &m)
 void GameSocket::on_account(Connection *c, const json &m)
 {
     const QString token = QString::fromStdString(text_or(m, "token"));
+    const QString before = c->user;
     c->user = token.isEmpty() ? QString() : tokens_(token);
     send(c, {{"type", "account"}, {"authenticated", !c->user.isEmpty()}});
+    account_changed(c, before);
 }
 
 void GameSocket::update_presence(Connection *c)
@@ -237,6 +236,11 @@ void GameSocket::on_gone(Connection *c)
         by_key_.remove(c->key);
         push_rooms(book_.set_online(c->key.toStdString(), false), {});
     }
+    // Friends see this user go offline.
+    const QString user = c->user;
+    c->user.clear();
+    if (!user.isEmpty() && social_)
+        push_social(social_->friends_of(user));
     if (c->socket) {
         c->socket->disconnect(this);
         c->socket->deleteLater();

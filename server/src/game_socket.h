@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+class SocialService;
+
 class GameSocket : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +39,8 @@ public:
     // The test interface: steps the clocked rooms by `seconds` at once, in the same
     // slices the timer uses, and pushes what changed.
     void fast_forward(double seconds);
+    // The friends and events sides; without them "social" is refused as unavailable.
+    void set_social(SocialService *social) { social_ = social; }
 
 private:
     struct Connection {
@@ -63,7 +67,15 @@ private:
     void on_tick();
     void keep_ticking();
     void push_snapshots(const std::vector<std::string> &rooms);
+    // The social side (game_socket_social.cpp).
+    void on_social(Connection *c, const json &m);
+    void push_social(const std::vector<QString> &users);
+    bool user_online(const QString &user) const;
+    void account_changed(Connection *c, const QString &before);
 
+    SocialService *social_ = nullptr;
+    // Per key: the answers given to its latest Social command ids, for the resend after a reconnect.
+    QHash<QString, std::deque<std::pair<std::string, json>>> social_answers_;
     TokenCheck tokens_;
     RoomBook book_;
     QTimer *ticker_ = nullptr;

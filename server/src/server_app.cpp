@@ -10,6 +10,7 @@
 #include "password_hasher.h"
 #include "rate_limiter.h"
 #include "server_log.h"
+#include "social_service.h"
 #include "sql_storage.h"
 #include "update_files.h"
 #include "yandex_service.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QRandomGenerator>
 #include <QTimer>
 
 namespace {
@@ -55,7 +57,12 @@ QString read_secret(const QString &path)
 
 ServerApp::ServerApp(ServerOptions options, QObject *parent) : QObject(parent), options_(std::move(options)) {}
 
-ServerApp::~ServerApp() = default;
+ServerApp::~ServerApp()
+{
+    // The socket is a child and goes after the members: it must not reach the social side then.
+    if (game_)
+        game_->set_social(nullptr);
+}
 
 bool ServerApp::start(QString *error)
 {
@@ -113,6 +120,12 @@ bool ServerApp::start(QString *error)
         add_test_interface();
     game_ = new GameSocket([this](const QString &token) { return accounts_->user_of_token(token); },
                            [this] { return std::int64_t(clock_.now_ms()); }, this);
+    social_ = std::make_unique<SocialService>(
+        *moderation_, [this] { return clock_.now(); },
+        [](unsigned n) { return unsigned(QRandomGenerator::system()->bounded(n)); });
+    if (!social_->open(QDir(options_.data_dir).filePath(QStringLiteral("social.sqlite")), error))
+        return false;
+    game_->set_social(social_.get());
     front_->on_websocket(QStringLiteral("/net/v1/ws"), [this](QWebSocket *socket) { game_->adopt(socket); });
 
     QSslConfiguration tls;

@@ -37,6 +37,7 @@ private:
     std::unique_ptr<PasswordHasher> hasher_;
     std::unique_ptr<RateLimiter> limits_;
     std::unique_ptr<NameModeration> moderation_;
+    std::unique_ptr<class SocialService> social_;
     CodeMailer *mailer_ = nullptr;
     OAuthClient *oauth_ = nullptr;
     AccountService *accounts_ = nullptr;

@@ -1,3 +1,4 @@
+#include "app/friends/friends_page.h"
 #include "app/shell/main_window.h"
 
 #include "app/catalogue/catalogue.h"
@@ -95,6 +96,9 @@ void Main::_start_game(const QString &mode)
     if (mode != QLatin1String("online") && network &&
         (!network->room.empty() || network->has_saved_room || !network->pending.empty()))
         network->finish_room();
+    // A game at the device also ends any invitation flow of the friends page.
+    if (mode != QLatin1String("online") && friends)
+        friends->clear_flows();
     if (tic && tic->active())
         tic->save();
     game_mode = mode;

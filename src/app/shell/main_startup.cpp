@@ -6,6 +6,8 @@
 #include "app/shell/frame_driver.h"
 #include "app/store/local_store.h"
 #include "online/app_updater.h"
+#include "app/events/events_page.h"
+#include "app/friends/friends_page.h"
 #include "online/auth_client.h"
 #include "online/network_client.h"
 #include "app/store/series_store.h"
@@ -102,6 +104,20 @@ Main::Main(QWidget *parent) : QWidget(parent)
     register_games();
     page_builders.insert(QStringLiteral("online"), [this] { _online(); });
     SettingsUI::register_pages(this);
+    page_builders.insert(QStringLiteral("account"), [this] { _account(); });
+    page_builders.insert(QStringLiteral("events"), [this] {
+        if (events)
+            events->build();
+    });
+    page_builders.insert(QStringLiteral("friends"), [this] {
+        if (friends)
+            friends->build();
+    });
+    // The friends count follows every page switch.
+    connect(this, &Main::pageShown, this, [this] {
+        if (friends)
+            friends->badge();
+    });
 }
 
 Main::~Main()
@@ -163,6 +179,14 @@ void Main::start(const QStringList &args)
         auth = new AuthClient(this);
     service_nodes.append(auth);
 
+    // The friends page node, kept for the whole run like the account client.
+    friends = new FriendsPage(this);
+    friends->host = this;
+    service_nodes.append(friends);
+    events = new EventsPage(this);
+    events->host = this;
+    service_nodes.append(events);
+
     // The command line and preview mode. "--game=" is judged in apply_options, once
     // every game's companion exists.
     options = CommandLine::parse(args, nullptr, kDebugBuild);
@@ -199,13 +223,9 @@ void Main::start(const QStringList &args)
 
     stores_open.get();
 
-    // The first page. A test run shows the requested page itself; one that asked for
-    // none would get the account page, and until that page exists it gets the
-    // catalogue, like a normal start that finds no stored session.
-    QString requested = current_page;
-    if (preview && !options.page && requested == QLatin1String("account") &&
-        !page_builders.contains(QStringLiteral("account")))
-        requested = QStringLiteral("games");
+    // The first page. A test run shows the requested page itself (the account page
+    // when none was asked for); a normal start checks the stored session first.
+    const QString requested = current_page;
     const bool checking = !preview && requested == QLatin1String("account");
     _show_page(checking ? QStringLiteral("startup") : requested);
 
@@ -245,6 +265,16 @@ void Main::_start_network()
         network->endpoint = network_endpoint;
     // One connection for each kind of signal, in the order the pages rely on.
     connect(network, &NetworkClient::changed, this, &Main::_network_changed);
+    connect(network, &NetworkClient::changed, friends, &FriendsPage::progress);
+    connect(network, &NetworkClient::social_changed, friends, &FriendsPage::changed);
+    connect(network, &NetworkClient::social_result, friends, &FriendsPage::completed);
+    connect(network, &NetworkClient::social_failed, friends, &FriendsPage::failure);
+    connect(network, &NetworkClient::events_changed, this, [this] {
+        if (current_page == QLatin1String("events"))
+            _show_page(QStringLiteral("events"));
+    });
+    // A failed Room command ends the invitation flows before its dialog.
+    connect(network, &NetworkClient::failed, friends, &FriendsPage::clear_flows);
     connect(network, &NetworkClient::failed, this, &Main::_network_error);
     // Only a suspended application counts as paused; losing focus does not.
     QPointer<NetworkClient> client(network);
@@ -281,9 +311,8 @@ void Main::apply_options()
 void Main::_route_after_restore(const QString &requested_page, bool checking_saved_session)
 {
     if (checking_saved_session) {
-        // Signed in → the catalogue, signed out → the account page. Until the account page
-        // exists, local play needs no account: the catalogue.
-        const bool to_account = !(auth && auth->signed_in()) && page_builders.contains(QStringLiteral("account"));
+        // Signed in → the catalogue, signed out → the account page.
+        const bool to_account = !(auth && auth->signed_in());
         _show_page(to_account ? QStringLiteral("account") : QStringLiteral("games"));
         return;
     }

@@ -279,6 +279,29 @@ public:
     // Creates the network client once the first page is on screen.
     void _start_network();
 
+    // --- the account pages (src/app/account/) ---
+    void _account();
+    class QLineEdit *_auth_field(QWidget *parent, const QString &placeholder, bool password);
+    // A small link-like button, not yet added anywhere; the settings pages use it too.
+    QPushButton *_auth_link(const QString &text, std::function<void()> action, bool underline = true);
+    void _yandex_consent();
+    void _start_yandex();
+    void _show_consent();
+    // `repeat` and `consent` are null when the form has none; `action` is "login",
+    // "register" or "reset".
+    void _submit_auth(class QLineEdit *email, class QLineEdit *password, class QLineEdit *repeat,
+                      class QCheckBox *consent, QPushButton *submit, const QString &action);
+    void _code_dialog(const nlohmann::json &credentials, const QString &action, const QString &challenge_id);
+    // Ends every account attempt: the page change on success, else the result's sentence.
+    void _finish_login(const nlohmann::json &result);
+    // The attempt's credentials, emptied the moment the attempt ends.
+    nlohmann::json auth_credentials = nlohmann::json::object();
+    // Opens an address in the system browser; tests put a recorder in its place.
+    std::function<bool(const QString &url)> open_browser;
+    bool _open_url(const QString &url);
+    // The maker's legal document at `path` ("/legal/terms", "/legal/privacy").
+    static QString legal_url(const QString &path);
+
     // Pages that later code adds: id → builder into `content`.
     QHash<QString, std::function<void()>> page_builders;
 

@@ -1,5 +1,6 @@
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
+#include "online/auth_client.h"
 
 #include <gtest/gtest.h>
 
@@ -91,13 +92,13 @@ TEST(Startup, PreviewRouting)
     Main m;
     m.resize(402, 860);
     m.start({"--test", "--game=nowhere"});
-    // Without a page and without an account page to show, the catalogue with its
-    // navigation, never a blank window.
-    EXPECT_EQ(m.current_page, "games");
+    // Without a page: the account page at once, no restore, and no navigation bar on it.
+    EXPECT_EQ(m.current_page, "account");
     EXPECT_EQ(m.selected_game, "tic");
     EXPECT_TRUE(m.settings_path.endsWith("preview-preferences.cfg"));
-    EXPECT_TRUE(m.navigation_panel->isVisibleTo(&m));
-    EXPECT_TRUE(m.games_grid);
+    EXPECT_FALSE(m.navigation_panel->isVisibleTo(&m));
+    EXPECT_NE(m.content->findChild<QWidget *>("AuthColumn"), nullptr);
+    EXPECT_FALSE(m.auth->busy);
 
     Main asked;
     asked.resize(402, 860);
