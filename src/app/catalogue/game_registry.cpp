@@ -22,6 +22,8 @@
 #include "games/nuts/nuts_game.h"
 #include "games/hockey/hockey_detail.h"
 #include "games/hockey/hockey_game.h"
+#include "games/traffic/traffic_detail.h"
+#include "games/traffic/traffic_game.h"
 
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
@@ -54,4 +56,6 @@ void Main::register_games()
     detail_builders[QStringLiteral("nuts")] = &NutsDetail::build;
     screen_factories[QStringLiteral("hockey")] = [] { return new HockeyGame; };
     detail_builders[QStringLiteral("hockey")] = &HockeyDetail::build;
+    screen_factories[QStringLiteral("traffic")] = [] { return new TrafficGame; };
+    detail_builders[QStringLiteral("traffic")] = &TrafficDetail::build;
 }
