@@ -26,6 +26,8 @@ void save(Main &m, const QString &name)
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
+    // The labels' new texts are laid out before the picture is taken.
+    TrafficWindow::flush();
     m.repaint();
     EXPECT_TRUE(m.grab().toImage().save(QDir(folder).filePath(name + ".png")));
 }
