@@ -4,6 +4,7 @@
 #include "games/collection/collection_room_protocol.h"
 #include "games/battleship/battleship_room_protocol.h"
 #include "games/hockey/hockey_room_protocol.h"
+#include "games/traffic/traffic_room_protocol.h"
 #include "online/tic_room_protocol.h"
 #include "table/board_room_protocol.h"
 #include "table/sudoku_room_protocol.h"
@@ -23,6 +24,7 @@ const std::vector<HostedGame> &RoomGames::all()
         SudokuRoomProtocol::hosted(),
         ChessRoomProtocol::hosted(),
         DraughtsRoomProtocol::hosted(),
+        TrafficRoomProtocol::hosted(),
     };
     return games;
 }

@@ -24,6 +24,8 @@
 #include "games/hockey/hockey_game.h"
 #include "games/survival/survival_detail.h"
 #include "games/survival/survival_game.h"
+#include "games/traffic/traffic_detail.h"
+#include "games/traffic/traffic_game.h"
 
 // Each game adds its screen maker and, where it has one, its detail builder here.
 // A game whose id has a screen maker becomes a card in the catalogue.
@@ -59,4 +61,6 @@ void Main::register_games()
     // Hidden from the catalogue (its entry is not ready): reached by "--game=survival" or a room.
     screen_factories[QStringLiteral("survival")] = [] { return new SurvivalGame; };
     detail_builders[QStringLiteral("survival")] = &SurvivalDetail::build;
+    screen_factories[QStringLiteral("traffic")] = [] { return new TrafficGame; };
+    detail_builders[QStringLiteral("traffic")] = &TrafficDetail::build;
 }
