@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 
 using nlohmann::json;
+using namespace merge_test;
 
 namespace {
 

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+// Kept in a namespace of their own: the test program links every game's
+// fixtures, and an inline helper of the same name elsewhere would silently
+// stand in for one of these.
+namespace merge_test {
+
 // Boards written as the eight rows of the field, top first: '.' is empty,
 // '1'..'9' levels 1 to 9, 'a', 'b', ... levels 10, 11, ...
 inline nlohmann::json board_from(const std::vector<std::string> &rows)
@@ -46,3 +51,5 @@ inline nlohmann::json game_with(const std::vector<std::string> &rows, int curren
     s["peak"] = std::max(peak, current);
     return s;
 }
+
+} // namespace merge_test

@@ -12,6 +12,7 @@
 #include <QImage>
 
 using nlohmann::json;
+using namespace merge_test;
 
 namespace {
 
@@ -93,11 +94,14 @@ TEST(MergeCaptures, MidGameAChainTheFullFieldAndTheDetailPageReadAtAGlance)
             game->board->advance(MergeBoard::duration(game->board->frames.front()));
             game->board->advance(MergeBoard::DURATION / 2);
             ASSERT_EQ(game->board->frames.front()["bonus"], true);
-            MergeWindow::flush();
+            // No event loop from here to the grab: the window's frame ticks would play on.
             EXPECT_EQ(cell_colour(w, 39), QColor(0x172b35)) << "the moving tile has left its cell";
             save(w.m, prefix + "chain");
             finish_frames(game->board);
             EXPECT_EQ(game->detail->text(), "Обычно · Максимум: 128 · Бонусов: 3 · Бонус! · Цепочка ×2");
+            // The pointer still rests on column 3, whose tint lies over the tiles.
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(game->board, &leave);
             EXPECT_EQ(cell_colour(w, 38), MergeBoard::colour(6));
 
             // A field filled to the top.
@@ -127,5 +131,14 @@ TEST(MergeCaptures, MidGameAChainTheFullFieldAndTheDetailPageReadAtAGlance)
             EXPECT_TRUE(w.m.content->findChild<QWidget *>("MergeSaved"));
             EXPECT_TRUE(w.m.content->findChild<QWidget *>("MergeStats"));
             save(w.m, prefix + "detail");
+
+            // The catalogue lists the game as a card with its cover.
+            w.m._show_page("games");
+            MergeWindow::flush();
+            QWidget *card = w.m.findChild<QWidget *>("Card_merge");
+            ASSERT_TRUE(card);
+            const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURES");
+            if (!folder.isEmpty())
+                EXPECT_TRUE(card->grab().toImage().save(QDir(folder).filePath(prefix + "card.png")));
         }
 }

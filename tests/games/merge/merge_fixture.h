@@ -99,6 +99,8 @@ struct MergeWindow {
     }
 };
 
+namespace merge_test {
+
 // A left click on `column` of the board, at the middle of the field's height.
 inline void click_column(MergeBoard *board, int column)
 {
@@ -113,3 +115,5 @@ inline void finish_frames(MergeBoard *board)
     for (int i = 0; i < 200 && board->busy(); ++i)
         board->advance(1.0);
 }
+
+} // namespace merge_test

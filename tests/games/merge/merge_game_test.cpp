@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using nlohmann::json;
+using namespace merge_test;
 using Rows = std::vector<std::string>;
 
 namespace {

@@ -6,6 +6,7 @@
 #include <functional>
 
 using nlohmann::json;
+using namespace merge_test;
 using Rows = std::vector<std::string>;
 
 namespace {

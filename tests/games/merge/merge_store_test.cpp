@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 using nlohmann::json;
+using namespace merge_test;
 
 namespace {
 
