@@ -6,6 +6,8 @@
 #include "games/battleship/battleship_game.h"
 #include "games/maze/maze_detail.h"
 #include "games/maze/maze_game.h"
+#include "games/merge/merge_detail.h"
+#include "games/merge/merge_game.h"
 #include "games/nufets/nufets_detail.h"
 #include "games/nufets/nufets_game.h"
 #include "games/nonogram/nonogram_detail.h"
@@ -35,6 +37,8 @@ void Main::register_games()
     detail_builders[QStringLiteral("battleship")] = &BattleshipDetail::build;
     screen_factories[QStringLiteral("maze")] = [] { return new MazeGame; };
     detail_builders[QStringLiteral("maze")] = &MazeDetail::build;
+    screen_factories[QStringLiteral("merge")] = [] { return new MergeGame; };
+    detail_builders[QStringLiteral("merge")] = &MergeDetail::build;
     screen_factories[QStringLiteral("nufets")] = [] { return new NufetsGame; };
     detail_builders[QStringLiteral("nufets")] = &NufetsDetail::build;
     screen_factories[QStringLiteral("nonogram")] = [] { return new NonogramGame; };

@@ -22,6 +22,7 @@
 #include "app/shell/scaled_window.h"
 #include "app/shell/system_theme.h"
 #include "app/shell/window_format.h"
+#include "games/merge/merge_store.h"
 #include "games/mines/mines_store.h"
 #include "online/achievement_store.h"
 #include "tic/tic_experience.h"
@@ -71,7 +72,7 @@ std::vector<StoreRow> store_rows()
         {"collection:solitaire", "solitaire.sqlite3", series},
         {"collection:kakuro", "kakuro.sqlite3", series},
         {"collection:word", "word.sqlite3", series},
-        {"merge_store", "merge.sqlite3", nullptr},
+        {"merge_store", "merge.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<MergeStore>()); }},
         {"number_store", "numbers.sqlite3", nullptr},
         {"mines_store", "mines.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<MinesStore>()); }},
         {"series", "series.sqlite3", series},
