@@ -1,5 +1,6 @@
 #include "online/room_game_protocol.h"
 
+#include "games/numbers/number_room_protocol.h"
 #include "online/tic_room_protocol.h"
 
 // One line per game the server hosts; the program turns on the online cards of exactly
@@ -8,6 +9,7 @@ const std::vector<HostedGame> &RoomGames::all()
 {
     static const std::vector<HostedGame> games = {
         TicRoomProtocol::hosted(),
+        NumberRoomSession::hosted(),
     };
     return games;
 }
