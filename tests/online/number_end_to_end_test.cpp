@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 #include <functional>
 
@@ -20,6 +21,7 @@ using json = nlohmann::json;
 namespace {
 
 struct Player {
+    QElapsedTimer since_command;
     NetworkClient client{nullptr, {}, [] { return std::make_unique<WebSocketTransport>(); }};
     QStringList refusals;
     explicit Player(quint16 port)
@@ -45,9 +47,14 @@ bool pump(Player &a, Player &b, const std::function<bool()> &done)
     return true;
 }
 
-// Sends one command and waits until both clients hold the room it produced.
+// Sends one command and waits until both clients hold the room it produced. The
+// server takes ten commands a second from a connection, so a player who has just
+// sent one waits a little first, as no hand would be quicker.
 bool act(Player &who, Player &other, const QString &action, const json &payload = json::object())
 {
+    if (who.since_command.isValid() && !pump(who, other, [&] { return who.since_command.elapsed() >= 120; }))
+        return false;
+    who.since_command.start();
     const long long before = who.revision();
     who.client.command(action, payload);
     return pump(who, other, [&] {
