@@ -6,10 +6,11 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // Fields written as rows of text, '.' for an emptied cell: a failing case reads
 // like the field it describes.
-inline nlohmann::json field_of(std::initializer_list<const char *> rows)
+inline nlohmann::json field_of(const std::vector<const char *> &rows)
 {
     nlohmann::json board = nlohmann::json::array();
     for (const char *row : rows)

@@ -85,7 +85,9 @@ TEST(NumberRules, LinkedCases)
 {
     struct Case {
         const char *what;
-        std::initializer_list<const char *> rows;
+        // A vector, since the array behind an initializer list in a member would not
+        // outlive the table's own initialisation.
+        std::vector<const char *> rows;
         int a, b;
         bool linked;
     };
