@@ -5,6 +5,7 @@
 #include "games/battleship/battleship_room_protocol.h"
 #include "games/hockey/hockey_room_protocol.h"
 #include "games/traffic/traffic_room_protocol.h"
+#include "games/numbers/number_room_protocol.h"
 #include "online/tic_room_protocol.h"
 #include "table/board_room_protocol.h"
 #include "table/sudoku_room_protocol.h"
@@ -25,6 +26,7 @@ const std::vector<HostedGame> &RoomGames::all()
         ChessRoomProtocol::hosted(),
         DraughtsRoomProtocol::hosted(),
         TrafficRoomProtocol::hosted(),
+        NumberRoomSession::hosted(),
     };
     return games;
 }

@@ -20,6 +20,8 @@
 #include "games/nuf_flight/nuf_flight_detail.h"
 #include "games/nuf_flight/nuf_flight_game.h"
 #include "games/nuf_snake/nuf_snake_game.h"
+#include "games/numbers/number_detail.h"
+#include "games/numbers/number_game.h"
 #include "games/nuts/nuts_detail.h"
 #include "games/nuts/nuts_game.h"
 #include "games/hockey/hockey_detail.h"
@@ -60,6 +62,8 @@ void Main::register_games()
     detail_builders[QStringLiteral("collection")] = &CollectionDetail::build;
     screen_factories[QStringLiteral("nuts")] = [] { return new NutsGame; };
     detail_builders[QStringLiteral("nuts")] = &NutsDetail::build;
+    screen_factories[QStringLiteral("numbers")] = [] { return new NumberGame; };
+    detail_builders[QStringLiteral("numbers")] = &NumberDetail::build;
     screen_factories[QStringLiteral("hockey")] = [] { return new HockeyGame; };
     detail_builders[QStringLiteral("hockey")] = &HockeyDetail::build;
     // Hidden from the catalogue (its entry is not ready): reached by "--game=survival" or a room.

@@ -24,6 +24,7 @@
 #include "app/shell/window_format.h"
 #include "games/merge/merge_store.h"
 #include "games/mines/mines_store.h"
+#include "games/numbers/number_store.h"
 #include "online/achievement_store.h"
 #include "tic/tic_experience.h"
 
@@ -73,7 +74,7 @@ std::vector<StoreRow> store_rows()
         {"collection:kakuro", "kakuro.sqlite3", series},
         {"collection:word", "word.sqlite3", series},
         {"merge_store", "merge.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<MergeStore>()); }},
-        {"number_store", "numbers.sqlite3", nullptr},
+        {"number_store", "numbers.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<NumberStore>()); }},
         {"mines_store", "mines.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<MinesStore>()); }},
         {"series", "series.sqlite3", series},
         {"achievement_store", "achievements.sqlite3",

@@ -38,24 +38,23 @@ bool clear_between(const std::vector<int8_t> &board, int from, int to, int step)
 
 } // namespace
 
-json NumberRules::initial(const std::string &variant, QRandomGenerator *random)
+json NumberRules::initial(const std::string &variant, const Draw &draw)
 {
     json s{{"board", json::array()}, {"ids", json::array()}, {"next_id", 1},
            {"variant", variant == "infinite" ? "infinite" : "classic"},
            {"score", 0}, {"cleared", 0}, {"pairs", 0}, {"adds", 0}, {"actions", 0},
            {"outcome", ""}, {"epoch", 0}};
-    deal(s, random);
+    deal(s, draw);
     return s;
 }
 
-void NumberRules::deal(json &s, QRandomGenerator *random)
+void NumberRules::deal(json &s, const Draw &draw)
 {
-    QRandomGenerator *source = random ? random : QRandomGenerator::global();
     int64_t next = std::max<int64_t>(1, int_of(s, "next_id", 1));
     json board = json::array();
     json ids = json::array();
     for (int i = 0; i < DEAL_COUNT; ++i) {
-        board.push_back(int(source->bounded(1, 10)));
+        board.push_back(1 + int(draw ? draw(9) % 9 : QRandomGenerator::global()->bounded(9)));
         ids.push_back(next++);
     }
     board[1] = board[0];
@@ -139,7 +138,7 @@ json NumberRules::find_pair(const json &s)
     return json::array({s["ids"][size_t(pair->first)], s["ids"][size_t(pair->second)]});
 }
 
-bool NumberRules::apply(json &s, const json &action)
+bool NumberRules::apply(json &s, const json &action, const Draw &draw)
 {
     if (!s.is_object() || !action.is_object())
         return false;
@@ -162,9 +161,13 @@ bool NumberRules::apply(json &s, const json &action)
                 left.push_back(v);
         if (left.empty())
             return false;
+        // Pairs take two numbers and a deal gives an odd count, so eighteen copies
+        // would keep the count odd for ever and no field could be emptied. With an
+        // odd count left the last of the two rows stays empty instead.
+        const int copies = left.size() % 2 == 0 ? ADD_COUNT : ADD_COUNT - 1;
         int64_t next = std::max<int64_t>(1, int_of(s, "next_id", 1));
         for (int i = 0; i < ADD_COUNT; ++i) {
-            s["board"].push_back(left[size_t(i) % left.size()]);
+            s["board"].push_back(i < copies ? left[size_t(i) % left.size()] : 0);
             s["ids"].push_back(next++);
         }
         s["next_id"] = next;
@@ -203,7 +206,7 @@ bool NumberRules::apply(json &s, const json &action)
             bump(s, "cleared");
             if (endless) {
                 bump(s, "score", FIELD_POINTS);
-                deal(s);
+                deal(s, draw);
             } else {
                 s["outcome"] = "solved";
             }

@@ -3,11 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-class QRandomGenerator;
 
 // Number matches as static functions over one JSON state: a field nine cells
 // wide, read row by row, of numbers 1..9 and emptied cells (0), with one id per
@@ -31,11 +30,14 @@ public:
     static constexpr int PAIR_POINTS = 10;
     static constexpr int FIELD_POINTS = 500;
 
+    // A whole number in [0, n); empty means the program's global random source.
+    using Draw = std::function<unsigned(unsigned)>;
+
     // A new state of that variant ("classic" for anything but "infinite"),
-    // counters at 0, dealt. `random` defaults to the global source.
-    static nlohmann::json initial(const std::string &variant = "classic", QRandomGenerator *random = nullptr);
+    // counters at 0, dealt.
+    static nlohmann::json initial(const std::string &variant = "classic", const Draw &draw = {});
     // A fresh field of 45 numbers whose first two are equal, with new ids.
-    static void deal(nlohmann::json &s, QRandomGenerator *random = nullptr);
+    static void deal(nlohmann::json &s, const Draw &draw = {});
 
     static bool compatible(int a, int b);
     static bool linked(const std::vector<int8_t> &board, int a, int b);
@@ -48,7 +50,8 @@ public:
 
     // {"kind": "pair", "ids": [a, b]} (a missing kind is a pair) or
     // {"kind": "add", ...}. False, with `s` untouched, for a refused action.
-    static bool apply(nlohmann::json &s, const nlohmann::json &action);
+    // `draw` deals the endless variant's next field.
+    static bool apply(nlohmann::json &s, const nlohmann::json &action, const Draw &draw = {});
 
     // Whether `s` (numbers already integers) is a state these rules can play:
     // `board` and `ids` of equal length, a multiple of 9, values 0..9, ids

@@ -85,7 +85,9 @@ TEST(NumberRules, LinkedCases)
 {
     struct Case {
         const char *what;
-        std::initializer_list<const char *> rows;
+        // A vector, since the array behind an initializer list in a member would not
+        // outlive the table's own initialisation.
+        std::vector<const char *> rows;
         int a, b;
         bool linked;
     };
@@ -128,7 +130,8 @@ TEST(NumberRules, CompatibleNumbers)
 TEST(NumberRules, ADealStartsWithAPairAndNeverReusesAnId)
 {
     QRandomGenerator random(7);
-    json s = NumberRules::initial("classic", &random);
+    const NumberRules::Draw draw = [&random](unsigned n) { return unsigned(random.bounded(n)); };
+    json s = NumberRules::initial("classic", draw);
     ASSERT_TRUE(NumberRules::valid(s));
     EXPECT_EQ(s["board"].size(), 45u);
     EXPECT_EQ(s["board"][0], s["board"][1]);
@@ -138,7 +141,7 @@ TEST(NumberRules, ADealStartsWithAPairAndNeverReusesAnId)
     std::set<int> ids;
     for (const json &id : s["ids"])
         ids.insert(id.get<int>());
-    NumberRules::deal(s, &random);
+    NumberRules::deal(s, draw);
     for (const json &id : s["ids"])
         EXPECT_TRUE(ids.insert(id.get<int>()).second) << "id " << id << " came back";
     EXPECT_EQ(s["next_id"], 91);
@@ -208,14 +211,37 @@ TEST(NumberRules, AddCopiesTheRemainingNumbersOnlyWhenNoPairIsLeft)
     EXPECT_TRUE(NumberRules::valid(s));
     EXPECT_FALSE(NumberRules::apply(s, json{{"kind", "add"}})) << "the copies made pairs";
 
-    // More than 18 left: only the first 18 are copied.
+    // More than 18 left: only the first ones are copied. An odd count left gets
+    // one copy fewer, or the count would stay odd and the field never empty.
     json crowded = state_of({"123412341", "341234123", "2........"});
     ASSERT_TRUE(NumberRules::find_pair(crowded).empty());
     ASSERT_TRUE(NumberRules::apply(crowded, json{{"kind", "add"}}));
-    EXPECT_EQ(rows_of(crowded["board"]), "123412341|341234123|2........|123412341|341234123");
+    EXPECT_EQ(rows_of(crowded["board"]), "123412341|341234123|2........|123412341|34123412.");
+    EXPECT_EQ(NumberRules::remaining(crowded), 36);
+    json three = state_of({"1.2.3...."});
+    ASSERT_TRUE(NumberRules::apply(three, json{{"kind", "add"}}));
+    EXPECT_EQ(rows_of(three["board"]), "1.2.3....|123123123|12312312.");
 
     json empty = state_of({});
     EXPECT_FALSE(NumberRules::apply(empty, json{{"kind", "add"}})) << "nothing to copy";
+}
+
+TEST(NumberRules, AGreedyPlayerEmptiesSomeRandomFields)
+{
+    // Whether a field can be emptied at all: the count of numbers must be able to
+    // reach zero, and some deals do get there by always taking the first pair.
+    int solved = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        QRandomGenerator random(seed);
+        json s = NumberRules::initial("classic", [&random](unsigned n) { return unsigned(random.bounded(n)); });
+        for (int step = 0; step < 400 && s["outcome"] == ""; ++step) {
+            const json pair = NumberRules::find_pair(s);
+            ASSERT_TRUE(NumberRules::apply(s, pair.empty() ? json{{"kind", "add"}} : json{{"ids", pair}}));
+            ASSERT_TRUE(NumberRules::valid(s));
+        }
+        solved += s["outcome"] == "solved";
+    }
+    EXPECT_GT(solved, 5);
 }
 
 TEST(NumberRules, ValidRefusesStatesTheRulesCannotPlay)
