@@ -22,17 +22,9 @@ QString site_url(const QString &path)
 
 QPushButton *link(Main *h, const QString &text, std::function<void()> action, bool underline)
 {
-    QPushButton *button = h->_button(text, std::move(action));
+    // The account page's link, named for the settings pages.
+    QPushButton *button = h->_auth_link(text, std::move(action), underline);
     button->setObjectName(QStringLiteral("SettingsLink"));
-    button->setFixedHeight(26);
-    button->setMinimumHeight(26);
-    QFont font = Fonts::FONT(12);
-    font.setUnderline(underline);
-    button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 0px 4px;"
-                                         " color: %1; }\nQPushButton:hover { color: %2; }\n"
-                                         "QPushButton:focus { border: 1px solid %3; border-radius: 4px; }\n")
-                              .arg(cssColor(h->palette.muted), cssColor(h->palette.text), cssColor(h->palette.accent)));
     return button;
 }
 

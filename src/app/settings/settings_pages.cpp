@@ -7,7 +7,6 @@
 #include "app/store/app_paths.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
-#include "online/consent_protocol.h"
 #include "online/update_protocol.h"
 
 #include <QFile>
@@ -49,21 +48,6 @@ QPushButton *choice_row(Main *h, const QString &name, const QString &title, cons
     return button;
 }
 
-// The consent document as the account pages show it: one button, plain text.
-void show_consent(Main *h)
-{
-    if (Modal::find(h, QStringLiteral("ConsentDialog")))
-        return;
-    auto *dialog = new Modal(h);
-    dialog->setObjectName(QStringLiteral("ConsentDialog"));
-    dialog->title = Consent::DOCUMENT().title;
-    dialog->dialog_text = Consent::display_text();
-    dialog->confirmation = false;
-    QObject::connect(dialog, &Modal::confirmed, dialog, &Modal::dispose);
-    QObject::connect(dialog, &Modal::canceled, dialog, &Modal::dispose);
-    dialog->popup_centered();
-}
-
 QString read_text(const QString &relative)
 {
     QFile file(AppPaths::asset(relative));
@@ -88,7 +72,7 @@ void privacy(Main *h)
     QPointer<Main> self(h);
     row(h, rows, QStringLiteral("Согласие NuFa ID"), QStringLiteral("lock"), [self] {
         if (self)
-            show_consent(self);
+            self->_show_consent();
     });
     legal(h);
 }
