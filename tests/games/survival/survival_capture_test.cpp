@@ -51,8 +51,10 @@ SurvivalGame *open(Main &m, const QString &mode)
 // Runs the solo run with the hero walking in a slow circle, so enemies gather and die.
 void play(SurvivalGame *g, double seconds)
 {
+    static double clock = 0;
     for (double t = 0; t < seconds; t += 1.0 / 30) {
-        g->board->stick = QPointF(std::cos(t * 0.4), std::sin(t * 0.4)) * 0.6;
+        clock += 1.0 / 30;
+        g->board->stick = QPointF(std::cos(clock * 0.4), std::sin(clock * 0.4)) * 0.6;
         // The pictures want a hero standing in the crowd, not a run that ends by chance.
         g->state["players"][0]["hp"] = g->state["players"][0]["health"];
         g->frame(1.0 / 30);
