@@ -12,6 +12,13 @@ std::vector<int> points(const nlohmann::json &delta, int seats)
         return delta.is_object() && it != delta.end() && it->is_number() && it->get<double>() > 0;
     };
     std::vector<int> out(std::max(seats, 0), 0);
+    // A game that counts its rounds by something else than the seat (tic-tac-toe by X
+    // and O) gives no outcome here, its draws included, rather than half of one.
+    bool by_seat = false;
+    for (int s = 1; s <= seats; ++s)
+        by_seat = by_seat || (delta.is_object() && delta.contains(std::to_string(s)));
+    if (!by_seat)
+        return {};
     int winners = 0;
     for (int s = 1; s <= seats; ++s)
         if (up(std::to_string(s))) {

@@ -17,7 +17,7 @@ constexpr int DRAW = 1;
 
 // The points each of `seats` seats earns from one round, from the change of the Room's
 // `scores` over it: seat keys "1".."n" that went up won, "draw" going up means a draw.
-// Empty when the change shows no outcome.
+// Empty when the change shows no outcome, or the scores are not kept by seat.
 std::vector<int> points(const nlohmann::json &delta, int seats);
 
 struct Entry {

@@ -27,6 +27,7 @@ TEST(TournamentRanking, PointsFromTheChangeOfTheScores)
         {{{"1", -1}, {"draw", 0}}, 2, {}},
         {{{"1", "1"}}, 2, {}},                              // not a number
         {json::array(), 2, {}},
+        {{{"X", 0}, {"O", 0}, {"draw", 1}}, 2, {}},        // not counted by seat
         {{{"3", 1}}, 3, {0, 0, 2}},
     };
     for (const Case &c : cases)
