@@ -23,6 +23,7 @@ GameSocket::GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms, 
     // The realtime games step at 120 Hz at most; a 4 ms timer keeps their steps even.
     ticker_->setInterval(4);
     connect(ticker_, &QTimer::timeout, this, &GameSocket::on_tick);
+    book_.on_round_over([this](const RoomBook::RoundResult &r) { round_finished(r); });
 }
 
 void GameSocket::keep_ticking()
@@ -221,6 +222,7 @@ void GameSocket::on_account(Connection *c, const json &m)
     c->user = token.isEmpty() ? QString() : tokens_(token);
     send(c, {{"type", "account"}, {"authenticated", !c->user.isEmpty()}});
     account_changed(c, before);
+    push_events({c->user});
 }
 
 void GameSocket::update_presence(Connection *c)

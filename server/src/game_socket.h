@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class EventsService;
 class SocialService;
 
 class GameSocket : public QObject {
@@ -41,6 +42,7 @@ public:
     void fast_forward(double seconds);
     // The friends and events sides; without them "social" is refused as unavailable.
     void set_social(SocialService *social) { social_ = social; }
+    void set_events(EventsService *events) { events_ = events; }
 
 private:
     struct Connection {
@@ -72,8 +74,12 @@ private:
     void push_social(const std::vector<QString> &users);
     bool user_online(const QString &user) const;
     void account_changed(Connection *c, const QString &before);
+    // The events side (game_socket_events.cpp).
+    void round_finished(const RoomBook::RoundResult &r);
+    void push_events(const std::vector<QString> &users);
 
     SocialService *social_ = nullptr;
+    EventsService *events_ = nullptr;
     // Per key: the answers given to its latest Social command ids, for the resend after a reconnect.
     QHash<QString, std::deque<std::pair<std::string, json>>> social_answers_;
     TokenCheck tokens_;

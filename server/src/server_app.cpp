@@ -3,6 +3,7 @@
 #include "account_input.h"
 #include "account_service.h"
 #include "code_mailer.h"
+#include "events_service.h"
 #include "game_socket.h"
 #include "http_front.h"
 #include "oauth_client.h"
@@ -60,8 +61,10 @@ ServerApp::ServerApp(ServerOptions options, QObject *parent) : QObject(parent), 
 ServerApp::~ServerApp()
 {
     // The socket is a child and goes after the members: it must not reach the social side then.
-    if (game_)
+    if (game_) {
         game_->set_social(nullptr);
+        game_->set_events(nullptr);
+    }
 }
 
 bool ServerApp::start(QString *error)
@@ -126,6 +129,18 @@ bool ServerApp::start(QString *error)
     if (!social_->open(QDir(options_.data_dir).filePath(QStringLiteral("social.sqlite")), error))
         return false;
     game_->set_social(social_.get());
+    events_ = std::make_unique<EventsService>([this] { return clock_.now(); },
+                                              [this](const QString &user) { return social_->name_of(user); });
+    if (!events_->open(QDir(options_.data_dir).filePath(QStringLiteral("events.sqlite")), error))
+        return false;
+    for (const Tournament &t : options_.tournaments) {
+        if (!events_->add(t)) {
+            *error = QStringLiteral("cannot store the tournament ") + t.id;
+            return false;
+        }
+        ServerLog::line(QStringLiteral("tournament %1 (%2): %3").arg(t.id, t.game, t.title));
+    }
+    game_->set_events(events_.get());
     front_->on_websocket(QStringLiteral("/net/v1/ws"), [this](QWebSocket *socket) { game_->adopt(socket); });
 
     QSslConfiguration tls;

@@ -38,6 +38,7 @@ private:
     std::unique_ptr<RateLimiter> limits_;
     std::unique_ptr<NameModeration> moderation_;
     std::unique_ptr<class SocialService> social_;
+    std::unique_ptr<class EventsService> events_;
     CodeMailer *mailer_ = nullptr;
     OAuthClient *oauth_ = nullptr;
     AccountService *accounts_ = nullptr;

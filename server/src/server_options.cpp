@@ -70,7 +70,13 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
             o.mail_from = value;
         else if (name == QLatin1String("--test-interface") && eq < 0)
             o.test_interface = true;
-        else if (name == QLatin1String("--argon2-ops"))
+        else if (name == QLatin1String("--tournament")) {
+            QString why;
+            const std::optional<Tournament> t = Tournament::parse(value, &why);
+            if (!t)
+                return fail(why);
+            o.tournaments.push_back(*t);
+        } else if (name == QLatin1String("--argon2-ops"))
             ok = parse_count(value, o.argon2_ops);
         else if (name == QLatin1String("--argon2-memory-kib"))
             ok = parse_count(value, o.argon2_memory_kib);
@@ -112,6 +118,10 @@ QString ServerOptions::usage()
         "  --mail-command=CMD          sendmail-style program: recipient as last argument, message on stdin\n"
         "  --mail-from=ADDRESS         sender of the code letters\n"
         "  --test-interface            read sent codes and move the clock at /test/ (loopback peers only)\n"
+        "  --tournament=JSON           announce a tournament (again with the same id: update it), e.g.\n"
+        "                              {\"id\":\"chess-day\",\"game\":\"chess\",\"title\":\"День шахмат\",\"description\":\"...\",\n"
+        "                               \"startsAt\":\"2027-01-09T09:00:00Z\",\"endsAt\":\"2027-01-09T21:00:00Z\"}\n"
+        "                              finished online rounds of that game between the two times score 2 a win, 1 a draw\n"
         "  --argon2-ops=N --argon2-memory-kib=N   password hash cost (libsodium's interactive limits)\n"
         "  --yandex-client-id=ID --yandex-secret-file=FILE\n"
         "  --yandex-authorize-url=URL --yandex-token-url=URL --yandex-info-url=URL\n");

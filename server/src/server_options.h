@@ -1,11 +1,14 @@
 #pragma once
 // The server's command line. Secrets never come on it: the Yandex client secret is
 // read from a file, so it does not show in the process list.
+#include "tournament.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 struct ServerOptions {
     QHostAddress host = QHostAddress::LocalHost;
@@ -16,6 +19,8 @@ struct ServerOptions {
     QString mail_command;
     QString mail_from = QStringLiteral("NuFa ID <no-reply@localhost>");
     bool test_interface = false;
+    // Announced (or updated, by id) at start; they stay in the database after that.
+    std::vector<Tournament> tournaments;
     unsigned long long argon2_ops = 0;      // 0: libsodium's interactive limits
     unsigned long long argon2_memory_kib = 0;
     QString yandex_client_id, yandex_secret_file;

@@ -43,6 +43,8 @@ public:
 
     // The "social_state" data of `user`; `online` says whether a user has a connection.
     json state(const QString &user, const std::function<bool(const QString &)> &online);
+    // The name others see for `user`: the nickname, or "Игрок " and the friend code.
+    QString name_of(const QString &user) { return display_name(user); }
     // The friends of `user`, whose lists show whether `user` is online.
     std::vector<QString> friends_of(const QString &user) const;
 

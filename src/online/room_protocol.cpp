@@ -119,6 +119,7 @@ RoomBook::Outcome RoomBook::create(const std::string &key, const json &payload)
         return {"INPUT-INVALID", {}, {}};
     if (room.session->lobby()) {
         room.session->start_round(room.round, room.capacity);
+        round_begins(room);
         room.session->seat_joined(1);
         room.session->seat_online(1, online_[key]);
     }
@@ -161,6 +162,7 @@ RoomBook::Outcome RoomBook::join(const std::string &key, const json &payload)
             room.clock = 0;
             room.last_input.clear();
             room.session->start_round(room.round, room.capacity);
+            round_begins(room);
             tell_online(room);
         }
     }
@@ -204,6 +206,7 @@ RoomBook::Outcome RoomBook::game_command(const std::string &key, Room &room, con
     if (!error.empty())
         return {error, {}, {key}};
     ++room.revision;
+    tell_if_over(room);
     return {"", {room.id}, {}};
 }
 
@@ -225,7 +228,42 @@ void RoomBook::start_round(Room &room)
     room.clock = 0;
     room.last_input.clear();
     room.session->start_round(room.round, room.capacity);
+    round_begins(room);
     tell_online(room);
+}
+
+void RoomBook::round_begins(Room &room)
+{
+    room.scores_at_start = room.session->scores();
+    room.told = false;
+}
+
+void RoomBook::tell_if_over(Room &room)
+{
+    if (room.told || !room.session->round_over())
+        return;
+    room.told = true;
+    if (!round_over_)
+        return;
+    RoundResult r;
+    r.game = room.game;
+    r.round = room.round;
+    r.keys.assign(std::size_t(room.capacity), std::string());
+    for (const Member &m : room.members)
+        if (m.seat >= 1 && m.seat <= room.capacity)
+            r.keys[std::size_t(m.seat - 1)] = m.key;
+    const json now = room.session->scores();
+    if (now.is_object())
+        for (const auto &[name, value] : now.items()) {
+            if (!value.is_number())
+                continue;
+            const auto before = room.scores_at_start.is_object() ? room.scores_at_start.find(name)
+                                                                 : room.scores_at_start.end();
+            const bool had = room.scores_at_start.is_object() && before != room.scores_at_start.end()
+                             && before->is_number();
+            r.scores_delta[name] = value.get<double>() - (had ? before->get<double>() : 0.0);
+        }
+    round_over_(r);
 }
 
 void RoomBook::tell_online(Room &room)
@@ -255,6 +293,7 @@ RoomBook::Tick RoomBook::tick(double seconds)
         if (changed) {
             ++room.revision;
             out.rooms.push_back(id);
+            tell_if_over(room);
         }
         if (snapshot)
             out.snapshots.push_back(id);

@@ -61,6 +61,18 @@ public:
     json open_rooms() const;
     std::size_t size() const { return rooms_.size(); }
 
+    // A round that reached its outcome, told once per round whatever game it is: the
+    // key at each seat (index 0 is seat 1) and how the Room's `scores` moved over it.
+    struct RoundResult {
+        std::string game;
+        long long round = 0;
+        std::vector<std::string> keys;
+        json scores_delta = json::object();
+    };
+    // Called while the command or the step that ended the round is handled; it must not
+    // call back into the book.
+    void on_round_over(std::function<void(const RoundResult &)> hook) { round_over_ = std::move(hook); }
+
 private:
     struct Member {
         std::string key;
@@ -77,6 +89,8 @@ private:
         std::shared_ptr<RoomSession> session;
         double clock = 0;                     // seconds owed to the session's steps
         std::map<int, long long> last_input;  // per seat, the newest "rt_input" seq
+        json scores_at_start = json::object();  // the session's scores when the round began
+        bool told = false;                      // the round's outcome went to the hook
     };
 
     Outcome create(const std::string &key, const json &payload);
@@ -87,6 +101,8 @@ private:
     Outcome ready(const std::string &key, Room &room);
     void start_round(Room &room);
     void tell_online(Room &room);
+    void round_begins(Room &room);
+    void tell_if_over(Room &room);
     std::string fresh_invite();
     std::string fresh_id();
     Member *member(Room &room, const std::string &key);
@@ -98,4 +114,5 @@ private:
     std::map<std::string, std::string> seat_of_key_;   // key → room id
     std::map<std::string, bool> online_;               // last known flag per key
     long long created_ = 0;
+    std::function<void(const RoundResult &)> round_over_;
 };
