@@ -126,34 +126,24 @@ struct BattleshipRoomRig {
         ++revision;
         publish();
     }
-    // A cell of seat 2's fleet (hit or not) that seat 1 has not fired at.
-    int enemy_cell(bool ship) const
-    {
-        const auto fleet = BattleshipRules::fleet_of(session.state()["fleets"][1]);
-        const auto shots = BattleshipRules::list_of(session.state()["shots"][0]);
-        for (int c = 0; c < 100; ++c) {
-            if (std::find(shots.begin(), shots.end(), c) != shots.end())
-                continue;
-            bool on = false;
-            for (const auto &s : fleet)
-                on = on || std::find(s.begin(), s.end(), c) != s.end();
-            if (on == ship)
-                return c;
-        }
-        return -1;
-    }
+    // A cell of seat 2's fleet (of a ship at least `length` long), or of the water, that
+    // seat 1 has not fired at.
+    int enemy_cell(bool ship, std::size_t length = 1) const { return free_cell(1, 0, ship, length); }
     // A cell of seat 1's fleet, or of the water around it, that seat 2 has not fired at.
-    int own_cell(bool ship) const
+    int own_cell(bool ship) const { return free_cell(0, 1, ship, 1); }
+
+private:
+    int free_cell(int fleet_index, int shots_index, bool ship, std::size_t length) const
     {
-        const auto fleet = BattleshipRules::fleet_of(session.state()["fleets"][0]);
-        const auto shots = BattleshipRules::list_of(session.state()["shots"][1]);
+        const auto fleet = BattleshipRules::fleet_of(session.state()["fleets"][fleet_index]);
+        const auto shots = BattleshipRules::list_of(session.state()["shots"][shots_index]);
         for (int c = 0; c < 100; ++c) {
             if (std::find(shots.begin(), shots.end(), c) != shots.end())
                 continue;
-            bool on = false;
-            for (const auto &s : fleet)
-                on = on || std::find(s.begin(), s.end(), c) != s.end();
-            if (on == ship)
+            const auto holding = std::find_if(fleet.begin(), fleet.end(), [c](const auto &s) {
+                return std::find(s.begin(), s.end(), c) != s.end();
+            });
+            if (ship ? holding != fleet.end() && holding->size() >= length : holding == fleet.end())
                 return c;
         }
         return -1;

@@ -58,7 +58,8 @@ TEST(BattleshipOnline, ShotsAreSentAndTheRoomsAnswerIsDrawn)
     BattleshipRoomRig rig;
     both_fleets(rig);
     BattleshipGame *g = rig.game();
-    const int hit = rig.enemy_cell(true);
+    // A ship of two cells or more, so the hit does not sink it and stays a plain hit.
+    const int hit = rig.enemy_cell(true, 2);
     g->cell_clicked(hit);
     auto sent = rig.commands();
     ASSERT_EQ(sent.size(), 1u);
