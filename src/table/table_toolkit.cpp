@@ -4,7 +4,11 @@
 #include "app/ui/icon_art.h"
 #include "app/ui/icons.h"
 #include "app/shell/main_window.h"
+#include "app/ui/shell_widgets.h"
 
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -90,4 +94,58 @@ void TableToolkit::_style_new_game_button(QPushButton *button) const
     QString css = button->styleSheet();
     css.replace(QStringLiteral("padding: 6px 0px 6px 0px;"), QStringLiteral("padding: 6px 10px 6px 10px;"));
     button->setStyleSheet(css);
+}
+
+QBoxLayout *TableToolkit::_game_header_row(QWidget *page) const
+{
+    QPointer<Main> h(host);
+    QWidget *header = host->_game_header(page, [h] {
+        if (h)
+            h->_confirm_leave_game(QStringLiteral("detail"));
+    });
+    return static_cast<QBoxLayout *>(header->layout());
+}
+
+void TableToolkit::_header_icons(QBoxLayout *row, std::initializer_list<QPushButton *> buttons) const
+{
+    for (QPushButton *b : buttons) {
+        b->setFixedSize(40, 40);
+        row->addWidget(b, 0, Qt::AlignVCenter);
+    }
+}
+
+QPushButton *TableToolkit::_new_game_button(const QString &name, std::function<void()> callback) const
+{
+    QPushButton *next = host->_button(QStringLiteral("Новая игра"), std::move(callback));
+    next->setObjectName(name);
+    _stable_button(next, true);
+    _style_new_game_button(next);
+    return next;
+}
+
+InfoPanel TableToolkit::_info_panel(const QString &name, const QString &status_name, const QString &detail_name,
+                                    int status_size, bool wrap_detail) const
+{
+    // The panel keeps its own inks: it is dark in the light theme too.
+    static const QColor ink(0xf4f8fc);
+    static const QColor muted(0x9fb9c4);
+    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
+    look.margins = QMargins(14, 10, 14, 10);
+    InfoPanel panel;
+    panel.box = new BoxWidget(look);
+    panel.box->setObjectName(name);
+    auto *lines = new QVBoxLayout(panel.box);
+    lines->setContentsMargins(look.margins);
+    lines->setSpacing(2);
+    panel.status = host->_label(QString(), status_size, false, true);
+    panel.status->setObjectName(status_name);
+    set_ink(panel.status, ink);
+    panel.detail = host->_label(QString(), 12, true);
+    panel.detail->setObjectName(detail_name);
+    if (wrap_detail)
+        panel.detail->setWordWrap(true);
+    set_ink(panel.detail, muted);
+    lines->addWidget(panel.status);
+    lines->addWidget(panel.detail);
+    return panel;
 }

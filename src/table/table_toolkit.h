@@ -6,9 +6,21 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
+class BoxWidget;
 class Main;
+class QBoxLayout;
+class QLabel;
 class QPushButton;
+class QWidget;
+
+// The dark panel above a board: a bold status line over a muted detail line.
+struct InfoPanel {
+    BoxWidget *box = nullptr;
+    QLabel *status = nullptr;
+    QLabel *detail = nullptr;
+};
 
 // The controls every game screen borrows so all toolbars look alike. An
 // instance holds only `host`; the buttons it makes keep no link to it, so it
@@ -25,6 +37,18 @@ public:
     // The flat state styles of the toolbars; `icon` picks the translucent icon look.
     void _stable_button(QPushButton *button, bool icon = false) const;
     void _style_new_game_button(QPushButton *button) const;
+
+    // The row of a game screen's header whose back arrow asks before leaving
+    // for the detail page; the screen adds its buttons to it.
+    QBoxLayout *_game_header_row(QWidget *page) const;
+    // Sizes the header's icon buttons to 40×40 and adds them to its row in order.
+    void _header_icons(QBoxLayout *row, std::initializer_list<QPushButton *> buttons) const;
+    // The header's "Новая игра" button in the toolbar look; the caller sizes and places it.
+    QPushButton *_new_game_button(const QString &name, std::function<void()> callback) const;
+    // The info panel every board screen shows above its board, not yet placed.
+    // `wrap_detail` off keeps the detail on one line.
+    InfoPanel _info_panel(const QString &name, const QString &status_name, const QString &detail_name,
+                          int status_size = 18, bool wrap_detail = true) const;
 
     // The conversions and the icon set, so a screen finds everything it borrows here.
     static QString format_time(std::int64_t milliseconds) { return ScreenToolkit::format_time(milliseconds); }

@@ -75,21 +75,12 @@ void BattleshipGame::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     QPointer<BattleshipGame> self(this);
-    QPointer<Main> h(host);
-    QWidget *header = host->_game_header(this, [h] {
-        if (h)
-            h->_confirm_leave_game(QStringLiteral("detail"));
-    });
-    auto *row = static_cast<QBoxLayout *>(header->layout());
+    QBoxLayout *row = helper->_game_header_row(this);
     QPushButton *help = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
                                              QStringLiteral("Правила"));
     help->setObjectName(QStringLiteral("BattleshipHelpButton"));
-    help->setFixedSize(40, 40);
-    row->addWidget(help, 0, Qt::AlignVCenter);
-    QPushButton *next = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
-    next->setObjectName(QStringLiteral("BattleshipNewGame"));
-    helper->_stable_button(next, true);
-    helper->_style_new_game_button(next);
+    helper->_header_icons(row, {help});
+    QPushButton *next = helper->_new_game_button(QStringLiteral("BattleshipNewGame"), [self] { if (self) self->new_round(); });
     next->setFixedHeight(40);
     row->addWidget(next, 0, Qt::AlignVCenter);
 

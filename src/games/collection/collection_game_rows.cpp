@@ -22,9 +22,6 @@ using nlohmann::json;
 
 namespace {
 
-const QColor kPanelInk(0xf4f8fc);
-const QColor kPanelMuted(0x9fb9c4);
-
 int kind_index(const QString &kind)
 {
     for (size_t i = 0; i < CollectionRules::IDS.size(); ++i)
@@ -96,34 +93,18 @@ void CollectionGame::build()
     help->setObjectName(QStringLiteral("CollectionHelpButton"));
     help->setFixedSize(40, 40);
     row->addWidget(help, 0, Qt::AlignVCenter);
-    QPushButton *next = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
-    next->setObjectName(QStringLiteral("CollectionNewGame"));
-    helper->_stable_button(next, true);
-    helper->_style_new_game_button(next);
+    QPushButton *next = helper->_new_game_button(QStringLiteral("CollectionNewGame"), [self] { if (self) self->new_round(); });
     next->setFixedSize(100, 40);
     row->addSpacing(4);
     row->addWidget(next, 0, Qt::AlignVCenter);
     for (QPushButton *b : header->findChildren<QPushButton *>())
         b->setFocusPolicy(Qt::TabFocus);
 
-    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
-    look.margins = QMargins(14, 10, 14, 10);
-    auto *panel = new BoxWidget(look);
-    panel->setObjectName(QStringLiteral("CollectionInfo"));
-    auto *lines = new QVBoxLayout(panel);
-    lines->setContentsMargins(look.margins);
-    lines->setSpacing(2);
-    status = host->_label(QString(), 17, false, true);
-    status->setObjectName(QStringLiteral("CollectionStatus"));
-    status->setWordWrap(false);
-    set_ink(status, kPanelInk);
-    info = host->_label(QString(), 12, true);
-    info->setObjectName(QStringLiteral("CollectionInfoLine"));
-    info->setWordWrap(true);
-    set_ink(info, kPanelMuted);
-    lines->addWidget(status);
-    lines->addWidget(info);
-    column->addWidget(panel);
+    const InfoPanel panel = helper->_info_panel(QStringLiteral("CollectionInfo"), QStringLiteral("CollectionStatus"),
+                                                QStringLiteral("CollectionInfoLine"), 17);
+    status = panel.status;
+    info = panel.detail;
+    column->addWidget(panel.box);
 
     scroll = new SteadyScroll(this);
     scroll->setObjectName(QStringLiteral("CollectionScroll"));

@@ -110,21 +110,12 @@ void HockeyGame::build()
     column->setSpacing(8);
 
     QPointer<HockeyGame> self(this);
-    QPointer<Main> h(host);
-    QWidget *header = host->_game_header(this, [h] {
-        if (h)
-            h->_confirm_leave_game(QStringLiteral("detail"));
-    });
-    auto *row = static_cast<QBoxLayout *>(header->layout());
+    QBoxLayout *row = helper->_game_header_row(this);
     QPushButton *help = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
                                              QStringLiteral("Правила"));
     help->setObjectName(QStringLiteral("HockeyHelpButton"));
-    help->setFixedSize(40, 40);
-    row->addWidget(help, 0, Qt::AlignVCenter);
-    new_game_button = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
-    new_game_button->setObjectName(QStringLiteral("HockeyNewGame"));
-    helper->_stable_button(new_game_button, true);
-    helper->_style_new_game_button(new_game_button);
+    helper->_header_icons(row, {help});
+    new_game_button = helper->_new_game_button(QStringLiteral("HockeyNewGame"), [self] { if (self) self->new_round(); });
     // This toolbar gives the button a little more room at its sides, in every look.
     new_game_button->setStyleSheet(new_game_button->styleSheet().replace(QStringLiteral("padding: 6px 10px 6px 10px;"),
                                                                           QStringLiteral("padding: 6px 12px 6px 12px;")));

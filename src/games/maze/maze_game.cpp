@@ -38,10 +38,6 @@ const QString kHelpText = QStringLiteral(
     "Игра, в которой не сделано ни шага, не сохраняется; продолжить можно пять последних начатых "
     "лабиринтов.");
 
-// The info panel keeps its own dark colours in both themes, so its inks are fixed too.
-const QColor kPanelInk(0xf4f8fc);
-const QColor kPanelMuted(0x9fb9c4);
-
 } // namespace
 
 MazeGame::MazeGame(QWidget *parent) : QWidget(parent)
@@ -98,50 +94,27 @@ void MazeGame::build()
     column->setSpacing(8);
 
     QPointer<MazeGame> self(this);
-    QPointer<Main> h(host);
-    QWidget *header = host->_game_header(this, [h] {
-        if (h)
-            h->_confirm_leave_game(QStringLiteral("detail"));
-    });
-    auto *row = static_cast<QBoxLayout *>(header->layout());
+    QBoxLayout *row = helper->_game_header_row(this);
     QPushButton *reset = helper->_icon_button(QStringLiteral("reset"), [self] { if (self) self->confirm_reset(); },
                                               QStringLiteral("Начать лабиринт заново"));
     reset->setObjectName(QStringLiteral("MazeReset"));
     QPushButton *help = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
                                              QStringLiteral("Правила"));
     help->setObjectName(QStringLiteral("MazeHelpButton"));
-    for (QPushButton *b : {reset, help}) {
-        b->setFixedSize(40, 40);
-        row->addWidget(b, 0, Qt::AlignVCenter);
-    }
+    helper->_header_icons(row, {reset, help});
     // A click leaves the keyboard with the board; Tab still reaches the buttons.
     for (QPushButton *b : {reset, help})
         b->setFocusPolicy(Qt::TabFocus);
-    QPushButton *next = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
-    next->setObjectName(QStringLiteral("MazeNewGame"));
-    helper->_stable_button(next, true);
-    helper->_style_new_game_button(next);
+    QPushButton *next = helper->_new_game_button(QStringLiteral("MazeNewGame"), [self] { if (self) self->new_round(); });
     next->setFixedHeight(40);
     next->setFocusPolicy(Qt::TabFocus);
     row->addWidget(next, 0, Qt::AlignVCenter);
 
-    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
-    look.margins = QMargins(14, 10, 14, 10);
-    auto *info = new BoxWidget(look);
-    info->setObjectName(QStringLiteral("MazeInfo"));
-    auto *lines = new QVBoxLayout(info);
-    lines->setContentsMargins(look.margins);
-    lines->setSpacing(2);
-    status = host->_label(QString(), 18, false, true);
-    status->setObjectName(QStringLiteral("MazeStatus"));
-    set_ink(status, kPanelInk);
-    caption = host->_label(QString(), 12, true);
-    caption->setObjectName(QStringLiteral("MazeCaption"));
-    caption->setWordWrap(true);
-    set_ink(caption, kPanelMuted);
-    lines->addWidget(status);
-    lines->addWidget(caption);
-    column->addWidget(info);
+    const InfoPanel info = helper->_info_panel(QStringLiteral("MazeInfo"), QStringLiteral("MazeStatus"),
+                                               QStringLiteral("MazeCaption"));
+    status = info.status;
+    caption = info.detail;
+    column->addWidget(info.box);
 
     board = new MazeBoard(this);
     column->addWidget(board, 1);

@@ -21,10 +21,6 @@ using nlohmann::json;
 
 namespace {
 
-// The info panel keeps its own dark colours in both themes, so its inks are fixed too.
-const QColor kPanelInk(0xf4f8fc);
-const QColor kPanelMuted(0x9fb9c4);
-
 std::optional<json> restored(const json &value)
 {
     const std::optional<json> numbers = TableToolkit::_integers(value);
@@ -87,46 +83,23 @@ void MergeGame::build()
     column->setSpacing(10);
 
     QPointer<MergeGame> self(this);
-    QPointer<Main> h(host);
-    QWidget *header = host->_game_header(this, [h] {
-        if (h)
-            h->_confirm_leave_game(QStringLiteral("detail"));
-    });
-    auto *row = static_cast<QBoxLayout *>(header->layout());
+    QBoxLayout *row = helper->_game_header_row(this);
     QPushButton *reset = helper->_icon_button(QStringLiteral("reset"), [self] { if (self) self->reset_game(); },
                                               QStringLiteral("Начать заново"));
     reset->setObjectName(QStringLiteral("MergeReset"));
     QPushButton *help = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
                                              QStringLiteral("Правила"));
     help->setObjectName(QStringLiteral("MergeHelpButton"));
-    for (QPushButton *b : {reset, help}) {
-        b->setFixedSize(40, 40);
-        row->addWidget(b, 0, Qt::AlignVCenter);
-    }
-    QPushButton *next = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
-    next->setObjectName(QStringLiteral("MergeNewGame"));
-    helper->_stable_button(next, true);
-    helper->_style_new_game_button(next);
+    helper->_header_icons(row, {reset, help});
+    QPushButton *next = helper->_new_game_button(QStringLiteral("MergeNewGame"), [self] { if (self) self->new_round(); });
     next->setFixedSize(100, 40);
     row->addWidget(next, 0, Qt::AlignVCenter);
 
-    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
-    look.margins = QMargins(14, 10, 14, 10);
-    auto *info = new BoxWidget(look);
-    info->setObjectName(QStringLiteral("MergeInfo"));
-    auto *lines = new QVBoxLayout(info);
-    lines->setContentsMargins(look.margins);
-    lines->setSpacing(2);
-    status = host->_label(QString(), 18, false, true);
-    status->setObjectName(QStringLiteral("MergeStatus"));
-    set_ink(status, kPanelInk);
-    detail = host->_label(QString(), 12, true);
-    detail->setObjectName(QStringLiteral("MergeDetail"));
-    detail->setWordWrap(true);
-    set_ink(detail, kPanelMuted);
-    lines->addWidget(status);
-    lines->addWidget(detail);
-    column->addWidget(info);
+    const InfoPanel info = helper->_info_panel(QStringLiteral("MergeInfo"), QStringLiteral("MergeStatus"),
+                                               QStringLiteral("MergeDetail"));
+    status = info.status;
+    detail = info.detail;
+    column->addWidget(info.box);
 
     board = new MergeBoard(this);
     column->addWidget(board, 1);

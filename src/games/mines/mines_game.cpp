@@ -27,7 +27,6 @@ namespace {
 
 const QString kStorageMessage = QStringLiteral("Не удалось сохранить. Освободите место и повторите выход.");
 const QColor kPanelInk(0xf4f8fc);
-const QColor kPanelMuted(0x9fb9c4);
 const QColor kFlagTint(0x00d9f5);
 
 int64_t count_of(const json &meta, const char *key)
@@ -110,12 +109,7 @@ void MinesGame::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     QPointer<MinesGame> self(this);
-    QPointer<Main> h(host);
-    QWidget *header = host->_game_header(this, [h] {
-        if (h)
-            h->_confirm_leave_game(QStringLiteral("detail"));
-    });
-    auto *row = static_cast<QBoxLayout *>(header->layout());
+    QBoxLayout *row = helper->_game_header_row(this);
     pause_button = helper->_icon_button(QStringLiteral("pause"), [self] { if (self) self->toggle_pause(); },
                                         QStringLiteral("Пауза"));
     pause_button->setObjectName(QStringLiteral("MinesPause"));
@@ -125,35 +119,17 @@ void MinesGame::build()
     QPushButton *help = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
                                              QStringLiteral("Правила"));
     help->setObjectName(QStringLiteral("MinesHelpButton"));
-    for (QPushButton *b : {pause_button.data(), reset, help}) {
-        b->setFixedSize(40, 40);
-        row->addWidget(b, 0, Qt::AlignVCenter);
-    }
+    helper->_header_icons(row, {pause_button.data(), reset, help});
     pause_button->setVisible(world->classic());
-    QPushButton *next = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_game(); });
-    next->setObjectName(QStringLiteral("MinesNewGame"));
-    helper->_stable_button(next, true);
-    helper->_style_new_game_button(next);
+    QPushButton *next = helper->_new_game_button(QStringLiteral("MinesNewGame"), [self] { if (self) self->new_game(); });
     next->setFixedSize(100, 40);
     row->addWidget(next, 0, Qt::AlignVCenter);
 
-    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
-    look.margins = QMargins(14, 10, 14, 10);
-    auto *info = new BoxWidget(look);
-    info->setObjectName(QStringLiteral("MinesInfo"));
-    auto *lines = new QVBoxLayout(info);
-    lines->setContentsMargins(look.margins);
-    lines->setSpacing(2);
-    status = host->_label(QString(), 17, false, true);
-    status->setObjectName(QStringLiteral("MinesStatus"));
-    set_ink(status, kPanelInk);
-    detail = host->_label(QString(), 12, true);
-    detail->setObjectName(QStringLiteral("MinesDetailLine"));
-    detail->setWordWrap(true);
-    set_ink(detail, kPanelMuted);
-    lines->addWidget(status);
-    lines->addWidget(detail);
-    column->addWidget(info);
+    const InfoPanel info = helper->_info_panel(QStringLiteral("MinesInfo"), QStringLiteral("MinesStatus"),
+                                               QStringLiteral("MinesDetailLine"), 17);
+    status = info.status;
+    detail = info.detail;
+    column->addWidget(info.box);
 
     board = new MinesBoard(this, this);
     const json &camera = world->meta["camera"];

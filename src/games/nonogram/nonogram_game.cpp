@@ -91,10 +91,7 @@ void NonogramGame::build()
     QPushButton *help = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
                                              QStringLiteral("Правила"));
     help->setObjectName(QStringLiteral("NonogramHelpButton"));
-    for (QPushButton *b : {reset_button, help}) {
-        b->setFixedSize(40, 40);
-        row->addWidget(b, 0, Qt::AlignVCenter);
-    }
+    helper->_header_icons(row, {reset_button, help});
     QPushButton *packs = host->_button(QStringLiteral("Наборы"), [self] { if (self) self->leave(); });
     packs->setObjectName(QStringLiteral("NonogramPacks"));
     helper->_stable_button(packs, true);

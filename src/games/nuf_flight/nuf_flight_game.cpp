@@ -141,12 +141,7 @@ void NufFlightGame::build()
     column->setSpacing(6);
 
     QPointer<NufFlightGame> self(this);
-    QPointer<Main> h(host);
-    QWidget *header = host->_game_header(this, [h] {
-        if (h)
-            h->_confirm_leave_game(QStringLiteral("detail"));
-    });
-    auto *row = static_cast<QBoxLayout *>(header->layout());
+    QBoxLayout *row = helper->_game_header_row(this);
     pause_button = helper->_icon_button(QStringLiteral("pause"), [self] { if (self) self->toggle_pause(); },
                                         QStringLiteral("Пауза"));
     pause_button->setObjectName(QStringLiteral("FlightPause"));

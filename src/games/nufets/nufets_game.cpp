@@ -24,10 +24,6 @@ using nlohmann::json;
 namespace {
 
 const QString kHelpName = QStringLiteral("NufetsHelp");
-// The status panel keeps its own dark colours in both themes, so its inks are fixed too.
-const QColor kPanelInk(0xf4f8fc);
-const QColor kPanelMuted(0x9fb9c4);
-
 } // namespace
 
 NufetsGame::NufetsGame(QWidget *parent) : QWidget(parent)
@@ -72,47 +68,24 @@ void NufetsGame::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     QPointer<NufetsGame> self(this);
-    QPointer<Main> h(host);
-    QWidget *header = host->_game_header(this, [h] {
-        if (h)
-            h->_confirm_leave_game(QStringLiteral("detail"));
-    });
-    auto *row = static_cast<QBoxLayout *>(header->layout());
+    QBoxLayout *row = helper->_game_header_row(this);
     undo_button = helper->_icon_button(QStringLiteral("undo"), [self] { if (self) self->undo(); },
                                        QStringLiteral("Отменить посадку"));
     undo_button->setObjectName(QStringLiteral("NufetsUndo"));
     QPushButton *help = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
                                              QStringLiteral("Правила"));
     help->setObjectName(QStringLiteral("NufetsHelpButton"));
-    for (QPushButton *b : {undo_button.data(), help}) {
-        b->setFixedSize(40, 40);
-        row->addWidget(b, 0, Qt::AlignVCenter);
-    }
-    QPushButton *next = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
-    next->setObjectName(QStringLiteral("NufetsNewGame"));
-    helper->_stable_button(next, true);
-    helper->_style_new_game_button(next);
+    helper->_header_icons(row, {undo_button.data(), help});
+    QPushButton *next = helper->_new_game_button(QStringLiteral("NufetsNewGame"), [self] { if (self) self->new_round(); });
     next->setFixedHeight(40);
     next->setMinimumWidth(100);
     row->addWidget(next, 0, Qt::AlignVCenter);
 
-    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
-    look.margins = QMargins(14, 10, 14, 10);
-    auto *info = new BoxWidget(look);
-    info->setObjectName(QStringLiteral("NufetsInfo"));
-    auto *lines = new QVBoxLayout(info);
-    lines->setContentsMargins(look.margins);
-    lines->setSpacing(2);
-    status = host->_label(QString(), 18, false, true);
-    status->setObjectName(QStringLiteral("NufetsStatus"));
-    set_ink(status, kPanelInk);
-    caption = host->_label(QString(), 12, true);
-    caption->setObjectName(QStringLiteral("NufetsCaption"));
-    caption->setWordWrap(true);
-    set_ink(caption, kPanelMuted);
-    lines->addWidget(status);
-    lines->addWidget(caption);
-    column->addWidget(info);
+    const InfoPanel info = helper->_info_panel(QStringLiteral("NufetsInfo"), QStringLiteral("NufetsStatus"),
+                                               QStringLiteral("NufetsCaption"));
+    status = info.status;
+    caption = info.detail;
+    column->addWidget(info.box);
 
     board = new NufetsBoard(this);
     column->addWidget(board, 1);

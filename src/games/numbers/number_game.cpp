@@ -27,10 +27,6 @@ using nlohmann::json;
 
 namespace {
 
-// The info panel keeps its own dark colours in both themes, so its inks are fixed too.
-const QColor kPanelInk(0xf4f8fc);
-const QColor kPanelMuted(0x9fb9c4);
-
 int64_t count(const json &s, const char *key)
 {
     const auto it = s.find(key);
@@ -78,46 +74,23 @@ void NumberGame::build()
     column->setSpacing(10);
 
     QPointer<NumberGame> self(this);
-    QPointer<Main> h(host);
-    QWidget *header = host->_game_header(this, [h] {
-        if (h)
-            h->_confirm_leave_game(QStringLiteral("detail"));
-    });
-    auto *row = static_cast<QBoxLayout *>(header->layout());
+    QBoxLayout *row = helper->_game_header_row(this);
     reset_button = helper->_icon_button(QStringLiteral("reset"), [self] { if (self) self->reset_game(); },
                                         QStringLiteral("Начать заново"));
     reset_button->setObjectName(QStringLiteral("NumberReset"));
     help_button = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
                                        QStringLiteral("Правила"));
     help_button->setObjectName(QStringLiteral("NumberHelpButton"));
-    for (QPushButton *b : {reset_button.data(), help_button.data()}) {
-        b->setFixedSize(40, 40);
-        row->addWidget(b, 0, Qt::AlignVCenter);
-    }
-    new_button = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
-    new_button->setObjectName(QStringLiteral("NumberNewGame"));
-    helper->_stable_button(new_button, true);
-    helper->_style_new_game_button(new_button);
+    helper->_header_icons(row, {reset_button.data(), help_button.data()});
+    new_button = helper->_new_game_button(QStringLiteral("NumberNewGame"), [self] { if (self) self->new_round(); });
     new_button->setFixedSize(100, 40);
     row->addWidget(new_button, 0, Qt::AlignVCenter);
 
-    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
-    look.margins = QMargins(14, 10, 14, 10);
-    auto *info = new BoxWidget(look);
-    info->setObjectName(QStringLiteral("NumberInfo"));
-    auto *lines = new QVBoxLayout(info);
-    lines->setContentsMargins(look.margins);
-    lines->setSpacing(2);
-    status = host->_label(QString(), 18, false, true);
-    status->setObjectName(QStringLiteral("NumberStatus"));
-    set_ink(status, kPanelInk);
-    detail = host->_label(QString(), 12, true);
-    detail->setObjectName(QStringLiteral("NumberDetailLine"));
-    detail->setWordWrap(true);
-    set_ink(detail, kPanelMuted);
-    lines->addWidget(status);
-    lines->addWidget(detail);
-    column->addWidget(info);
+    const InfoPanel info = helper->_info_panel(QStringLiteral("NumberInfo"), QStringLiteral("NumberStatus"),
+                                               QStringLiteral("NumberDetailLine"));
+    status = info.status;
+    detail = info.detail;
+    column->addWidget(info.box);
 
     scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("NumberScroll"));

@@ -19,13 +19,6 @@
 
 using nlohmann::json;
 
-namespace {
-
-const QColor kPanelInk(0xf4f8fc);
-const QColor kPanelMuted(0x9fb9c4);
-
-} // namespace
-
 NutsGame::NutsGame(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("NutsGame"));
@@ -81,45 +74,23 @@ void NutsGame::build()
     column->setSpacing(10);
 
     QPointer<NutsGame> self(this);
-    QPointer<Main> h(host);
-    QWidget *header = host->_game_header(this, [h] {
-        if (h)
-            h->_confirm_leave_game(QStringLiteral("detail"));
-    });
-    auto *row = static_cast<QBoxLayout *>(header->layout());
+    QBoxLayout *row = helper->_game_header_row(this);
     QPushButton *reset = helper->_icon_button(QStringLiteral("reset"), [self] { if (self) self->reset_game(); },
                                               QStringLiteral("Начать заново"));
     reset->setObjectName(QStringLiteral("NutsReset"));
     QPushButton *help = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
                                              QStringLiteral("Правила"));
     help->setObjectName(QStringLiteral("NutsHelpButton"));
-    QPushButton *next = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
-    next->setObjectName(QStringLiteral("NutsNewGame"));
-    helper->_stable_button(next, true);
-    helper->_style_new_game_button(next);
-    for (QPushButton *b : {reset, help}) {
-        b->setFixedSize(40, 40);
-        row->addWidget(b, 0, Qt::AlignVCenter);
-    }
+    QPushButton *next = helper->_new_game_button(QStringLiteral("NutsNewGame"), [self] { if (self) self->new_round(); });
+    helper->_header_icons(row, {reset, help});
     next->setFixedSize(100, 40);
     row->addWidget(next, 0, Qt::AlignVCenter);
 
-    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
-    look.margins = QMargins(14, 10, 14, 10);
-    auto *info = new BoxWidget(look);
-    info->setObjectName(QStringLiteral("NutsInfo"));
-    auto *lines = new QVBoxLayout(info);
-    lines->setContentsMargins(look.margins);
-    lines->setSpacing(2);
-    status = host->_label(QString(), 18, false, true);
-    status->setObjectName(QStringLiteral("NutsStatus"));
-    set_ink(status, kPanelInk);
-    detail = host->_label(QString(), 12, true);
-    detail->setObjectName(QStringLiteral("NutsDetailLine"));
-    set_ink(detail, kPanelMuted);
-    lines->addWidget(status);
-    lines->addWidget(detail);
-    column->addWidget(info);
+    const InfoPanel info = helper->_info_panel(QStringLiteral("NutsInfo"), QStringLiteral("NutsStatus"),
+                                               QStringLiteral("NutsDetailLine"), 18, false);
+    status = info.status;
+    detail = info.detail;
+    column->addWidget(info.box);
 
     board = new NutsBoard(this);
     column->addWidget(board, 1);

@@ -41,10 +41,6 @@ const QString kHelpText = QStringLiteral(
 const QString kShowPhysics = QStringLiteral("Показать физику башни");
 const QString kHidePhysics = QStringLiteral("Скрыть физику башни");
 
-// The info panel keeps its own dark colours in both themes, so its inks are fixed too.
-const QColor kPanelInk(0xf4f8fc);
-const QColor kPanelMuted(0x9fb9c4);
-
 } // namespace
 
 TowerGame::TowerGame(QWidget *parent) : QWidget(parent)
@@ -97,26 +93,15 @@ void TowerGame::build()
     column->setSpacing(8);
 
     QPointer<TowerGame> self(this);
-    QPointer<Main> h(host);
-    QWidget *header = host->_game_header(this, [h] {
-        if (h)
-            h->_confirm_leave_game(QStringLiteral("detail"));
-    });
-    auto *row = static_cast<QBoxLayout *>(header->layout());
+    QBoxLayout *row = helper->_game_header_row(this);
     QPushButton *reset = helper->_icon_button(QStringLiteral("reset"), [self] { if (self) self->reset_game(); },
                                               QStringLiteral("Начать башню заново"));
     reset->setObjectName(QStringLiteral("TowerReset"));
     QPushButton *help = helper->_icon_button(QStringLiteral("help"), [self] { if (self) self->show_help(); },
                                              QStringLiteral("Правила"));
     help->setObjectName(QStringLiteral("TowerHelpButton"));
-    QPushButton *next = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); });
-    next->setObjectName(QStringLiteral("TowerNewGame"));
-    helper->_stable_button(next, true);
-    helper->_style_new_game_button(next);
-    for (QPushButton *b : {reset, help}) {
-        b->setFixedSize(40, 40);
-        row->addWidget(b, 0, Qt::AlignVCenter);
-    }
+    QPushButton *next = helper->_new_game_button(QStringLiteral("TowerNewGame"), [self] { if (self) self->new_round(); });
+    helper->_header_icons(row, {reset, help});
     next->setFixedHeight(40);
     row->addWidget(next, 0, Qt::AlignVCenter);
     // A click leaves the keys with the view, where Space and Enter drop; the
@@ -124,23 +109,11 @@ void TowerGame::build()
     for (QPushButton *b : {reset, help, next})
         b->setFocusPolicy(Qt::TabFocus);
 
-    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
-    look.margins = QMargins(14, 10, 14, 10);
-    auto *info = new BoxWidget(look);
-    info->setObjectName(QStringLiteral("TowerInfo"));
-    auto *lines = new QVBoxLayout(info);
-    lines->setContentsMargins(look.margins);
-    lines->setSpacing(2);
-    status = host->_label(QString(), 18, false, true);
-    status->setObjectName(QStringLiteral("TowerStatus"));
-    set_ink(status, kPanelInk);
-    caption = host->_label(QString(), 12, true);
-    caption->setObjectName(QStringLiteral("TowerCaption"));
-    caption->setWordWrap(true);
-    set_ink(caption, kPanelMuted);
-    lines->addWidget(status);
-    lines->addWidget(caption);
-    column->addWidget(info);
+    const InfoPanel info = helper->_info_panel(QStringLiteral("TowerInfo"), QStringLiteral("TowerStatus"),
+                                               QStringLiteral("TowerCaption"));
+    status = info.status;
+    caption = info.detail;
+    column->addWidget(info.box);
 
     board = new TowerBoard(this);
     column->addWidget(board, 1);

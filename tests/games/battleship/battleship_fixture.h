@@ -6,6 +6,7 @@
 #include "games/battleship/battleship_board.h"
 #include "games/battleship/battleship_game.h"
 #include "games/battleship/battleship_rules.h"
+#include "games/game_window.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,8 +45,7 @@ public:
 
 // The program's window on the battleship detail page with stores in memory;
 // every screen it opens runs on the one manual clock.
-struct BattleshipWindow {
-    Main m;
+struct BattleshipWindow : GameWindow {
     ManualClock *clock = nullptr;
 
     explicit BattleshipWindow(QSize size = QSize(402, 860), const QStringList &extra = {})
@@ -55,32 +55,14 @@ struct BattleshipWindow {
             clock = c.get();
             return c;
         };
-        m.resize(size);
-        m.show();
-        m.start(QStringList{"--test", "--page=games"} + extra);
-        m.selected_game = "battleship";
-        m._show_page("detail");
-        flush();
+        start(size, extra);
+        show_detail("battleship");
     }
     ~BattleshipWindow() { BattleshipGame::clock_maker = nullptr; }
-
-    static void flush()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
 
     SeriesStore *store() const { return m.series_store("battleship_store"); }
     BattleshipGame *game() const { return m.table_game ? qobject_cast<BattleshipGame *>(m.table_game.data()) : nullptr; }
 
-    QPushButton *button(const QString &name_or_text) const
-    {
-        for (QPushButton *b : m.findChildren<QPushButton *>())
-            if (b->isVisible() && (b->objectName() == name_or_text || b->text() == name_or_text))
-                return b;
-        return nullptr;
-    }
     bool click(const QString &name_or_text)
     {
         QPushButton *b = button(name_or_text);
@@ -90,29 +72,12 @@ struct BattleshipWindow {
         flush();
         return true;
     }
-    bool confirm(const QString &action)
-    {
-        Modal *dialog = Modal::find(&m, QStringLiteral("TicActionDialog"));
-        if (!dialog || !dialog->isVisible() || dialog->accept->text() != action)
-            return false;
-        dialog->accept->click();
-        flush();
-        return true;
-    }
     int notices() const
     {
         int n = 0;
         for (Modal *dialog : Modal::group(&m))
             n += dialog->title == "Аккаунт NuFa";
         return n;
-    }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (QLabel *l : m.content->findChildren<QLabel *>())
-            if (l->isVisibleTo(&m))
-                out << l->text();
-        return out;
     }
 };
 

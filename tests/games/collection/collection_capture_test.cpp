@@ -17,15 +17,7 @@ struct Format {
     QStringList args;
 };
 
-void save(Main &m, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURES");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    m.repaint();
-    EXPECT_TRUE(m.grab().toImage().save(QDir(folder).filePath(name + ".png")));
-}
+using game_test::save;
 
 // A few moves of the local player and the computers.
 void play_some(CollectionWindow &w, int moves)

@@ -7,6 +7,7 @@
 #include "games/collection/collection_board.h"
 #include "games/collection/collection_game.h"
 #include "games/collection/collection_rules.h"
+#include "games/game_window.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,26 +34,13 @@ inline void type_text(QWidget *target, const QString &text)
 
 // The program's window on the detail page of one collection game, stores in
 // memory. Motion is reduced unless asked, so plays land at once.
-struct CollectionWindow {
-    Main m;
-
+struct CollectionWindow : GameWindow {
     explicit CollectionWindow(const QString &kind, QSize size = QSize(402, 860), const QStringList &extra = {},
                               bool motion = false)
     {
-        m.resize(size);
-        m.show();
-        m.start(QStringList{"--test", "--page=games"} + extra);
+        start(size, extra);
         m.settings["reduced_motion"] = !motion;
-        m.selected_game = kind;
-        m._show_page("detail");
-        flush();
-    }
-
-    static void flush()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        show_detail(kind);
     }
 
     SeriesStore *store() const
@@ -97,23 +85,6 @@ struct CollectionWindow {
                 return true;
             }
         return false;
-    }
-    bool confirm(const QString &action)
-    {
-        Modal *dialog = Modal::find(&m, QStringLiteral("TicActionDialog"));
-        if (!dialog || !dialog->isVisible() || dialog->accept->text() != action)
-            return false;
-        dialog->accept->click();
-        flush();
-        return true;
-    }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (QLabel *l : m.content->findChildren<QLabel *>())
-            if (l->isVisibleTo(&m))
-                out << l->text();
-        return out;
     }
 };
 

@@ -21,15 +21,7 @@ struct Format {
     int min_cell;   // the smallest cell of any level that still reads at a glance
 };
 
-void save(Main &m, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURES");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    m.repaint();
-    EXPECT_TRUE(m.grab().toImage().save(QDir(folder).filePath(name + ".png")));
-}
+using game_test::save;
 
 // Window position of the centre of the maze cell (x, y), or none when not shown.
 std::optional<QPoint> cell_centre(const MazeGame *game, QWidget *window, int x, int y)

@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
 #include "app/ui/modal.h"
+#include "games/game_window.h"
 #include "games/maze/maze_board.h"
 #include "games/maze/maze_game.h"
 #include "games/maze/maze_rules.h"
@@ -16,70 +17,17 @@
 
 // The program's window on the maze's detail page, in preview mode (stores in
 // memory) unless `file_backed`.
-struct MazeWindow {
-    Main m;
-
+struct MazeWindow : GameWindow {
     explicit MazeWindow(bool file_backed = false, QSize size = QSize(402, 860), int level = 1,
                         const QStringList &extra = {})
     {
-        m.resize(size);
-        m.show();
-        QStringList args = QStringList{"--page=games"} + extra;
-        if (!file_backed)
-            args.prepend("--test");
-        m.start(args);
+        start(size, extra, file_backed);
         m.settings["maze_difficulty"] = level;
-        m.selected_game = "maze";
-        m._show_page("detail");
-        flush();
-    }
-
-    static void flush()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        show_detail("maze");
     }
 
     SeriesStore *store() const { return m.series_store("maze_store"); }
     MazeGame *game() const { return m.table_game ? qobject_cast<MazeGame *>(m.table_game.data()) : nullptr; }
-
-    // A visible button of the page or of an open dialog, by name or text.
-    QPushButton *button(const QString &name_or_text) const
-    {
-        for (QPushButton *b : m.findChildren<QPushButton *>())
-            if (b->isVisible() && (b->objectName() == name_or_text || b->text() == name_or_text))
-                return b;
-        return nullptr;
-    }
-    bool click(const QString &name_or_text)
-    {
-        QPushButton *b = button(name_or_text);
-        if (!b)
-            return false;
-        b->click();
-        flush();
-        return true;
-    }
-    // Accepts the open yes/no question; false when none is open.
-    bool confirm(const QString &action)
-    {
-        Modal *dialog = Modal::find(&m, QStringLiteral("TicActionDialog"));
-        if (!dialog || !dialog->isVisible() || dialog->accept->text() != action)
-            return false;
-        dialog->accept->click();
-        flush();
-        return true;
-    }
-    // The texts of the page's labels, in order.
-    QStringList texts() const
-    {
-        QStringList out;
-        for (QLabel *l : m.content->findChildren<QLabel *>())
-            if (l->isVisibleTo(&m))
-                out << l->text();
-        return out;
-    }
 };
 
 // The steps of the way from the player to the exit, found by a search of our own.

@@ -4,6 +4,7 @@
 
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
+#include "games/game_window.h"
 #include "games/merge/merge_board.h"
 #include "games/merge/merge_game.h"
 #include "games/merge/merge_rules.h"
@@ -16,71 +17,17 @@
 
 // The program's window on the merge game's detail page, in preview mode
 // (stores in memory) unless `file_backed`.
-struct MergeWindow {
-    Main m;
-
+struct MergeWindow : GameWindow {
     explicit MergeWindow(bool file_backed = false, QSize size = QSize(402, 860), int level = 1,
                          const QStringList &extra = {})
     {
-        m.resize(size);
-        m.show();
-        QStringList args = QStringList{"--page=games"} + extra;
-        if (!file_backed)
-            args.prepend("--test");
-        m.start(args);
+        start(size, extra, file_backed);
         m.settings["merge_difficulty"] = level;
-        m.selected_game = "merge";
-        m._show_page("detail");
-        flush();
-    }
-
-    static void flush()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        show_detail("merge");
     }
 
     MergeStore *store() const { return dynamic_cast<MergeStore *>(m.store("merge_store")); }
     MergeGame *game() const { return m.table_game ? qobject_cast<MergeGame *>(m.table_game.data()) : nullptr; }
-
-    // A visible button of the page or of an open dialog, by name or text.
-    QPushButton *button(const QString &name_or_text) const
-    {
-        for (QPushButton *b : m.findChildren<QPushButton *>())
-            if (b->isVisible() && (b->objectName() == name_or_text || b->text() == name_or_text))
-                return b;
-        return nullptr;
-    }
-    bool click(const QString &name_or_text)
-    {
-        QPushButton *b = button(name_or_text);
-        if (!b)
-            return false;
-        b->click();
-        flush();
-        return true;
-    }
-    // Accepts the open yes/no question; false when none is open.
-    bool confirm(const QString &action)
-    {
-        Modal *dialog = Modal::find(&m, QStringLiteral("TicActionDialog"));
-        if (!dialog || !dialog->isVisible() || dialog->accept->text() != action)
-            return false;
-        dialog->accept->click();
-        flush();
-        return true;
-    }
-    bool asking() const { return Modal::find(&m, QStringLiteral("TicActionDialog")) != nullptr; }
-    // The texts of the page's labels, in order.
-    QStringList texts() const
-    {
-        QStringList out;
-        for (QLabel *l : m.content->findChildren<QLabel *>())
-            if (l->isVisibleTo(&m))
-                out << l->text();
-        return out;
-    }
 
     // Starts a new game from the detail page and puts a known state in place,
     // as if the game had been dealt with it.

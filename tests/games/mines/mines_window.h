@@ -5,6 +5,7 @@
 #include "app/shell/main_window.h"
 #include "app/store/app_paths.h"
 #include "app/ui/modal.h"
+#include "games/game_window.h"
 #include "games/mines/mines_board.h"
 #include "games/mines/mines_game.h"
 
@@ -15,21 +16,13 @@
 
 // The program's window on the minesweeper detail page, in preview mode (stores
 // in memory) unless `file_backed`. Its screens run on `clock`, which the tests move.
-struct MinesWindow {
-    Main m;
+struct MinesWindow : GameWindow {
     qint64 clock_ms = 1'000'000;
 
     explicit MinesWindow(bool file_backed = false, QSize size = QSize(402, 860), const QStringList &extra = {})
     {
-        m.resize(size);
-        m.show();
-        QStringList args = QStringList{"--page=games"} + extra;
-        if (!file_backed)
-            args.prepend("--test");
-        m.start(args);
-        m.selected_game = "mines";
-        m._show_page("detail");
-        flush();
+        start(size, extra, file_backed);
+        show_detail("mines");
     }
 
     // Removes the file store that file-backed windows share across runs.
@@ -37,13 +30,6 @@ struct MinesWindow {
     {
         for (const char *suffix : {"", "-wal", "-shm"})
             QFile::remove(AppPaths::userFile(QStringLiteral("mines.sqlite3") + QLatin1String(suffix)));
-    }
-
-    static void flush()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
     }
 
     MinesStore *store() const { return dynamic_cast<MinesStore *>(m.store("mines_store")); }
@@ -68,40 +54,6 @@ struct MinesWindow {
         if (g)
             g->last_tick = clock_ms;
         return g;
-    }
-
-    QPushButton *button(const QString &name_or_text) const
-    {
-        for (QPushButton *b : m.findChildren<QPushButton *>())
-            if (b->isVisible() && (b->objectName() == name_or_text || b->text() == name_or_text))
-                return b;
-        return nullptr;
-    }
-    bool click(const QString &name_or_text)
-    {
-        QPushButton *b = button(name_or_text);
-        if (!b)
-            return false;
-        b->click();
-        flush();
-        return true;
-    }
-    bool confirm(const QString &action)
-    {
-        Modal *dialog = Modal::find(&m, QStringLiteral("TicActionDialog"));
-        if (!dialog || !dialog->isVisible() || dialog->accept->text() != action)
-            return false;
-        dialog->accept->click();
-        flush();
-        return true;
-    }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (QLabel *l : m.content->findChildren<QLabel *>())
-            if (l->isVisibleTo(&m))
-                out << l->text();
-        return out;
     }
 };
 

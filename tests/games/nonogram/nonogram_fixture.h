@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/main_window.h"
+#include "games/game_window.h"
 #include "games/nonogram/nonogram_board.h"
 #include "games/nonogram/nonogram_game.h"
 #include "games/nonogram/nonogram_rules.h"
@@ -32,9 +33,7 @@ inline nlohmann::json fixture_catalog(const std::vector<std::pair<int, int>> &si
 }
 
 // The program's window in preview mode, on the nonogram detail page.
-struct NonogramWindow {
-    Main m;
-
+struct NonogramWindow : GameWindow {
     explicit NonogramWindow(const nlohmann::json &catalog, QSize size = QSize(402, 860), const std::string &pack = "s")
     {
         // An empty catalogue stands for a missing file, which is read again on every call.
@@ -66,13 +65,6 @@ struct NonogramWindow {
     NonogramStore *store() const { return dynamic_cast<NonogramStore *>(m.store("nonogram_store")); }
     NonogramGame *game() const { return m.table_game ? qobject_cast<NonogramGame *>(m.table_game.data()) : nullptr; }
 
-    QPushButton *button(const QString &name_or_text) const
-    {
-        for (QPushButton *b : m.findChildren<QPushButton *>())
-            if (b->isVisible() && (b->objectName() == name_or_text || b->text() == name_or_text))
-                return b;
-        return nullptr;
-    }
     bool click(const QString &name_or_text)
     {
         QPushButton *b = button(name_or_text);

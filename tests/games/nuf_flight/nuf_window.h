@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "app/store/app_paths.h"
 #include "app/ui/modal.h"
+#include "games/game_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,25 +14,11 @@
 
 // The program's window for the flight and snake screens: in preview mode
 // ("--test") unless `file_backed`, so the score files are used only when asked.
-struct NufWindow {
-    Main m;
-
+struct NufWindow : GameWindow {
     explicit NufWindow(bool file_backed = false, QSize size = QSize(402, 860), const QStringList &extra = {})
     {
-        m.resize(size);
-        m.show();
-        QStringList args = QStringList{"--page=games"} + extra;
-        if (!file_backed)
-            args.prepend("--test");
-        m.start(args);
+        start(size, extra, file_backed);
         flush();
-    }
-
-    static void flush()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
     }
 
     template <typename Screen>
@@ -40,13 +27,6 @@ struct NufWindow {
         return m.table_game ? qobject_cast<Screen *>(m.table_game.data()) : nullptr;
     }
 
-    QPushButton *button(const QString &name_or_text) const
-    {
-        for (QPushButton *b : m.findChildren<QPushButton *>())
-            if (b->isVisible() && (b->objectName() == name_or_text || b->text() == name_or_text))
-                return b;
-        return nullptr;
-    }
     bool click(const QString &name_or_text)
     {
         QPushButton *b = button(name_or_text);

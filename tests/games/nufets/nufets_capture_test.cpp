@@ -14,15 +14,7 @@ using nlohmann::json;
 
 namespace {
 
-void save(Main &m, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURES");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    m.repaint();
-    EXPECT_TRUE(m.grab().toImage().save(QDir(folder).filePath(name + ".png")));
-}
+using game_test::save;
 
 void check_on_screen(NufetsWindow &w)
 {

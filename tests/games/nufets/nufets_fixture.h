@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
 #include "app/ui/modal.h"
+#include "games/game_window.h"
 #include "games/nufets/nufets_board.h"
 #include "games/nufets/nufets_game.h"
 #include "games/nufets/nufets_rules.h"
@@ -14,38 +15,18 @@
 #include <vector>
 
 // The program's window on the puzzle's detail page, in preview mode (stores in memory).
-struct NufetsWindow {
-    Main m;
-
+struct NufetsWindow : GameWindow {
     explicit NufetsWindow(QSize size = QSize(402, 860), int level = 1, const QStringList &extra = {})
     {
-        m.resize(size);
-        m.show();
-        m.start(QStringList{"--test", "--page=games"} + extra);
+        start(size, extra);
         m.settings["nufets_difficulty"] = level;
         m.settings["reduced_motion"] = false;
-        m.selected_game = "nufets";
-        m._show_page("detail");
-        flush();
-    }
-
-    static void flush()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        show_detail("nufets");
     }
 
     SeriesStore *store() const { return m.series_store("nufets_store"); }
     NufetsGame *game() const { return m.table_game ? qobject_cast<NufetsGame *>(m.table_game.data()) : nullptr; }
 
-    QPushButton *button(const QString &name_or_text) const
-    {
-        for (QPushButton *b : m.findChildren<QPushButton *>())
-            if (b->isVisible() && (b->objectName() == name_or_text || b->text() == name_or_text))
-                return b;
-        return nullptr;
-    }
     bool click(const QString &name_or_text)
     {
         QPushButton *b = button(name_or_text);
@@ -54,23 +35,6 @@ struct NufetsWindow {
         b->click();
         flush();
         return true;
-    }
-    bool confirm(const QString &action)
-    {
-        Modal *dialog = Modal::find(&m, QStringLiteral("TicActionDialog"));
-        if (!dialog || !dialog->isVisible() || dialog->accept->text() != action)
-            return false;
-        dialog->accept->click();
-        flush();
-        return true;
-    }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (QLabel *l : m.content->findChildren<QLabel *>())
-            if (l->isVisibleTo(&m))
-                out << l->text();
-        return out;
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
+#include "games/game_window.h"
 #include "games/numbers/number_board.h"
 #include "games/numbers/number_game.h"
 #include "games/numbers/number_rules.h"
@@ -18,25 +19,13 @@
 
 // The program's window on the number-matches detail page with stores in memory.
 // Waits of the screens it opens are kept here and run by hand.
-struct NumberWindow {
-    Main m;
+struct NumberWindow : GameWindow {
     std::vector<std::pair<int, std::function<void()>>> waits;
 
     explicit NumberWindow(QSize size = QSize(402, 860), const QStringList &extra = {})
     {
-        m.resize(size);
-        m.show();
-        m.start(QStringList{"--test", "--page=games"} + extra);
-        m.selected_game = "numbers";
-        m._show_page("detail");
-        flush();
-    }
-
-    static void flush()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        start(size, extra);
+        show_detail("numbers");
     }
 
     NumberStore *store() const { return dynamic_cast<NumberStore *>(m.store("number_store")); }
@@ -56,13 +45,6 @@ struct NumberWindow {
         flush();
     }
 
-    QPushButton *button(const QString &name_or_text) const
-    {
-        for (QPushButton *b : m.findChildren<QPushButton *>())
-            if (b->isVisible() && (b->objectName() == name_or_text || b->text() == name_or_text))
-                return b;
-        return nullptr;
-    }
     bool click(const QString &name_or_text)
     {
         QPushButton *b = button(name_or_text);
@@ -72,29 +54,12 @@ struct NumberWindow {
         flush();
         return true;
     }
-    bool confirm(const QString &action)
-    {
-        Modal *dialog = Modal::find(&m, QStringLiteral("TicActionDialog"));
-        if (!dialog || !dialog->isVisible() || dialog->accept->text() != action)
-            return false;
-        dialog->accept->click();
-        flush();
-        return true;
-    }
     int notices(const QString &text = {}) const
     {
         int n = 0;
         for (Modal *dialog : Modal::group(&m))
             n += dialog->title == "Аккаунт NuFa" && (text.isEmpty() || dialog->dialog_text == text);
         return n;
-    }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (QLabel *l : m.content->findChildren<QLabel *>())
-            if (l->isVisibleTo(&m))
-                out << l->text();
-        return out;
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
+#include "games/game_window.h"
 #include "games/nuts/nuts_board.h"
 #include "games/nuts/nuts_game.h"
 #include "games/nuts/nuts_rules.h"
@@ -12,15 +13,12 @@
 #include <QPushButton>
 
 // The program's window on the nuts detail page, in preview mode (stores in memory).
-struct NutsWindow {
-    Main m;
+struct NutsWindow : GameWindow {
     qint64 clock = 1000;   // the screen's clock, moved by the tests
 
     explicit NutsWindow(QSize size = QSize(402, 860), const QStringList &extra = {})
     {
-        m.resize(size);
-        m.show();
-        m.start(QStringList{"--test", "--page=games"} + extra);
+        GameWindow::start(size, extra);
         m.selected_game = "nuts";
         // The preview preferences outlive a test; every test starts from the defaults.
         m.nuts_mode = 0;
@@ -28,13 +26,6 @@ struct NutsWindow {
         m.nuts_bolts = 6;
         m._show_page("detail");
         flush();
-    }
-
-    static void flush()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
     }
 
     NutsStore *store() const { return dynamic_cast<NutsStore *>(m.store("nuts_store")); }
@@ -53,15 +44,6 @@ struct NutsWindow {
         if (!b || !b->isEnabled())
             return false;
         b->click();
-        flush();
-        return true;
-    }
-    bool confirm(const QString &action)
-    {
-        Modal *dialog = Modal::find(&m, QStringLiteral("TicActionDialog"));
-        if (!dialog || !dialog->isVisible() || dialog->accept->text() != action)
-            return false;
-        dialog->accept->click();
         flush();
         return true;
     }

@@ -3,6 +3,7 @@
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
+#include "games/game_window.h"
 #include "games/traffic/traffic_board.h"
 #include "games/traffic/traffic_game.h"
 #include "games/traffic/traffic_rules.h"
@@ -16,25 +17,12 @@
 // The program's window on the traffic detail page, in preview mode. Screens
 // started through it are driven by the test's own frames: `play` takes them off
 // the window's frame driver.
-struct TrafficWindow {
-    Main m;
-
+struct TrafficWindow : GameWindow {
     explicit TrafficWindow(QSize size = QSize(402, 860), const QStringList &extra = {})
     {
-        m.resize(size);
-        m.show();
-        m.start(QStringList{"--test", "--page=games"} + extra);
+        start(size, extra);
         m.settings["traffic_difficulty"] = 1;
-        m.selected_game = "traffic";
-        m._show_page("detail");
-        flush();
-    }
-
-    static void flush()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        show_detail("traffic");
     }
 
     TrafficGame *game() const { return m.table_game ? qobject_cast<TrafficGame *>(m.table_game.data()) : nullptr; }
@@ -52,23 +40,6 @@ struct TrafficWindow {
         if (!click("Mode_solo"))
             return nullptr;
         return detach(game());
-    }
-
-    QPushButton *button(const QString &name_or_text) const
-    {
-        for (QPushButton *b : m.findChildren<QPushButton *>())
-            if (b->isVisible() && (b->objectName() == name_or_text || b->text() == name_or_text))
-                return b;
-        return nullptr;
-    }
-    bool click(const QString &name_or_text)
-    {
-        QPushButton *b = button(name_or_text);
-        if (!b)
-            return false;
-        b->click();
-        flush();
-        return true;
     }
 };
 
