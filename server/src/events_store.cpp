@@ -2,7 +2,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace {
 
@@ -16,33 +15,17 @@ const char *const kSchema[] = {
 
 } // namespace
 
-EventsStore::~EventsStore()
-{
-    if (!connection_.isEmpty()) {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_);
-    }
-}
+EventsStore::~EventsStore() = default;
 
 bool EventsStore::open(const QString &path, QString *error)
 {
-    connection_ = QStringLiteral("events-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db_.setDatabaseName(path);
-    QSqlQuery q(db_);
+    if (!file_.open(QStringLiteral("events"), path, kSchema, error))
+        return false;
+    QSqlQuery q(file_.db());
     const auto failed = [&](const QString &why) {
         *error = QStringLiteral("events store: ") + why;
         return false;
     };
-    if (!db_.open())
-        return failed(db_.lastError().text());
-    for (const char *statement : {"PRAGMA journal_mode=WAL", "PRAGMA busy_timeout=5000"})
-        if (!q.exec(QString::fromLatin1(statement)))
-            return failed(q.lastError().text());
-    for (const char *statement : kSchema)
-        if (!q.exec(QString::fromLatin1(statement)))
-            return failed(q.lastError().text());
     if (!q.exec(QStringLiteral("SELECT id, game, title, description, starts_at, ends_at FROM events_tournaments"
                                " ORDER BY added")))
         return failed(q.lastError().text());
@@ -58,7 +41,7 @@ bool EventsStore::open(const QString &path, QString *error)
 
 bool EventsStore::put_tournament(const Tournament &t)
 {
-    QSqlQuery q(db_);
+    QSqlQuery q(file_.db());
     q.prepare(QStringLiteral(
         "INSERT INTO events_tournaments (id, game, title, description, starts_at, ends_at, added)"
         " VALUES (?, ?, ?, ?, ?, ?, (SELECT COALESCE(MAX(added), 0) + 1 FROM events_tournaments))"
@@ -91,7 +74,7 @@ bool EventsStore::add_result(const QString &tournament, const QString &user, int
     Result r = results(tournament).value(user);
     r.points += points;
     r.games += 1;
-    QSqlQuery q(db_);
+    QSqlQuery q(file_.db());
     q.prepare(QStringLiteral("INSERT INTO events_results (tournament_id, user_id, points, games) VALUES (?, ?, ?, ?)"
                              " ON CONFLICT(tournament_id, user_id) DO UPDATE SET points = excluded.points,"
                              " games = excluded.games"));

@@ -2,10 +2,11 @@
 // What the events side keeps between runs: the announced tournaments and each
 // account's points and games in each of them. Read into memory at start; every change
 // is written through at once, and a failed write leaves memory as it was.
+#include "sqlite_file.h"
+
 #include "tournament.h"
 
 #include <QHash>
-#include <QSqlDatabase>
 #include <QString>
 
 #include <vector>
@@ -29,8 +30,7 @@ public:
     bool add_result(const QString &tournament, const QString &user, int points);
 
 private:
-    QSqlDatabase db_;
-    QString connection_;
+    SqliteFile file_;
     std::vector<Tournament> tournaments_;
     QHash<QString, QHash<QString, Result>> results_;
 };

@@ -2,7 +2,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace {
 
@@ -23,33 +22,17 @@ const char *const kSchema[] = {
 
 } // namespace
 
-SocialStore::~SocialStore()
-{
-    if (!connection_.isEmpty()) {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connection_);
-    }
-}
+SocialStore::~SocialStore() = default;
 
 bool SocialStore::open(const QString &path, QString *error)
 {
-    connection_ = QStringLiteral("social-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db_.setDatabaseName(path);
-    QSqlQuery q(db_);
+    if (!file_.open(QStringLiteral("social"), path, kSchema, error))
+        return false;
+    QSqlQuery q(file_.db());
     const auto failed = [&](const QString &why) {
         *error = QStringLiteral("social store: ") + why;
         return false;
     };
-    if (!db_.open())
-        return failed(db_.lastError().text());
-    for (const char *statement : {"PRAGMA journal_mode=WAL", "PRAGMA busy_timeout=5000"})
-        if (!q.exec(QString::fromLatin1(statement)))
-            return failed(q.lastError().text());
-    for (const char *statement : kSchema)
-        if (!q.exec(QString::fromLatin1(statement)))
-            return failed(q.lastError().text());
     if (!q.exec(QStringLiteral("SELECT user_id, name, code FROM social_profiles")))
         return failed(q.lastError().text());
     while (q.next()) {
@@ -74,7 +57,7 @@ bool SocialStore::open(const QString &path, QString *error)
 
 bool SocialStore::exec(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(db_);
+    QSqlQuery q(file_.db());
     if (!q.prepare(sql))
         return false;
     for (const QVariant &v : values)
@@ -85,11 +68,11 @@ bool SocialStore::exec(const QString &sql, const QVariantList &values)
 template <class F>
 bool SocialStore::transaction(F body)
 {
-    if (!QSqlQuery(db_).exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (!QSqlQuery(file_.db()).exec(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
-    if (body() && QSqlQuery(db_).exec(QStringLiteral("COMMIT")))
+    if (body() && QSqlQuery(file_.db()).exec(QStringLiteral("COMMIT")))
         return true;
-    QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    QSqlQuery(file_.db()).exec(QStringLiteral("ROLLBACK"));
     return false;
 }
 

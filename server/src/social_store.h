@@ -5,9 +5,10 @@
 //
 // The whole graph is read into memory at start and every change is written through
 // at once; a failed write leaves memory as it was and answers false.
+#include "sqlite_file.h"
+
 #include <QHash>
 #include <QSet>
-#include <QSqlDatabase>
 #include <QString>
 
 #include <optional>
@@ -40,8 +41,7 @@ private:
     template <class F>
     bool transaction(F body);
 
-    QSqlDatabase db_;
-    QString connection_;
+    SqliteFile file_;
     QHash<QString, Profile> profiles_;
     QHash<QString, QString> codes_;   // code → user
     QHash<QString, QSet<QString>> friends_, outgoing_, incoming_;
