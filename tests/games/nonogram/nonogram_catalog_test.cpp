@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QString>
 
+#include <array>
 #include <set>
 
 using nlohmann::json;
@@ -81,6 +82,59 @@ TEST(NonogramCatalog, ShippedPicturesAreWellFormedAndUniquelySolvable)
         biggest = std::max(biggest, n);
     }
     EXPECT_GT(biggest, 60);
+}
+
+// A drawing that lost its thin strokes on the way to the grid leaves a few
+// stray cells, wide empty margins or an empty band between its pieces; the
+// player then uncovers a picture nobody can name. Every shipped picture must
+// use its grid like a picture does.
+TEST(NonogramCatalog, EveryPictureFillsItsGrid)
+{
+    const json cat = shipped();
+    ASSERT_TRUE(cat["puzzles"].is_array());
+    for (const json &p : cat["puzzles"]) {
+        SCOPED_TRACE(p["id"].get<std::string>() + " " + p["name"].get<std::string>());
+        std::vector<std::string> rows;
+        for (const json &row : p["rows"])
+            rows.push_back(row);
+        ASSERT_FALSE(rows.empty());
+        const int h = int(rows.size()), w = int(rows[0].size());
+        std::vector<bool> row_empty(h, true), column_empty(w, true);
+        int filled = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (rows[y][x] == '1') {
+                    ++filled;
+                    row_empty[y] = false;
+                    column_empty[x] = false;
+                }
+        const double share = double(filled) / (w * h);
+        EXPECT_GE(share, 0.12) << "too few filled cells to show anything";
+        EXPECT_LE(share, 0.85) << "hardly anything left empty";
+        // Empty lines at either edge, and the longest empty band between filled lines.
+        auto bands = [](const std::vector<bool> &empty) {
+            const int n = int(empty.size());
+            int first = 0, last = n - 1;
+            while (first < n && empty[first])
+                ++first;
+            while (last >= 0 && empty[last])
+                --last;
+            int inner = 0, run = 0;
+            for (int i = first; i <= last; ++i) {
+                run = empty[i] ? run + 1 : 0;
+                inner = std::max(inner, run);
+            }
+            return std::array<int, 3>{first, n - 1 - last, inner};
+        };
+        const auto r = bands(row_empty), c = bands(column_empty);
+        const int edge_rows = std::max(1, h / 10), edge_columns = std::max(1, w / 10);
+        EXPECT_LE(r[0], edge_rows) << "empty rows at the top";
+        EXPECT_LE(r[1], edge_rows) << "empty rows at the bottom";
+        EXPECT_LE(c[0], edge_columns) << "empty columns at the left";
+        EXPECT_LE(c[1], edge_columns) << "empty columns at the right";
+        EXPECT_LE(r[2], std::max(2, h / 6)) << "an empty band of rows cuts the picture apart";
+        EXPECT_LE(c[2], std::max(2, w / 6)) << "an empty band of columns cuts the picture apart";
+    }
 }
 
 TEST(NonogramCatalog, TheSolverRefusesAnAmbiguousPicture)
