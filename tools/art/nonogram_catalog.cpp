@@ -266,6 +266,30 @@ const char *const kSnowman[] = {
     "...########...", "..##########..", ".#####..#####.", "##############", "######..######", ".############.",
 };
 
+QPainterPath drop();
+
+// An umbrella under falling drops, on a 20 × 18 grid: the glyph's hairline
+// handle does not survive at this size, so it is drawn here.
+QPainterPath umbrella_in_rain()
+{
+    QPainterPath canopy;
+    canopy.moveTo(1, 11.5);
+    canopy.cubicTo(1, 3, 19, 3, 19, 11.5);
+    canopy.closeSubpath();
+    for (double x : {3.25, 7.75, 12.25, 16.75})
+        canopy = canopy.subtracted(disc({x, 12.6}, 2.25));
+    QPainterPath p = canopy.united(box(9.4, 3.6, 10.6, 6)).united(box(9.4, 10, 10.6, 17));
+    p = p.united(box(6.8, 16, 10.6, 17.3)).united(box(6.8, 14.6, 8, 17.3));
+    for (QPointF at : {QPointF(2, 2.2), QPointF(6.5, 1.3), QPointF(14, 1.3), QPointF(18, 2.6), QPointF(2.5, 16),
+                       QPointF(15.5, 15.5)}) {
+        QTransform t;
+        t.translate(at.x(), at.y());
+        t.scale(0.9, 1.3);
+        p = p.united(t.map(drop()));
+    }
+    return p;
+}
+
 struct Symbol {
     const char *text, *name;
     QPainterPath (*draw)() = nullptr;   // drawn by hand instead of the glyph
@@ -292,7 +316,7 @@ const Symbol kSymbols[] = {
     {"♨", "Горячий источник"}, {"♪", "Нота"},          {"♫", "Две ноты"},       {"♻", "Знак переработки"},
     {"⚓", "Якорь"},         {"⚡", "Молния"},         {"✂", "Ножницы"},        {"✈", "Самолёт"},
     {"✉", "Конверт"},        {"✎", "Карандаш"},       {"✿", "Цветок"},         {"❄", "Снежинка"},
-    {"⌛", "Песочные часы"}, {"⚙", "Шестерёнка"},     {"☂", "Зонтик под дождём"}, {"♀", "Знак Венеры"},
+    {"⌛", "Песочные часы"}, {"⚙", "Шестерёнка"},     {"☂", "Зонтик под дождём", umbrella_in_rain, 20.0 / 18}, {"♀", "Знак Венеры"},
     {"♂", "Знак Марса"},     {"☼", "Солнышко"},       {"✔", "Галочка"},         {"✖", "Крестик"},
     {"⚑", "Флажок"},         {"☻", "Тёмный смайлик"}, {"❤", "Сердце"},         {"➜", "Стрелка"},
 };
