@@ -29,6 +29,8 @@ void Reply::json(int status, const nlohmann::json &body)
     responder->write(QByteArray::fromStdString(body.dump()),
                      {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
                      QHttpServerResponder::StatusCode(status));
+    // Out now, before whatever the handler does next (a letter, another request).
+    socket_->flush();
 }
 
 void Reply::error(int status, const char *code)
