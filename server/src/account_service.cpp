@@ -185,6 +185,7 @@ void AccountService::weigh_login(const ApiRequest &request, const Reply::Ptr &re
     const QString email_key = QStringLiteral("login-email:") + email;
     // Read in this address's turn: every failure before it is already counted.
     if (limits_.exceeded(email_key, kFailuresPerEmail, kFailureWindow)) {
+        limits_.take_back(peer_key, peer_at);   // never weighed, so not held against the peer
         reply->error(429, "AUTH-RATE");
         return end_turn(email);
     }
