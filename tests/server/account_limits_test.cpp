@@ -98,20 +98,25 @@ TEST_F(ServerTest, AtMostTenLettersAnHourGoToOneAddress)
 
 class SlowMailTest : public ServerTest {
 protected:
-    SlowMailTest() : ServerTest({"--mail-command=/bin/sh " + script_path()}) {}
-    // A mail command that takes a second, then notes the recipient.
+    SlowMailTest() : ServerTest({"--mail-command=/bin/sh " + script_path()}) { QFile::remove(sent_path()); }
+    static QString sent_path() { return QFileInfo(script_path()).dir().filePath("sent.txt"); }
+    // A mail command that takes a second, then notes the recipient. Written once: the
+    // shell reads a script as it runs, so it must not change under a running letter.
     static QString script_path()
     {
         static QTemporaryDir dir;
-        const QString path = dir.filePath("mail.sh");
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write("#!/bin/sh\ncat >/dev/null\nsleep 1\necho \"$1\" >> \"$(dirname \"$0\")/sent.txt\"\n");
+        static const QString path = [] {
+            const QString file = dir.filePath("mail.sh");
+            QFile f(file);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write("#!/bin/sh\ncat >/dev/null\nsleep 1\necho \"$1\" >> \"$(dirname \"$0\")/sent.txt\"\n");
+            return file;
+        }();
         return path;
     }
     static int letters_sent()
     {
-        QFile f(QFileInfo(script_path()).dir().filePath("sent.txt"));
+        QFile f(sent_path());
         return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
     }
 };
@@ -121,7 +126,7 @@ TEST_F(SlowMailTest, ACodeForAKnownAddressIsAnsweredBeforeTheLetterGoes)
     ASSERT_EQ(register_account("owner@example.ru", kPassword).status, 200);
     ASSERT_EQ(letters_sent(), 1);   // registration waits for its letter: a failure there is told
     server.advance_clock(61);
-    for (const char *email : {"owner@example.ru", "stranger@example.ru"}) {
+    for (const char *email : {"stranger@example.ru", "owner@example.ru"}) {
         const Answer a = post("/api/auth/code", {{"email", email}, {"purpose", "reset"}});
         EXPECT_EQ(a.status, 200) << email;
         EXPECT_EQ(letters_sent(), 1) << email << ": the answer waited for the mail command";

@@ -162,8 +162,6 @@ TEST_F(PeerCapTest, OnePeerCannotTakeEveryConnection)
         held.push_back(open_from(server.port()));
         ASSERT_EQ(held.back()->state(), QAbstractSocket::ConnectedState);
     }
-    // The server sees them before the next one comes.
-    wait_until([] { return false; }, 200);
     auto over = open_from(server.port());
     over->write(me_request());
     EXPECT_TRUE(answer_on(*over, 1500).isEmpty());
@@ -173,10 +171,13 @@ TEST_F(PeerCapTest, OnePeerCannotTakeEveryConnection)
     other->write(me_request());
     EXPECT_TRUE(answer_on(*other, 2000).startsWith("HTTP/1.1 401"));
     held.pop_back();
-    wait_until([] { return false; }, 200);
-    auto again = open_from(server.port());
-    again->write(me_request());
-    EXPECT_TRUE(answer_on(*again, 2000).startsWith("HTTP/1.1 401"));
+    // The server notices the closed one on its next turn; until then a new one may still
+    // be refused (at once, so a refused try never holds the place itself).
+    EXPECT_TRUE(wait_until([&] {
+        auto again = open_from(server.port());
+        again->write(me_request());
+        return answer_on(*again, 2000).startsWith("HTTP/1.1 401");
+    }, 8000));
 }
 
 class HelloTimeoutTest : public ServerTest {
