@@ -113,7 +113,11 @@ TEST_F(ServerTest, PasswordsAndTokensAreNeverKeptOrLoggedInClear)
         ASSERT_TRUE(digest.executeStep());
         EXPECT_EQ(digest.getColumn(0).getInt(), 1);
     }
+    // Nor the mailed code, which the test interface hands out.
+    const QByteArray code = server.letter("clear@example.ru").first.toUtf8();
+    ASSERT_EQ(code.size(), 6);
     server.stop();
+    EXPECT_FALSE(server.output().contains(" " + code + "\n")) << server.output().toStdString();
     QByteArray files = server.output();
     for (const QString &name : QDir(server.data_dir()).entryList(QDir::Files)) {
         QFile f(server.data_dir() + "/" + name);
