@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -210,12 +213,12 @@ TEST_F(HelloTimeoutTest, ASocketWithoutHelloIsClosedAndOneWithHelloStays)
 }
 
 // A published folder with one big installer (sparse: it costs no disk) and one of
-// random bytes, served with a short stall time-out.
-class DownloadTest : public ::testing::Test {
+// random bytes, served with a short stall time-out, over plain HTTP or with TLS.
+class DownloadTest : public ::testing::TestWithParam<bool> {
 protected:
     static constexpr qint64 kBig = 100LL << 20;
-    DownloadTest() : server({"--updates=" + make_folder(), "--download-stall-timeout=2"}) {}
-    QString make_folder()
+    DownloadTest() : server(arguments()) {}
+    QStringList arguments()
     {
         QDir().mkpath(published.filePath("downloads"));
         QFile big(published.filePath("downloads/big.exe"));
@@ -228,28 +231,63 @@ protected:
         QFile small(published.filePath("downloads/normal.exe"));
         if (small.open(QIODevice::WriteOnly))
             small.write(normal);
-        return published.path();
+        QStringList args = {"--updates=" + published.path(), "--download-stall-timeout=2"};
+        if (GetParam()) {
+            cert = keys.filePath("cert.pem");
+            const QString key = keys.filePath("key.pem");
+            QProcess openssl;
+            openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                                      "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+            openssl.waitForFinished(30000);
+            args += {"--cert=" + cert, "--key=" + key};
+        }
+        return args;
     }
-    QTemporaryDir published;
+    QSslConfiguration trusting() const
+    {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(QSslCertificate::fromPath(cert));
+        return tls;
+    }
+    // A client that asks for the big file and reads no more than a few kilobytes of it.
+    std::unique_ptr<QTcpSocket> stalled_client()
+    {
+        std::unique_ptr<QTcpSocket> socket;
+        if (GetParam()) {
+            auto tls = std::make_unique<QSslSocket>();
+            tls->setSslConfiguration(trusting());
+            tls->setReadBufferSize(4096);
+            tls->connectToHostEncrypted(QStringLiteral("127.0.0.1"), server.port());
+            tls->waitForEncrypted(10000);
+            socket = std::move(tls);
+        } else {
+            socket = open_from(server.port());
+            socket->setReadBufferSize(4096);
+        }
+        socket->write("GET /downloads/big.exe HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        return socket;
+    }
+    QTemporaryDir published, keys;
     QByteArray normal;
+    QString cert;
     ServerProcess server;
 };
 
-TEST_F(DownloadTest, StalledClientsCostBoundedMemoryAndAreClosed)
+TEST_P(DownloadTest, StalledClientsCostBoundedMemoryAndAreClosed)
 {
     ASSERT_TRUE(server.running()) << server.output().toStdString();
     const long before = rss_kib(server.pid());
     ASSERT_GT(before, 0);
-    // Three clients ask for the big file and read no more than a few bytes of it.
     std::vector<std::unique_ptr<QTcpSocket>> stalled;
-    for (int i = 0; i < 3; ++i) {
-        stalled.push_back(open_from(server.port()));
-        stalled.back()->setReadBufferSize(4096);
-        stalled.back()->write("GET /downloads/big.exe HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    }
+    for (int i = 0; i < 3; ++i)
+        stalled.push_back(stalled_client());
     // A normal client meanwhile gets its file whole.
     QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(server.base() + "/downloads/normal.exe")));
+    const QString base = QStringLiteral("%1://127.0.0.1:%2").arg(GetParam() ? "https" : "http").arg(server.port());
+    QNetworkRequest request(QUrl(base + "/downloads/normal.exe"));
+    if (GetParam())
+        request.setSslConfiguration(trusting());
+    QNetworkReply *reply = manager.get(request);
     QByteArray got;
     bool finished = false;
     QObject::connect(reply, &QNetworkReply::finished, reply, [&] {
@@ -262,7 +300,7 @@ TEST_F(DownloadTest, StalledClientsCostBoundedMemoryAndAreClosed)
         return false;
     }, 3000);
     ASSERT_TRUE(wait_until([&] { return finished; }, 10000));
-    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200) << reply->errorString().toStdString();
     EXPECT_EQ(got.size(), normal.size());
     EXPECT_TRUE(got == normal);
     EXPECT_LT(most - before, 32 * 1024) << "kB grown: " << most - before;
@@ -272,5 +310,8 @@ TEST_F(DownloadTest, StalledClientsCostBoundedMemoryAndAreClosed)
         << server.output().toStdString();
     reply->deleteLater();
 }
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, DownloadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Tls" : "Plain"; });
 
 } // namespace
