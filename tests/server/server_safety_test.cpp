@@ -205,7 +205,10 @@ TEST_F(MailCommandTest, LettersGoThroughTheCommandAndItsFailureIsReported)
 TEST(ServerOptions, RefusesPlainHttpOffLoopbackAndUnknownOptions)
 {
     for (const QStringList &args : {QStringList{"--listen=0.0.0.0:0"}, QStringList{"--frobnicate"},
-                                    QStringList{"--yandex-token-url=http://example.ru/token"}}) {
+                                    QStringList{"--yandex-token-url=http://example.ru/token"},
+                                    QStringList{"--request-timeout=0"}, QStringList{"--hello-timeout=-1"},
+                                    QStringList{"--download-stall-timeout=3601"},
+                                    QStringList{"--connections-per-peer=many"}}) {
         QProcess p;
         p.start(ServerProcess::binary(), args);
         ASSERT_TRUE(p.waitForFinished(10000));
