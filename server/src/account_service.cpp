@@ -8,6 +8,8 @@
 #include "secrets.h"
 #include "server_clock.h"
 
+#include <QTimer>
+
 namespace {
 
 constexpr qint64 kSessionLifetime = 180LL * 24 * 3600;   // then the user signs in again
@@ -142,23 +144,79 @@ void AccountService::login(const ApiRequest &request, const Reply::Ptr &reply)
     if (!email || !password || password->isEmpty())
         return reply->error(400, "INPUT-INVALID");
     const QString peer_key = QStringLiteral("login-peer:") + request.peer;
-    const QString email_key = QStringLiteral("login-email:") + *email;
-    if (limits_.exceeded(peer_key, kFailuresPerPeer, kFailureWindow) ||
-        limits_.exceeded(email_key, kFailuresPerEmail, kFailureWindow))
+    if (limits_.exceeded(peer_key, kFailuresPerPeer, kFailureWindow))
         return reply->error(429, "AUTH-RATE");
+    // The attempt counts from its arrival, before any hash: attempts in flight from
+    // one peer can never outnumber its limit. A right password gives it back.
+    const qint64 peer_at = limits_.add(peer_key);
+    const QString address = *email, typed = *password;
+    take_turn(address, [this, request, reply, address, typed, peer_at] {
+        weigh_login(request, reply, address, typed, peer_at);
+    });
+}
+
+void AccountService::take_turn(const QString &email, std::function<void()> run)
+{
+    if (login_busy_.contains(email))
+        return login_waiting_[email].push_back(std::move(run));
+    login_busy_.insert(email);
+    run();
+}
+
+void AccountService::end_turn(QString email)
+{
+    const auto it = login_waiting_.find(email);
+    if (it == login_waiting_.end()) {
+        login_busy_.remove(email);
+        return;
+    }
+    std::function<void()> next = std::move(it->front());
+    it->pop_front();
+    if (it->empty())
+        login_waiting_.erase(it);
+    // The next one starts on a fresh turn of the event loop, not inside this one's answer.
+    QTimer::singleShot(0, this, std::move(next));
+}
+
+void AccountService::weigh_login(const ApiRequest &request, const Reply::Ptr &reply, const QString &email,
+                                 const QString &password, qint64 peer_at)
+{
+    const QString peer_key = QStringLiteral("login-peer:") + request.peer;
+    const QString email_key = QStringLiteral("login-email:") + email;
+    // Read in this address's turn: every failure before it is already counted.
+    if (limits_.exceeded(email_key, kFailuresPerEmail, kFailureWindow)) {
+        limits_.take_back(peer_key, peer_at);   // never weighed, so not held against the peer
+        reply->error(429, "AUTH-RATE");
+        return end_turn(email);
+    }
     std::optional<UserRecord> user;
-    if (!storage_.user_by_email(*email, user))
-        return reply->error(503, "ID-UNAVAILABLE");
-    hasher_.verify(user ? user->password_hash : QString(), *password)
-        .then(this, [this, request, reply, user, peer_key, email_key](bool ok) {
-            if (!ok || !user) {
-                limits_.add(peer_key);
+    if (!storage_.user_by_email(email, user)) {
+        limits_.take_back(peer_key, peer_at);
+        reply->error(503, "ID-UNAVAILABLE");
+        return end_turn(email);
+    }
+    const QString stored = user ? user->password_hash : QString();
+    hasher_.verify(stored, password)
+        .then(this, [this, request, reply, email, user, stored, peer_key, email_key, peer_at](bool ok) {
+            struct TurnEnd {
+                AccountService *self;
+                QString email;
+                ~TurnEnd() { self->end_turn(email); }
+            } turn_end{this, email};
+            // The account as it is now, after the hash: a reset meanwhile makes the old password wrong.
+            std::optional<UserRecord> now;
+            if (user && !storage_.user_by_id(user->id, now)) {
+                limits_.take_back(peer_key, peer_at);
+                return reply->error(503, "ID-UNAVAILABLE");
+            }
+            if (!ok || !now || now->password_hash != stored) {
                 limits_.add(email_key);
-                if (user && !storage_.count_failed_login(user->id))
+                if (now && !storage_.count_failed_login(now->id))
                     return reply->error(503, "ID-UNAVAILABLE");
                 return reply->error(401, "AUTH-INVALID");
             }
-            finish_login(request, reply, *user);
+            limits_.take_back(peer_key, peer_at);
+            finish_login(request, reply, *now);
         });
 }
 
@@ -275,20 +333,25 @@ void AccountService::code(const ApiRequest &request, const Reply::Ptr &reply)
         return reply->error(400, "INPUT-INVALID");
     if (*purpose == QLatin1String("register") && !AccountInput::consent(request.body))
         return reply->error(400, "CONSENT-REQUIRED");
+    // A server that can send no letter at all says so to every address alike.
+    if (!mailer_.can_send())
+        return reply->error(502, "AUTH-MAIL");
     const qint64 now = clock_.now();
     qint64 last = 0;
-    int this_hour = 0;
     std::optional<UserRecord> user;
-    if (!storage_.last_challenge_at(*email, last) || !storage_.challenges_since(*email, now - 3600, this_hour) ||
-        !storage_.user_by_email(*email, user))
+    if (!storage_.last_challenge_at(*email, last) || !storage_.user_by_email(*email, user))
         return reply->error(503, "ID-UNAVAILABLE");
+    // Letters are counted as they are granted, since a new challenge replaces the old
+    // ones. An address without an account counts the same, so the limit tells nothing.
+    const QString letters_key = QStringLiteral("letters:") + *email;
     const QString peer_key = QStringLiteral("code-peer:") + request.peer;
-    if ((last && now - last < kLetterPace) || this_hour >= kLettersPerHour ||
-        limits_.exceeded(peer_key, kCodeRequestsPerPeer, 3600))
+    if ((last && now - last < kLetterPace) || limits_.exceeded(letters_key, 1, kLetterPace) ||
+        limits_.exceeded(letters_key, kLettersPerHour, 3600) || limits_.exceeded(peer_key, kCodeRequestsPerPeer, 3600))
         return reply->error(429, "AUTH-RATE");
     limits_.add(peer_key);
     if (*purpose == QLatin1String("register") && user)
         return reply->error(409, "AUTH-EXISTS");
+    limits_.add(letters_key);
     const QString code = Secrets::six_digits();
     ChallengeRecord c;
     c.id = Secrets::random_hex(16);
@@ -300,18 +363,25 @@ void AccountService::code(const ApiRequest &request, const Reply::Ptr &reply)
     if (!storage_.put_challenge(c))
         return reply->error(503, "ID-UNAVAILABLE");
     const std::string id = c.id.toStdString();
-    // Every purpose but registration needs an account to write to. Without one the
-    // answer is the same, so that the form tells nobody which addresses are registered.
-    if (*purpose != QLatin1String("register") && !user)
-        return reply->json(200, {{"challengeId", id}});
-    QPointer<AccountService> self(this);
-    mailer_.send({c.email, c.purpose, code, c.id}, [self, reply, id](bool sent) {
-        if (!self)
-            return;
-        if (!sent) {
-            self->storage_.delete_challenge(QString::fromStdString(id));
-            return reply->error(502, "AUTH-MAIL");
-        }
-        reply->json(200, {{"challengeId", id}});
-    });
+    const CodeMailer::Letter letter{c.email, c.purpose, code, c.id};
+    if (*purpose == QLatin1String("register")) {
+        // Registration already tells whether an address has an account, so it may wait
+        // for the mail command and report its failure.
+        QPointer<AccountService> self(this);
+        mailer_.send(letter, [self, reply, id](bool sent) {
+            if (!self)
+                return;
+            if (!sent) {
+                self->storage_.delete_challenge(QString::fromStdString(id));
+                return reply->error(502, "AUTH-MAIL");
+            }
+            reply->json(200, {{"challengeId", id}});
+        });
+        return;
+    }
+    // The other purposes answer alike whether the address has an account or not, and
+    // just as fast: the letter goes out after the answer, and a failed command is only logged.
+    reply->json(200, {{"challengeId", id}});
+    if (user)
+        mailer_.send(letter, [](bool) {});
 }

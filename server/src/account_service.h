@@ -6,7 +6,12 @@
 #include "reply.h"
 #include "storage.h"
 
+#include <QHash>
+#include <QSet>
 #include <QObject>
+
+#include <deque>
+#include <functional>
 
 class CodeMailer;
 class PasswordHasher;
@@ -46,6 +51,13 @@ public:
     static constexpr int CODE_TRIES = 5;
 
 private:
+    // Sign-ins to one address are weighed one after another: each reads the failures
+    // of those before it, so a burst sent at once counts no differently from one sent
+    // in a row.
+    void take_turn(const QString &email, std::function<void()> run);
+    void end_turn(QString email);
+    void weigh_login(const ApiRequest &request, const Reply::Ptr &reply, const QString &email,
+                     const QString &password, qint64 peer_at);
     void finish_login(const ApiRequest &request, const Reply::Ptr &reply, const UserRecord &user);
     std::optional<UserRecord> session_user(const ApiRequest &request, const Reply::Ptr &reply, QString *digest);
 
@@ -54,4 +66,6 @@ private:
     RateLimiter &limits_;
     CodeMailer &mailer_;
     const ServerClock &clock_;
+    QSet<QString> login_busy_;                                         // addresses with a sign-in being weighed
+    QHash<QString, std::deque<std::function<void()>>> login_waiting_;  // and the ones after it
 };

@@ -58,6 +58,11 @@ void CodeMailer::send(const Letter &letter, std::function<void(bool)> done)
         done(keep_);
         return;
     }
+    QTimer::singleShot(0, this, [this, letter, done = std::move(done)]() mutable { run(letter, std::move(done)); });
+}
+
+void CodeMailer::run(const Letter &letter, std::function<void(bool)> done)
+{
     QStringList args = QProcess::splitCommand(command_);
     const QString program = args.isEmpty() ? QString() : args.takeFirst();
     // The address was checked to be a plain address that cannot pass for an option.

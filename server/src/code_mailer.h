@@ -17,12 +17,16 @@ public:
     CodeMailer(const QString &command, const QString &from, bool keep_letters, QObject *parent = nullptr);
 
     // `done(true)` once the letter is handed over. Without a command a letter counts as
-    // sent only when it is kept for the test interface.
+    // sent only when it is kept for the test interface. The letter is kept at once; the
+    // command starts on the next turn of the event loop, after the caller's answer went out.
     void send(const Letter &letter, std::function<void(bool)> done);
+    // Whether a letter can go anywhere at all.
+    bool can_send() const { return !command_.isEmpty() || keep_; }
     // The newest kept letter to `email`, or nullptr.
     const Letter *last_to(const QString &email) const;
 
 private:
+    void run(const Letter &letter, std::function<void(bool)> done);
     QByteArray message(const Letter &letter) const;
     QString command_, from_;
     bool keep_;

@@ -101,6 +101,12 @@ void GameSocket::adopt(QWebSocket *socket)
         socket->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported);
     });
     connect(socket, &QWebSocket::disconnected, this, [this, c] { on_gone(c); });
+    // A socket that never says hello would hold its connection for nothing.
+    QTimer::singleShot(hello_timeout_ms, socket, [this, socket] {
+        for (const auto &open : connections_)
+            if (open->socket == socket && open->key.isEmpty())
+                return socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("no hello"));
+    });
 }
 
 void GameSocket::send(Connection *c, const json &m)

@@ -43,6 +43,8 @@ public:
     // The friends and events sides; without them "social" is refused as unavailable.
     void set_social(SocialService *social) { social_ = social; }
     void set_events(EventsService *events) { events_ = events; }
+    // A socket that has not said hello this long after the upgrade is closed.
+    int hello_timeout_ms = 10000;
 
 private:
     struct Connection {

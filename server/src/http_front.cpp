@@ -1,7 +1,6 @@
 #include "http_front.h"
 
 #include "app/store/json_reader.h"
-#include "guarded_tcp_server.h"
 
 #include <QSslServer>
 
@@ -30,7 +29,9 @@ void HttpFront::on_websocket(const QString &path, std::function<void(QWebSocket 
     // request to the path gets the usual JSON answer.
     server_.route(path, [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         if (request.value(QByteArrayLiteral("upgrade")).compare("websocket", Qt::CaseInsensitive) != 0)
-            dispatch(request, std::move(responder));
+            return dispatch(request, std::move(responder));
+        if (ConnectionGuard *guard = ConnectionGuard::of(responder.socket()))
+            guard->upgraded();
     });
     connect(&server_, &QAbstractHttpServer::newWebSocketConnection, this, [this, take] {
         while (server_.hasPendingWebSocketConnections())
@@ -38,15 +39,17 @@ void HttpFront::on_websocket(const QString &path, std::function<void(QWebSocket 
     });
 }
 
-quint16 HttpFront::listen(const QHostAddress &host, quint16 port, const QSslConfiguration *tls, QString *error)
+quint16 HttpFront::listen(const QHostAddress &host, quint16 port, const QSslConfiguration *tls, ConnectionLimits limits,
+                          QString *error)
 {
+    limits.max_body = MAX_BODY;
     QTcpServer *tcp = nullptr;
     if (tls) {
-        auto *ssl = new GuardedServer<QSslServer>(&server_);
+        auto *ssl = new GuardedServer<QSslServer>(limits, &server_);
         ssl->setSslConfiguration(*tls);
         tcp = ssl;
     } else {
-        tcp = new GuardedServer<QTcpServer>(&server_);
+        tcp = new GuardedServer<QTcpServer>(limits, &server_);
     }
     if (!tcp->listen(host, port)) {
         *error = tcp->errorString();
@@ -59,6 +62,8 @@ quint16 HttpFront::listen(const QHostAddress &host, quint16 port, const QSslConf
 
 void HttpFront::dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
+    if (ConnectionGuard *guard = ConnectionGuard::of(responder.socket()))
+        guard->request_taken();
     if (files_ && file_paths_(request.url().path()))
         return files_(request, std::move(responder));
     ApiRequest api;

@@ -3,6 +3,7 @@
 // loopback), and the gate every request passes before a handler sees it: a POST,
 // a body of at most 65 536 bytes, a JSON object. Every answer is a JSON object.
 #include "api_request.h"
+#include "guarded_tcp_server.h"
 #include "reply.h"
 
 #include <QHash>
@@ -28,8 +29,10 @@ public:
     // those paths are unknown like any other.
     void serve_files(std::function<void(const QHttpServerRequest &, QHttpServerResponder &&)> files,
                      std::function<bool(const QString &)> handles);
-    // The port listened on, 0 on failure (with `error` set).
-    quint16 listen(const QHostAddress &host, quint16 port, const QSslConfiguration *tls, QString *error);
+    // The port listened on, 0 on failure (with `error` set). Every connection is held
+    // to `limits` (the body limit is the front's own).
+    quint16 listen(const QHostAddress &host, quint16 port, const QSslConfiguration *tls, ConnectionLimits limits,
+                   QString *error);
 
 private:
     void dispatch(const QHttpServerRequest &request, QHttpServerResponder &&responder);

@@ -17,7 +17,7 @@ bool RateLimiter::exceeded(const QString &key, int limit, qint64 window)
     return count >= limit;
 }
 
-void RateLimiter::add(const QString &key)
+qint64 RateLimiter::add(const QString &key)
 {
     const qint64 now = clock_.now();
     QList<qint64> &list = events_[key];
@@ -30,4 +30,15 @@ void RateLimiter::add(const QString &key)
         for (auto i = events_.begin(); i != events_.end();)
             i = i->isEmpty() || i->back() <= now - kLongest ? events_.erase(i) : std::next(i);
     }
+    return now;
+}
+
+void RateLimiter::take_back(const QString &key, qint64 at)
+{
+    const auto it = events_.find(key);
+    if (it == events_.end())
+        return;
+    const qsizetype i = it->lastIndexOf(at);
+    if (i >= 0)
+        it->removeAt(i);
 }

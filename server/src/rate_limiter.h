@@ -13,7 +13,10 @@ public:
     explicit RateLimiter(const ServerClock &clock) : clock_(clock) {}
     // True when `key` has `limit` events or more in the last `window` seconds.
     bool exceeded(const QString &key, int limit, qint64 window);
-    void add(const QString &key);
+    // Counts an event now; answers its time, for take_back.
+    qint64 add(const QString &key);
+    // Forgets the event counted at `at`, once it is known not to be one (a right password).
+    void take_back(const QString &key, qint64 at);
 
 private:
     const ServerClock &clock_;

@@ -19,8 +19,9 @@ void Reply::json(int status, const nlohmann::json &body)
         return;
     std::optional<QHttpServerResponder> responder = std::move(responder_);
     responder_.reset();
-    // Only the path, the status and the code: never a body, a token or a password.
-    const std::string code = body.is_object() && body.contains("code") && body["code"].is_string()
+    // Only the path, the status and an error's code: never a body, a token, a password,
+    // or the mailed code that the test interface answers with under the same name.
+    const std::string code = status >= 400 && body.is_object() && body.contains("code") && body["code"].is_string()
                                  ? body["code"].get<std::string>() : std::string();
     ServerLog::line(QStringLiteral("%1 %2%3").arg(path_).arg(status).arg(
         code.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(code)));
@@ -29,6 +30,8 @@ void Reply::json(int status, const nlohmann::json &body)
     responder->write(QByteArray::fromStdString(body.dump()),
                      {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
                      QHttpServerResponder::StatusCode(status));
+    // Out now, before whatever the handler does next (a letter, another request).
+    socket_->flush();
 }
 
 void Reply::error(int status, const char *code)

@@ -112,7 +112,7 @@ bool ServerApp::start(QString *error)
     front_->add(QStringLiteral("/api/auth/yandex/start"), bind(yandex_, &YandexService::start));
     front_->add(QStringLiteral("/api/auth/yandex/finish"), bind(yandex_, &YandexService::finish));
     if (!options_.updates_dir.isEmpty()) {
-        auto files = std::make_shared<UpdateFiles>(options_.updates_dir);
+        auto files = std::make_shared<UpdateFiles>(options_.updates_dir, options_.download_stall_timeout * 1000);
         front_->serve_files(
             [files](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                 files->serve(request, std::move(responder));
@@ -123,6 +123,7 @@ bool ServerApp::start(QString *error)
         add_test_interface();
     game_ = new GameSocket([this](const QString &token) { return accounts_->user_of_token(token); },
                            [this] { return std::int64_t(clock_.now_ms()); }, this);
+    game_->hello_timeout_ms = options_.hello_timeout * 1000;
     social_ = std::make_unique<SocialService>(
         *moderation_, [this] { return clock_.now(); },
         [](unsigned n) { return unsigned(QRandomGenerator::system()->bounded(n)); });
@@ -146,7 +147,10 @@ bool ServerApp::start(QString *error)
     QSslConfiguration tls;
     if (options_.tls() && !read_tls(options_, tls, error))
         return false;
-    port_ = front_->listen(options_.host, options_.port, options_.tls() ? &tls : nullptr, error);
+    ConnectionLimits limits;
+    limits.request_ms = options_.request_timeout * 1000;
+    limits.per_peer = options_.connections_per_peer;
+    port_ = front_->listen(options_.host, options_.port, options_.tls() ? &tls : nullptr, limits, error);
     if (!port_)
         return false;
 

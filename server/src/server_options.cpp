@@ -29,6 +29,15 @@ bool parse_count(const QString &value, unsigned long long &into)
     return ok && into > 0;
 }
 
+bool parse_bounded(const QString &value, int most, int &into)
+{
+    unsigned long long n = 0;
+    if (!parse_count(value, n) || n > (unsigned long long)most)
+        return false;
+    into = int(n);
+    return true;
+}
+
 // An endpoint the server calls with secrets: HTTPS, or plain HTTP to this machine.
 bool acceptable_endpoint(const QString &value)
 {
@@ -76,7 +85,15 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
             if (!t)
                 return fail(why);
             o.tournaments.push_back(*t);
-        } else if (name == QLatin1String("--argon2-ops"))
+        } else if (name == QLatin1String("--request-timeout"))
+            ok = parse_bounded(value, 3600, o.request_timeout);
+        else if (name == QLatin1String("--hello-timeout"))
+            ok = parse_bounded(value, 3600, o.hello_timeout);
+        else if (name == QLatin1String("--download-stall-timeout"))
+            ok = parse_bounded(value, 3600, o.download_stall_timeout);
+        else if (name == QLatin1String("--connections-per-peer"))
+            ok = parse_bounded(value, 100000, o.connections_per_peer);
+        else if (name == QLatin1String("--argon2-ops"))
             ok = parse_count(value, o.argon2_ops);
         else if (name == QLatin1String("--argon2-memory-kib"))
             ok = parse_count(value, o.argon2_memory_kib);
@@ -122,6 +139,10 @@ QString ServerOptions::usage()
         "                              {\"id\":\"chess-day\",\"game\":\"chess\",\"title\":\"День шахмат\",\"description\":\"...\",\n"
         "                               \"startsAt\":\"2027-01-09T09:00:00Z\",\"endsAt\":\"2027-01-09T21:00:00Z\"}\n"
         "                              finished online rounds of that game between the two times score 2 a win, 1 a draw\n"
+        "  --request-timeout=S         close an HTTP request not complete S seconds after its connection or the last answer (10)\n"
+        "  --hello-timeout=S           close a game socket that sends no hello within S seconds (10)\n"
+        "  --download-stall-timeout=S  close a download the client takes nothing of for S seconds (30)\n"
+        "  --connections-per-peer=N    connections one peer address may hold at once (64)\n"
         "  --argon2-ops=N --argon2-memory-kib=N   password hash cost (libsodium's interactive limits)\n"
         "  --yandex-client-id=ID --yandex-secret-file=FILE\n"
         "  --yandex-authorize-url=URL --yandex-token-url=URL --yandex-info-url=URL\n");

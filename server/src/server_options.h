@@ -21,6 +21,11 @@ struct ServerOptions {
     bool test_interface = false;
     // Announced (or updated, by id) at start; they stay in the database after that.
     std::vector<Tournament> tournaments;
+    // Time-outs in seconds and the connections of one peer; the defaults are the published ones.
+    int request_timeout = 10;          // an HTTP request complete
+    int hello_timeout = 10;            // a game socket's hello
+    int download_stall_timeout = 30;   // a download the client takes nothing of
+    int connections_per_peer = 64;
     unsigned long long argon2_ops = 0;      // 0: libsodium's interactive limits
     unsigned long long argon2_memory_kib = 0;
     QString yandex_client_id, yandex_secret_file;

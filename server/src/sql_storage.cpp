@@ -295,19 +295,6 @@ bool SqlStorage::last_challenge_at(const QString &email, qint64 &at)
     return true;
 }
 
-bool SqlStorage::challenges_since(const QString &email, qint64 since, int &count)
-{
-    QSqlQuery q(db_);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM challenges WHERE email = ? AND created_at >= ?")))
-        return false;
-    q.addBindValue(email);
-    q.addBindValue(since);
-    if (!q.exec() || !q.next())
-        return false;
-    count = q.value(0).toInt();
-    return true;
-}
-
 bool SqlStorage::put_flow(const FlowRecord &f)
 {
     return exec(QStringLiteral("INSERT INTO yandex_flows (id, consent_version, consent_hash, expires_at) VALUES (?, ?, ?, ?)"),

@@ -30,7 +30,6 @@ public:
     bool use_challenge(const QString &id) override;
     bool delete_challenge(const QString &id) override;
     bool last_challenge_at(const QString &email, qint64 &at) override;
-    bool challenges_since(const QString &email, qint64 since, int &count) override;
     bool put_flow(const FlowRecord &flow) override;
     bool flow(const QString &id, std::optional<FlowRecord> &out) override;
     bool set_flow_identity(const QString &id, const QString &yandex_id, const QString &email,

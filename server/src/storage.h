@@ -69,7 +69,6 @@ public:
     virtual bool delete_challenge(const QString &id) = 0;
     // The newest challenge for an address, whatever its purpose (the pace of letters).
     virtual bool last_challenge_at(const QString &email, qint64 &at) = 0;
-    virtual bool challenges_since(const QString &email, qint64 since, int &count) = 0;
 
     virtual bool put_flow(const FlowRecord &flow) = 0;
     virtual bool flow(const QString &id, std::optional<FlowRecord> &out) = 0;

@@ -8,7 +8,8 @@
 
 class UpdateFiles {
 public:
-    explicit UpdateFiles(QString folder) : folder_(std::move(folder)) {}
+    // A client that takes nothing of a file for `stall_ms` is let go.
+    UpdateFiles(QString folder, int stall_ms) : folder_(std::move(folder)), stall_ms_(stall_ms) {}
 
     // Whether `path` is one of the update paths (answered here, found or not).
     static bool handles(const QString &path);
@@ -19,4 +20,5 @@ public:
 
 private:
     QString folder_;
+    int stall_ms_;
 };

@@ -16,6 +16,7 @@ public:
 
     bool running() const { return port_ != 0; }
     quint16 port() const { return port_; }
+    qint64 pid() const { return process_.processId(); }
     QString base() const;
     QString data_dir() const { return data_; }
     QString database() const;

@@ -12,7 +12,11 @@ using json = nlohmann::json;
 
 namespace {
 
-class GameSocketLoad : public ServerTest {};
+// Two hundred clients from one address: more than one peer may hold, so the cap is raised.
+class GameSocketLoad : public ServerTest {
+protected:
+    GameSocketLoad() : ServerTest({"--connections-per-peer=256"}) {}
+};
 
 // Waits for every peer's answer to its last command.
 bool all_answered(std::vector<std::unique_ptr<SocketPeer>> &peers, const std::vector<std::string> &ids,

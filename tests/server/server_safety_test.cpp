@@ -113,7 +113,11 @@ TEST_F(ServerTest, PasswordsAndTokensAreNeverKeptOrLoggedInClear)
         ASSERT_TRUE(digest.executeStep());
         EXPECT_EQ(digest.getColumn(0).getInt(), 1);
     }
+    // Nor the mailed code, which the test interface hands out.
+    const QByteArray code = server.letter("clear@example.ru").first.toUtf8();
+    ASSERT_EQ(code.size(), 6);
     server.stop();
+    EXPECT_FALSE(server.output().contains(" " + code + "\n")) << server.output().toStdString();
     QByteArray files = server.output();
     for (const QString &name : QDir(server.data_dir()).entryList(QDir::Files)) {
         QFile f(server.data_dir() + "/" + name);
@@ -201,7 +205,10 @@ TEST_F(MailCommandTest, LettersGoThroughTheCommandAndItsFailureIsReported)
 TEST(ServerOptions, RefusesPlainHttpOffLoopbackAndUnknownOptions)
 {
     for (const QStringList &args : {QStringList{"--listen=0.0.0.0:0"}, QStringList{"--frobnicate"},
-                                    QStringList{"--yandex-token-url=http://example.ru/token"}}) {
+                                    QStringList{"--yandex-token-url=http://example.ru/token"},
+                                    QStringList{"--request-timeout=0"}, QStringList{"--hello-timeout=-1"},
+                                    QStringList{"--download-stall-timeout=3601"},
+                                    QStringList{"--connections-per-peer=many"}}) {
         QProcess p;
         p.start(ServerProcess::binary(), args);
         ASSERT_TRUE(p.waitForFinished(10000));
