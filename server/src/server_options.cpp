@@ -1,5 +1,7 @@
 #include "server_options.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QUrl>
@@ -76,7 +78,9 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
             if (!t)
                 return fail(why);
             o.tournaments.push_back(*t);
-        } else if (name == QLatin1String("--argon2-ops"))
+        } else if (name == QLatin1String("--room-creates-per-minute"))
+            o.room_creates_per_minute = int(std::min(value.toUInt(&ok), 1000000u));
+        else if (name == QLatin1String("--argon2-ops"))
             ok = parse_count(value, o.argon2_ops);
         else if (name == QLatin1String("--argon2-memory-kib"))
             ok = parse_count(value, o.argon2_memory_kib);
@@ -122,6 +126,7 @@ QString ServerOptions::usage()
         "                              {\"id\":\"chess-day\",\"game\":\"chess\",\"title\":\"День шахмат\",\"description\":\"...\",\n"
         "                               \"startsAt\":\"2027-01-09T09:00:00Z\",\"endsAt\":\"2027-01-09T21:00:00Z\"}\n"
         "                              finished online rounds of that game between the two times score 2 a win, 1 a draw\n"
+        "  --room-creates-per-minute=N rooms one peer address may create in a minute (10; 0: no limit)\n"
         "  --argon2-ops=N --argon2-memory-kib=N   password hash cost (libsodium's interactive limits)\n"
         "  --yandex-client-id=ID --yandex-secret-file=FILE\n"
         "  --yandex-authorize-url=URL --yandex-token-url=URL --yandex-info-url=URL\n");

@@ -12,7 +12,11 @@ using json = nlohmann::json;
 
 namespace {
 
-class GameSocketLoad : public ServerTest {};
+class GameSocketLoad : public ServerTest {
+protected:
+    // A hundred rooms from one address at once is a crowd, not a person: lift the limit.
+    GameSocketLoad() : ServerTest({QStringLiteral("--room-creates-per-minute=0")}) {}
+};
 
 // Waits for every peer's answer to its last command.
 bool all_answered(std::vector<std::unique_ptr<SocketPeer>> &peers, const std::vector<std::string> &ids,
