@@ -2,7 +2,7 @@
 // as a flood leaves them. The clock must only step the rooms that keep time, and the
 // open-room list must stay one message that the program's own transport accepts,
 // sent a few times a second however fast the rooms change. Bounded: 5 000 short-lived
-// sockets, opened 32 at a time.
+// sockets at most, opened 32 at a time.
 #include "online/network_protocol.h"
 #include "server_fixture.h"
 #include "socket_peer.h"
@@ -61,11 +61,12 @@ TEST_F(GameSocketCrowd, TheClockStepsOnlyTheRoomsThatKeepTime)
                                        {"options", {{"time_seconds", 600}}}})["type"], "ack");
     ASSERT_EQ(black.command("join", {{"invite", white.latest_room()["invite"]}})["type"], "ack");
 
-    // An hour of the rooms' time in one call: 14 400 steps of the clock. Walking five
-    // thousand idle rooms on each costs seconds; walking the one chess room, nothing.
+    // Three hours of the rooms' time: 43 200 steps of the clock. Walking five thousand
+    // idle rooms on each costs seconds; walking the one chess room, next to nothing.
     QElapsedTimer took;
     took.start();
-    server.advance_rooms(3600);
+    for (int hour = 0; hour < 3; ++hour)
+        server.advance_rooms(3600);
     EXPECT_LT(took.elapsed(), 1000) << "the idle rooms were walked on every step";
     white.send({{"type", "ping"}});
     EXPECT_TRUE(white.next("pong").is_object());
@@ -74,11 +75,11 @@ TEST_F(GameSocketCrowd, TheClockStepsOnlyTheRoomsThatKeepTime)
 TEST_F(GameSocketCrowd, LobbiesNobodyIsConnectedToAreNotStepped)
 {
     // A survival lobby is stepped 30 times a second while anyone is in it.
-    leave_rooms_behind(500, "private", json::object(), "survival");
+    leave_rooms_behind(2000, "private", json::object(), "survival");
     QElapsedTimer took;
     took.start();
-    server.advance_rooms(60);
-    EXPECT_LT(took.elapsed(), 1000) << "900 000 steps of lobbies nobody sees";
+    server.advance_rooms(600);
+    EXPECT_LT(took.elapsed(), 1000) << "36 million steps of lobbies nobody sees";
 
     // One that a player is still in goes on: its snapshots keep coming.
     SocketPeer here(server.port());
