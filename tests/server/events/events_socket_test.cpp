@@ -164,4 +164,20 @@ TEST_F(EventsSocketTest, ARoundWithoutMovesOrTimeScoresNothing)
     }
 }
 
+TEST_F(EventsSocketTest, APlayerWhoseSessionEndsMidGamePlaysForNobody)
+{
+    Player a = sign_in("gone-w@example.com"), b = sign_in("gone-b@example.com");
+    events(a);
+    events(b);
+    ASSERT_EQ(post("/api/auth/logout", json::object(), QString::fromStdString(a.token)).status, 200);
+    EXPECT_EQ(a.peer->next("account", 2000)["authenticated"], false);
+    // White, signed out now, gets mated; only black's account scores.
+    const json room = play_chess(a, b, json::object(), 4, 30);
+    ASSERT_EQ(room["state"]["outcome"], "2");
+    const json for_b = chess_day(events(b));
+    EXPECT_EQ(for_b["score"], 2);
+    EXPECT_EQ(for_b["leaders"], (json{{{"name", b.name}, {"score", 2}}})) << "white played for nobody";
+    EXPECT_TRUE(a.peer->next("events_state", 300).is_null());
+}
+
 } // namespace
