@@ -24,6 +24,8 @@ public:
     static constexpr std::size_t MAX_OPTIONS_BYTES = 2048;
     // The open-room list names the newest rooms of each game, never more: a browser
     // wants a room to join, not every room there is, and the list must stay one message.
+    // A dozen hosted games of 30 entries under 300 bytes each stay far below the 262 144
+    // bytes the program's transport takes in one message.
     static constexpr std::size_t OPEN_ROOMS_PER_GAME = 30;
 
     // `random(n)` draws a whole number in [0, n); the server passes the system's generator.
