@@ -101,6 +101,7 @@ void AccountService::logout(const ApiRequest &request, const Reply::Ptr &reply)
         return;
     if (!storage_.delete_session(digest))
         return reply->error(503, "ID-UNAVAILABLE");
+    emit session_ended(digest);
     reply->json(200, nlohmann::json::object());
 }
 
@@ -321,6 +322,7 @@ void AccountService::reset(const ApiRequest &request, const Reply::Ptr &reply)
         const QString token = new_session(user->id, session);
         if (!storage_.replace_password(user->id, hash, session))
             return reply->error(503, "ID-UNAVAILABLE");
+        emit sessions_replaced(user->id, session.digest);
         signed_in(reply, token, *user);
     });
 }

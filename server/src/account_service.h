@@ -48,6 +48,14 @@ public:
     QString user_of_token(const QString &token);
 
     static constexpr qint64 CODE_LIFETIME = 600;
+
+signals:
+    // A session ended by sign-out (its token's digest), and every session of `user_id`
+    // but the new one `kept` ended by a new password: live sockets drop them at once.
+    void session_ended(const QString &digest);
+    void sessions_replaced(const QString &user_id, const QString &kept);
+
+public:
     static constexpr int CODE_TRIES = 5;
 
 private:

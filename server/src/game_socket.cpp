@@ -6,6 +6,7 @@
 #include "server_log.h"
 #include "social_service.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -14,9 +15,35 @@
 using json = nlohmann::json;
 using NetworkProtocol::text_or;
 
+namespace {
+
+std::function<std::int64_t()> or_wall_clock(std::function<std::int64_t()> now_ms)
+{
+    if (now_ms)
+        return now_ms;
+    return [] { return std::int64_t(QDateTime::currentMSecsSinceEpoch()); };
+}
+
+// One subject per household: an IPv6 peer has a whole /64 to pick addresses from.
+QString peer_subject(const QHostAddress &address)
+{
+    bool v4 = false;
+    const quint32 ip4 = address.toIPv4Address(&v4);
+    if (v4)
+        return QHostAddress(ip4).toString();
+    Q_IPV6ADDR ip6 = address.toIPv6Address();
+    for (int i = 8; i < 16; ++i)
+        ip6[i] = 0;
+    return QHostAddress(ip6).toString() + QStringLiteral("/64");
+}
+
+} // namespace
+
 GameSocket::GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms, QObject *parent)
     : QObject(parent), tokens_(std::move(tokens)),
-      book_([](unsigned n) { return unsigned(QRandomGenerator::system()->bounded(n)); }, std::move(now_ms))
+      book_([](unsigned n) { return unsigned(QRandomGenerator::system()->bounded(n)); }, or_wall_clock(now_ms)),
+      now_ms_(or_wall_clock(now_ms)), creates_(ROOM_CREATES_PER_MINUTE, 60'000, now_ms_),
+      social_commands_(SOCIAL_COMMANDS_PER_MINUTE, 60'000, now_ms_), guesses_(now_ms_)
 {
     ticker_ = new QTimer(this);
     ticker_->setTimerType(Qt::PreciseTimer);
@@ -24,6 +51,16 @@ GameSocket::GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms, 
     ticker_->setInterval(4);
     connect(ticker_, &QTimer::timeout, this, &GameSocket::on_tick);
     book_.on_round_over([this](const RoomBook::RoundResult &r) { round_finished(r); });
+    rooms_timer_ = new QTimer(this);
+    rooms_timer_->setSingleShot(true);
+    rooms_timer_->setInterval(ROOMS_EVERY_MS);
+    connect(rooms_timer_, &QTimer::timeout, this, [this] {
+        if (rooms_due_)
+            send_open_rooms();
+    });
+    auto *sweeper = new QTimer(this);
+    connect(sweeper, &QTimer::timeout, this, &GameSocket::sweep);
+    sweeper->start(SWEEP_EVERY_MS);
 }
 
 void GameSocket::keep_ticking()
@@ -94,7 +131,10 @@ void GameSocket::adopt(QWebSocket *socket)
     auto owned = std::make_unique<Connection>();
     Connection *c = owned.get();
     c->socket = socket;
+    c->peer = peer_subject(socket->peerAddress());
+    c->serial = QStringLiteral("c:%1").arg(++serials_);
     c->window.start();
+    c->since_budget.start();
     connections_.push_back(std::move(owned));
     connect(socket, &QWebSocket::textMessageReceived, this, [this, c](const QString &t) { on_message(c, t); });
     connect(socket, &QWebSocket::binaryMessageReceived, this, [socket](const QByteArray &) {
@@ -120,7 +160,7 @@ void GameSocket::on_message(Connection *c, const QString &text)
     // A flood is closed; a burst of commands over the limit is answered RATE-LIMIT.
     if (c->window.elapsed() >= 1000) {
         c->window.restart();
-        c->messages = c->commands = 0;
+        c->messages = 0;
     }
     if (++c->messages > MESSAGES_PER_SECOND) {
         c->socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many messages"));
@@ -178,11 +218,14 @@ void GameSocket::on_hello(Connection *c, const json &m)
                                  QStringLiteral("connected elsewhere"));
     }
     by_key_.insert(c->key, c);
+    gone_since_.remove(c->key);
+    book_.set_connected(key, true);
     // The player id names the device without giving its key away.
     const QString player = Secrets::sha256_hex(c->key).left(16);
     send(c, {{"type", "hello"}, {"player", player.toStdString()}});
     update_presence(c);
     push_state(key);
+    keep_ticking();
 }
 
 void GameSocket::on_command(Connection *c, const json &m)
@@ -198,8 +241,11 @@ void GameSocket::on_command(Connection *c, const json &m)
             push_state(c->key.toStdString());
             return;
         }
-    if (++c->commands > COMMANDS_PER_SECOND)
+    if (!spend_command(c))
         return send(c, {{"type", "error"}, {"id", id}, {"code", "RATE-LIMIT"}});
+    // Not remembered either: the same id may be sent again once the limit allows it.
+    if (const std::string limit = room_limit(c, m); !limit.empty())
+        return send(c, {{"type", "error"}, {"id", id}, {"code", limit}});
     const std::string key = c->key.toStdString();
     RoomBook::Outcome out;
     try {
@@ -207,6 +253,7 @@ void GameSocket::on_command(Connection *c, const json &m)
     } catch (const std::exception &) {
         out = {"INPUT-INVALID", {}, {}};
     }
+    count_room_command(c, m, out.error);
     const json answer = out.error.empty() ? json{{"type", "ack"}, {"id", id}}
                                           : json{{"type", "error"}, {"id", id}, {"code", out.error}};
     answers.emplace_back(id, answer);
@@ -226,6 +273,7 @@ void GameSocket::on_account(Connection *c, const json &m)
     const QString token = QString::fromStdString(text_or(m, "token"));
     const QString before = c->user;
     c->user = token.isEmpty() ? QString() : tokens_(token);
+    c->session = c->user.isEmpty() ? QString() : Secrets::sha256_hex(token);
     send(c, {{"type", "account"}, {"authenticated", !c->user.isEmpty()}});
     account_changed(c, before);
     push_events({c->user});
@@ -242,8 +290,12 @@ void GameSocket::on_gone(Connection *c)
 {
     if (!c->key.isEmpty() && by_key_.value(c->key) == c) {
         by_key_.remove(c->key);
+        gone_since_.insert(c->key, now_ms_());
+        book_.set_connected(c->key.toStdString(), false);
         push_rooms(book_.set_online(c->key.toStdString(), false), {});
+        keep_ticking();
     }
+    guesses_.forget(c->serial);
     // Friends see this user go offline.
     const QString user = c->user;
     c->user.clear();
@@ -280,9 +332,26 @@ void GameSocket::push_rooms(const std::vector<std::string> &rooms, const std::ve
 
 void GameSocket::push_open_rooms()
 {
-    const json rooms = book_.open_rooms();
+    // A busy server changes its rooms many times a second; the browsers get the list
+    // as it stands at most every ROOMS_EVERY_MS, the first change at once.
+    if (rooms_timer_->isActive()) {
+        rooms_due_ = true;
+        return;
+    }
+    send_open_rooms();
+}
+
+void GameSocket::send_open_rooms()
+{
+    rooms_due_ = false;
+    rooms_timer_->start();
+    json rooms;
     for (const auto &c : connections_) {
-        if (!c->browsing || c->key.isEmpty() || c->last_rooms == rooms)
+        if (!c->browsing || c->key.isEmpty())
+            continue;
+        if (rooms.is_null())
+            rooms = book_.open_rooms();
+        if (c->last_rooms == rooms)
             continue;
         c->last_rooms = rooms;
         send(c.get(), {{"type", "rooms"}, {"rooms", rooms}});

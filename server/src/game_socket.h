@@ -4,7 +4,9 @@
 // id gets the stored answer again, never a second application), pushes each member
 // its own Room after every change, keeps presence and the open-room list, checks the
 // account token, and closes an older connection of the same key with 4001.
+#include "guess_throttle.h"
 #include "online/room_protocol.h"
+#include "sliding_count.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,10 +30,27 @@ public:
     using json = nlohmann::json;
     using TokenCheck = std::function<QString(const QString &token)>;
     static constexpr qint64 MAX_MESSAGE = 65536;
-    static constexpr int COMMANDS_PER_SECOND = 10;
+    // Commands (Room and Social together) of one connection: a burst of COMMAND_BURST,
+    // then COMMANDS_PER_SECOND. The fastest honest play is a run of taps, one command
+    // each: a battleship player firing on at every hit, a sudoku player filling cells,
+    // at most about ten a second by hand and a turn's worth at once; the program sends
+    // one at a time, each after the answer to the last.
+    static constexpr int COMMAND_BURST = 40;
+    static constexpr int COMMANDS_PER_SECOND = 20;
     static constexpr int MESSAGES_PER_SECOND = 200;
     static constexpr int REMEMBERED_ANSWERS = 64;
     static constexpr int CLOSE_ELSEWHERE = 4001;
+    // The open-room list goes out at most once in this many milliseconds.
+    static constexpr int ROOMS_EVERY_MS = 250;
+    // A room all of whose members are gone is closed after this long on the server's clock.
+    static constexpr std::int64_t WAITING_ROOM_LIFE_MS = 10 * 60'000;
+    static constexpr std::int64_t PLAYING_ROOM_LIFE_MS = 30 * 60'000;
+    // A device key's remembered answers go once it has been gone this long: longer
+    // than any room of it can outlive it, so nothing it could resend still applies.
+    static constexpr std::int64_t FORGET_KEY_MS = 60 * 60'000;
+    static constexpr int SWEEP_EVERY_MS = 30'000;
+    static constexpr int ROOM_CREATES_PER_MINUTE = 10;   // per peer address
+    static constexpr int SOCIAL_COMMANDS_PER_MINUTE = 30;   // per account
 
     // `now_ms` is the server's clock, handed to the games that keep time.
     GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms = {}, QObject *parent = nullptr);
@@ -45,6 +64,17 @@ public:
     void set_events(EventsService *events) { events_ = events; }
     // A socket that has not said hello this long after the upgrade is closed.
     int hello_timeout_ms = 10000;
+    // Rooms one peer address may create in a minute; 0 lifts the limit.
+    void set_room_creates_per_minute(int n) { creates_.set_limit(n); }
+    // Closes the deserted rooms and forgets the keys long gone; runs by itself every
+    // SWEEP_EVERY_MS, and after the test interface moves the clock.
+    void sweep();
+
+public slots:
+    // A session that ended (sign-out) or every session of `user` but `kept` (a new
+    // password): the connections signed in with them lose their account at once.
+    void end_session(const QString &digest);
+    void end_sessions_of(const QString &user, const QString &kept);
 
 private:
     struct Connection {
@@ -52,9 +82,14 @@ private:
         QString key;
         bool present = false, browsing = false;
         QString user;
+        QString session;   // the digest of the token `user` came from
+        QString peer;      // the peer address, an IPv6 one by its /64 network
+        QString serial;    // names the connection to the guess throttle
         json last_rooms;
         QElapsedTimer window;
-        int messages = 0, commands = 0;
+        int messages = 0;
+        double budget = COMMAND_BURST;   // commands it may send now
+        QElapsedTimer since_budget;
     };
     void on_message(Connection *c, const QString &text);
     void on_hello(Connection *c, const json &m);
@@ -64,7 +99,16 @@ private:
     void send(Connection *c, const json &m);
     void push_rooms(const std::vector<std::string> &rooms, const std::vector<std::string> &keys);
     void push_state(const std::string &key);
+    // Asks for the open-room list to go out: at once, or at the end of the current
+    // ROOMS_EVERY_MS, never more often.
     void push_open_rooms();
+    void send_open_rooms();
+    // Takes one command from the connection's budget; false when there is none left.
+    bool spend_command(Connection *c);
+    // A limit of the Room commands themselves ("" when none applies to `m`).
+    std::string room_limit(Connection *c, const json &m);
+    void count_room_command(Connection *c, const json &m, const std::string &error);
+    void drop_account(Connection *c);
     void update_presence(Connection *c);
     void on_rt_input(Connection *c, const json &m);
     // Steps the clocked rooms; runs only while one plays.
@@ -92,4 +136,13 @@ private:
     QHash<QString, Connection *> by_key_;
     // Per key: the answers given to its latest command ids, oldest first.
     QHash<QString, std::deque<std::pair<std::string, json>>> answers_;
+    // Per key without a connection: since when (the server's clock).
+    QHash<QString, std::int64_t> gone_since_;
+    std::function<std::int64_t()> now_ms_;
+    QTimer *rooms_timer_ = nullptr;
+    bool rooms_due_ = false;
+    SlidingCount creates_;
+    SlidingCount social_commands_;
+    GuessThrottle guesses_;
+    quint64 serials_ = 0;
 };

@@ -3,12 +3,13 @@
 // connection of an account whose data changed. The scoring itself is EventsService's.
 #include "events_service.h"
 #include "game_socket.h"
+#include "tournament_ranking.h"
 
 using json = nlohmann::json;
 
 void GameSocket::round_finished(const RoomBook::RoundResult &r)
 {
-    if (!events_)
+    if (!events_ || !TournamentRanking::played(r.moves, r.seconds))
         return;
     // A seat counts for the account its device is signed in with now; a seat whose
     // device is gone or signed out plays for nobody.

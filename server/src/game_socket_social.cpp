@@ -76,8 +76,11 @@ void GameSocket::on_social(Connection *c, const json &m)
             push_social({c->user});
             return send(c, answer);
         }
-    if (++c->commands > COMMANDS_PER_SECOND)
+    // Every Social command may write the database: one account, however many
+    // connections it has, gets SOCIAL_COMMANDS_PER_MINUTE of them.
+    if (!spend_command(c) || social_commands_.full(c->user))
         return refuse("RATE-LIMIT");
+    social_commands_.add(c->user);
     const auto payload = m.find("payload");
     SocialService::Context context;
     context.held_room = book_.view(c->key.toStdString());

@@ -124,6 +124,9 @@ bool ServerApp::start(QString *error)
     game_ = new GameSocket([this](const QString &token) { return accounts_->user_of_token(token); },
                            [this] { return std::int64_t(clock_.now_ms()); }, this);
     game_->hello_timeout_ms = options_.hello_timeout * 1000;
+    game_->set_room_creates_per_minute(options_.room_creates_per_minute);
+    connect(accounts_, &AccountService::session_ended, game_, &GameSocket::end_session);
+    connect(accounts_, &AccountService::sessions_replaced, game_, &GameSocket::end_sessions_of);
     social_ = std::make_unique<SocialService>(
         *moderation_, [this] { return clock_.now(); },
         [](unsigned n) { return unsigned(QRandomGenerator::system()->bounded(n)); });
@@ -187,6 +190,9 @@ void ServerApp::add_test_interface()
             if (!r.body.contains("advance") || !r.body["advance"].is_number_integer())
                 return reply->error(400, "INPUT-INVALID");
             clock_.advance(r.body["advance"].get<qint64>());
+            // What the clock lets go (deserted rooms, keys long gone) goes now, not at the next sweep.
+            if (game_)
+                game_->sweep();
             reply->json(200, nlohmann::json::object());
         },
         true);

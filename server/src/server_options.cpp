@@ -1,5 +1,7 @@
 #include "server_options.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QUrl>
@@ -93,6 +95,8 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
             ok = parse_bounded(value, 3600, o.download_stall_timeout);
         else if (name == QLatin1String("--connections-per-peer"))
             ok = parse_bounded(value, 100000, o.connections_per_peer);
+        } else if (name == QLatin1String("--room-creates-per-minute"))
+            o.room_creates_per_minute = int(std::min(value.toUInt(&ok), 1000000u));
         else if (name == QLatin1String("--argon2-ops"))
             ok = parse_count(value, o.argon2_ops);
         else if (name == QLatin1String("--argon2-memory-kib"))
@@ -143,6 +147,7 @@ QString ServerOptions::usage()
         "  --hello-timeout=S           close a game socket that sends no hello within S seconds (10)\n"
         "  --download-stall-timeout=S  close a download the client takes nothing of for S seconds (30)\n"
         "  --connections-per-peer=N    connections one peer address may hold at once (64)\n"
+        "  --room-creates-per-minute=N rooms one peer address may create in a minute (10; 0: no limit)\n"
         "  --argon2-ops=N --argon2-memory-kib=N   password hash cost (libsodium's interactive limits)\n"
         "  --yandex-client-id=ID --yandex-secret-file=FILE\n"
         "  --yandex-authorize-url=URL --yandex-token-url=URL --yandex-info-url=URL\n");

@@ -19,6 +19,8 @@ struct ServerOptions {
     QString mail_command;
     QString mail_from = QStringLiteral("NuFa ID <no-reply@localhost>");
     bool test_interface = false;
+    // Rooms one peer address may create in a minute (0: no limit).
+    int room_creates_per_minute = 10;
     // Announced (or updated, by id) at start; they stay in the database after that.
     std::vector<Tournament> tournaments;
     // Time-outs in seconds and the connections of one peer; the defaults are the published ones.

@@ -5,6 +5,12 @@
 
 namespace TournamentRanking {
 
+bool played(const std::vector<int> &moves, double seconds)
+{
+    return !moves.empty() && seconds >= MIN_SECONDS
+           && std::all_of(moves.begin(), moves.end(), [](int n) { return n >= MIN_MOVES; });
+}
+
 std::vector<int> points(const nlohmann::json &delta, int seats)
 {
     const auto up = [&delta](const std::string &key) {

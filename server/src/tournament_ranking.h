@@ -20,6 +20,13 @@ constexpr int DRAW = 1;
 // Empty when the change shows no outcome, or the scores are not kept by seat.
 std::vector<int> points(const nlohmann::json &delta, int seats);
 
+// A round scores only when it was played: every seat made at least MIN_MOVES moves
+// and it lasted MIN_SECONDS on the server's clock. Two players who let a one-second
+// clock run out or resign at once, round after round, farm nothing.
+constexpr int MIN_MOVES = 2;
+constexpr double MIN_SECONDS = 20;
+bool played(const std::vector<int> &moves, double seconds);
+
 struct Entry {
     QString user;
     int points = 0, games = 0;

@@ -121,13 +121,13 @@ RoomBook::Outcome RoomBook::create(const std::string &key, const json &payload)
         room.session->start_round(room.round, room.capacity);
         round_begins(room);
         room.session->seat_joined(1);
-        room.session->seat_online(1, online_[key]);
+        room.session->seat_online(1, online_.count(key) > 0);
     }
-    room.members.push_back({key, 1, online_[key]});
+    room.members.push_back({key, 1, online_.count(key) > 0});
     by_invite_[room.invite] = room.id;
     seat_of_key_[key] = room.id;
     const std::string id = room.id;
-    rooms_.emplace(id, std::move(room));
+    refresh(rooms_.emplace(id, std::move(room)).first->second);
     return {"", {id}, {}};
 }
 
@@ -148,13 +148,14 @@ RoomBook::Outcome RoomBook::join(const std::string &key, const json &payload)
     int seat = 1;
     while (std::any_of(room.members.begin(), room.members.end(), [seat](const Member &m) { return m.seat == seat; }))
         ++seat;
-    room.members.push_back({key, seat, online_[key]});
+    const bool online = online_.count(key) > 0;
+    room.members.push_back({key, seat, online});
     seat_of_key_[key] = room.id;
     ++room.revision;
     const bool lobby = room.session->lobby();
     if (lobby) {
         room.session->seat_joined(seat);
-        room.session->seat_online(seat, online_[key]);
+        room.session->seat_online(seat, online);
     }
     if (int(room.members.size()) == room.capacity && room.status == "waiting") {
         room.status = "playing";
@@ -166,6 +167,7 @@ RoomBook::Outcome RoomBook::join(const std::string &key, const json &payload)
             tell_online(room);
         }
     }
+    refresh(room);
     return {"", {room.id}, {}};
 }
 
@@ -174,6 +176,7 @@ RoomBook::Outcome RoomBook::leave(const std::string &key, Room &room)
     const int seat = member(room, key)->seat;
     std::erase_if(room.members, [&key](const Member &m) { return m.key == key; });
     seat_of_key_.erase(key);
+    away_.erase(key);
     if (room.members.empty())
         return close(room);
     // The one left waits for a new opponent; the round that was running is void.
@@ -181,6 +184,7 @@ RoomBook::Outcome RoomBook::leave(const std::string &key, Room &room)
     room.status = "waiting";
     room.ready.clear();
     room.session->seat_left(seat);
+    refresh(room);
     return {"", {room.id}, {key}};
 }
 
@@ -190,8 +194,10 @@ RoomBook::Outcome RoomBook::close(Room &room)
     for (const Member &m : room.members) {
         out.keys.push_back(m.key);
         seat_of_key_.erase(m.key);
+        away_.erase(m.key);
     }
     by_invite_.erase(room.invite);
+    stepping_.erase(room.id);
     rooms_.erase(room.id);
     return out;
 }
@@ -205,6 +211,7 @@ RoomBook::Outcome RoomBook::game_command(const std::string &key, Room &room, con
     const std::string error = room.session->command(m->seat, action, payload);
     if (!error.empty())
         return {error, {}, {key}};
+    count_move(room, m->seat, payload);
     ++room.revision;
     tell_if_over(room);
     return {"", {room.id}, {}};
@@ -230,12 +237,75 @@ void RoomBook::start_round(Room &room)
     room.session->start_round(room.round, room.capacity);
     round_begins(room);
     tell_online(room);
+    refresh(room);
 }
 
 void RoomBook::round_begins(Room &room)
 {
     room.scores_at_start = room.session->scores();
     room.told = false;
+    room.moves.clear();
+    room.round_started_ms = context_.now_ms();
+}
+
+void RoomBook::count_move(Room &room, int seat, const json &payload)
+{
+    // Choosing a colour, a hero or a fleet, pausing, asking for an undo or a draw: the
+    // game goes on without them, so they are not moves of the round.
+    static const std::set<std::string> not_moves = {"color", "hero", "ready", "start", "pause", "resume",
+                                                    "undo_request", "undo_reply", "claim_draw", "fleet",
+                                                    "note", "check", "hint"};
+    const auto kind = payload.find("kind");
+    if (kind != payload.end() && kind->is_string() && not_moves.count(kind->get<std::string>()))
+        return;
+    ++room.moves[seat];
+}
+
+void RoomBook::refresh(Room &room)
+{
+    const bool here = std::any_of(room.members.begin(), room.members.end(),
+                                  [this](const Member &m) { return !away_.count(m.key); });
+    if (here)
+        room.deserted_since_ms = -1;
+    else if (room.deserted_since_ms < 0)
+        room.deserted_since_ms = context_.now_ms();
+    // Nobody would see the steps of a room nobody is connected to; it waits for them.
+    // A game may keep time only once its round has begun (a chess clock), so ask each time.
+    if (here && (room.status == "playing" || room.session->lobby()) && room.session->step_seconds() > 0)
+        stepping_.insert(room.id);
+    else
+        stepping_.erase(room.id);
+}
+
+void RoomBook::set_connected(const std::string &key, bool connected)
+{
+    const auto held = seat_of_key_.find(key);
+    if (held == seat_of_key_.end()) {
+        away_.erase(key);
+        return;
+    }
+    if (connected)
+        away_.erase(key);
+    else
+        away_.insert(key);
+    refresh(rooms_.at(held->second));
+}
+
+RoomBook::Outcome RoomBook::expire(std::int64_t waiting_ms, std::int64_t playing_ms)
+{
+    Outcome out;
+    const std::int64_t now = context_.now_ms();
+    std::vector<std::string> gone;
+    for (const auto &[id, room] : rooms_)
+        if (room.deserted_since_ms >= 0
+            && now - room.deserted_since_ms >= (room.status == "playing" ? playing_ms : waiting_ms))
+            gone.push_back(id);
+    for (const std::string &id : gone) {
+        const Outcome closed = close(rooms_.at(id));
+        out.rooms.insert(out.rooms.end(), closed.rooms.begin(), closed.rooms.end());
+        out.keys.insert(out.keys.end(), closed.keys.begin(), closed.keys.end());
+    }
+    return out;
 }
 
 void RoomBook::tell_if_over(Room &room)
@@ -252,6 +322,11 @@ void RoomBook::tell_if_over(Room &room)
     for (const Member &m : room.members)
         if (m.seat >= 1 && m.seat <= room.capacity)
             r.keys[std::size_t(m.seat - 1)] = m.key;
+    r.moves.assign(std::size_t(room.capacity), 0);
+    for (const auto &[seat, n] : room.moves)
+        if (seat >= 1 && seat <= room.capacity)
+            r.moves[std::size_t(seat - 1)] = n;
+    r.seconds = double(context_.now_ms() - room.round_started_ms) / 1000.0;
     const json now = room.session->scores();
     if (now.is_object())
         for (const auto &[name, value] : now.items()) {
@@ -278,9 +353,10 @@ RoomBook::Tick RoomBook::tick(double seconds)
     if (!std::isfinite(seconds) || seconds <= 0)
         return out;
     seconds = std::min(seconds, 0.25);
-    for (auto &[id, room] : rooms_) {
+    for (const std::string &id : stepping_) {
+        Room &room = rooms_.at(id);
         const double every = room.session->step_seconds();
-        if ((room.status != "playing" && !room.session->lobby()) || every <= 0)
+        if (every <= 0)
             continue;
         room.clock += seconds;
         bool changed = false, snapshot = false;
@@ -299,14 +375,6 @@ RoomBook::Tick RoomBook::tick(double seconds)
             out.snapshots.push_back(id);
     }
     return out;
-}
-
-bool RoomBook::has_clocked_rooms() const
-{
-    return std::any_of(rooms_.begin(), rooms_.end(), [](const auto &entry) {
-        return (entry.second.status == "playing" || entry.second.session->lobby())
-               && entry.second.session->step_seconds() > 0;
-    });
 }
 
 bool RoomBook::input(const std::string &key, const json &message)
@@ -330,6 +398,7 @@ bool RoomBook::input(const std::string &key, const json &message)
     if (seq < 1 || (last != room.last_input.end() && seq <= last->second))
         return false;   // an older input overtaken on the way is not applied after a newer one
     room.last_input[seat] = seq;
+    ++room.moves[seat];
     room.session->input(seat, xv, yv);
     return true;
 }
@@ -349,7 +418,11 @@ json RoomBook::snapshot(const std::string &key) const
 
 std::vector<std::string> RoomBook::set_online(const std::string &key, bool online)
 {
-    online_[key] = online;
+    // Only the keys that are online are kept: every key ever seen would otherwise stay.
+    if (online)
+        online_.insert(key);
+    else
+        online_.erase(key);
     const auto held = seat_of_key_.find(key);
     if (held == seat_of_key_.end())
         return {};
@@ -403,14 +476,34 @@ json RoomBook::view(const std::string &key) const
 
 json RoomBook::open_rooms() const
 {
-    std::vector<const Room *> open;
+    // Newest first per game, so the cut keeps the rooms most likely to have a player.
+    std::map<std::string, std::vector<const Room *>> by_game;
     for (const auto &[id, room] : rooms_)
         if (room.visibility == "public" && room.status == "waiting" && int(room.members.size()) < room.capacity)
-            open.push_back(&room);
+            by_game[room.game].push_back(&room);
+    std::vector<const Room *> open;
+    for (auto &[game, rooms] : by_game) {
+        const std::size_t keep = std::min(rooms.size(), OPEN_ROOMS_PER_GAME);
+        std::partial_sort(rooms.begin(), rooms.begin() + std::ptrdiff_t(keep), rooms.end(),
+                          [](const Room *a, const Room *b) { return a->created > b->created; });
+        open.insert(open.end(), rooms.begin(), rooms.begin() + std::ptrdiff_t(keep));
+    }
     std::sort(open.begin(), open.end(), [](const Room *a, const Room *b) { return a->created < b->created; });
+    // Only what an open room's label is made of, and only short plain values: the rest
+    // of the options is the creator's and may be as large as a room allows.
+    static const char *shown[] = {"variant", "difficulty", "time_seconds", "increment_seconds"};
     json out = json::array();
-    for (const Room *r : open)
-        out.push_back({{"invite", r->invite}, {"game", r->game}, {"options", r->options},
+    for (const Room *r : open) {
+        json options = json::object();
+        for (const char *name : shown) {
+            const auto it = r->options.find(name);
+            if (it == r->options.end())
+                continue;
+            if (it->is_number() || it->is_boolean() || (it->is_string() && it->get_ref<const std::string &>().size() <= 16))
+                options[name] = *it;
+        }
+        out.push_back({{"invite", r->invite}, {"game", r->game}, {"options", options},
                        {"players", r->members.size()}, {"capacity", r->capacity}});
+    }
     return out;
 }

@@ -22,6 +22,11 @@ public:
     using json = nlohmann::json;
     static constexpr std::size_t MAX_ROOMS = 20000;
     static constexpr std::size_t MAX_OPTIONS_BYTES = 2048;
+    // The open-room list names the newest rooms of each game, never more: a browser
+    // wants a room to join, not every room there is, and the list must stay one message.
+    // A dozen hosted games of 30 entries under 300 bytes each stay far below the 262 144
+    // bytes the program's transport takes in one message.
+    static constexpr std::size_t OPEN_ROOMS_PER_GAME = 30;
 
     // `random(n)` draws a whole number in [0, n); the server passes the system's generator.
     // `now_ms` is the server's clock for the games that keep time (their sessions get both).
@@ -36,6 +41,14 @@ public:
     Outcome command(const std::string &key, const json &message);
     // Marks the member online or not; the rooms that changed.
     std::vector<std::string> set_online(const std::string &key, bool online);
+    // Whether `key` has a live connection. A key is taken as connected until told
+    // otherwise; a room none of whose members is connected is not stepped and, after
+    // a while, closed by `expire`.
+    void set_connected(const std::string &key, bool connected);
+    // Closes the rooms whose members have all been gone for longer than `waiting_ms`
+    // (a room still waiting for players) or `playing_ms` (a room playing), on the
+    // server's clock. The closed rooms and their members' keys.
+    Outcome expire(std::int64_t waiting_ms, std::int64_t playing_ms);
 
     // Steps every playing room of a realtime or clocked game by `seconds` of the server's
     // time (at most a quarter of a second counts, so a stalled server does not race).
@@ -45,7 +58,7 @@ public:
     };
     Tick tick(double seconds);
     // Whether any room is stepped by the clock, so the socket keeps its timer running.
-    bool has_clocked_rooms() const;
+    bool has_clocked_rooms() const { return !stepping_.empty(); }
     // One "rt_input" of `key` (the whole message); false when it does not apply to the
     // round its room plays now, or when it is not newer than the key's last one.
     bool input(const std::string &key, const json &message);
@@ -57,7 +70,8 @@ public:
     std::string room_of(const std::string &key) const;
     // The keys seated in a room.
     std::vector<std::string> members(const std::string &room_id) const;
-    // Public rooms still waiting for players, oldest first.
+    // Public rooms still waiting for players, oldest first: the newest
+    // OPEN_ROOMS_PER_GAME of each game, each with only the options a rooms page shows.
     json open_rooms() const;
     std::size_t size() const { return rooms_.size(); }
 
@@ -68,6 +82,8 @@ public:
         long long round = 0;
         std::vector<std::string> keys;
         json scores_delta = json::object();
+        std::vector<int> moves;   // per seat: the moves it made in the round
+        double seconds = 0;       // from the round's start to its outcome, on the server's clock
     };
     // Called while the command or the step that ended the round is handled; it must not
     // call back into the book.
@@ -91,6 +107,9 @@ private:
         std::map<int, long long> last_input;  // per seat, the newest "rt_input" seq
         json scores_at_start = json::object();  // the session's scores when the round began
         bool told = false;                      // the round's outcome went to the hook
+        std::map<int, int> moves;               // per seat, the moves of this round
+        std::int64_t round_started_ms = 0;
+        std::int64_t deserted_since_ms = -1;    // every member gone since then; -1 while one is here
     };
 
     Outcome create(const std::string &key, const json &payload);
@@ -106,13 +125,18 @@ private:
     std::string fresh_invite();
     std::string fresh_id();
     Member *member(Room &room, const std::string &key);
+    // Keeps `stepping_` and the room's desertion time in step with its members.
+    void refresh(Room &room);
+    void count_move(Room &room, int seat, const json &payload);
 
     std::function<unsigned(unsigned)> random_;
     RoomContext context_;
     std::map<std::string, Room> rooms_;                // by id
     std::map<std::string, std::string> by_invite_;     // invite → id
     std::map<std::string, std::string> seat_of_key_;   // key → room id
-    std::map<std::string, bool> online_;               // last known flag per key
+    std::set<std::string> online_;                     // keys whose last flag was true
+    std::set<std::string> away_;                       // seated keys without a connection
+    std::set<std::string> stepping_;                   // ids of the rooms the clock steps now
     long long created_ = 0;
     std::function<void(const RoundResult &)> round_over_;
 };

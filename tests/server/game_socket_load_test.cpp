@@ -12,10 +12,12 @@ using json = nlohmann::json;
 
 namespace {
 
-// Two hundred clients from one address: more than one peer may hold, so the cap is raised.
+// Two hundred clients from one address at once are a crowd, not a person: the caps on
+// connections and room creation per peer are lifted.
 class GameSocketLoad : public ServerTest {
 protected:
-    GameSocketLoad() : ServerTest({"--connections-per-peer=256"}) {}
+    GameSocketLoad()
+        : ServerTest({QStringLiteral("--connections-per-peer=256"), QStringLiteral("--room-creates-per-minute=0")}) {}
 };
 
 // Waits for every peer's answer to its last command.

@@ -204,15 +204,16 @@ TEST_F(GameSocketTest, BoundsRateAndSize)
 {
     SocketPeer a(server.port());
     a.hello();
+    // A burst of 40 commands is allowed, then 20 a second: 80 at once overflow it.
     std::vector<std::string> ids;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 80; ++i) {
         ids.push_back(SocketPeer::random_hex(32));
-        a.send({{"v", 1}, {"type", "command"}, {"id", ids.back()}, {"action", "join"}, {"payload", {{"invite", "ZZ0000"}}}});
+        a.send({{"v", 1}, {"type", "command"}, {"id", ids.back()}, {"action", "leave"}, {"payload", json::object()}});
     }
     int limited = 0;
     for (const std::string &id : ids)
         limited += a.answer(id)["code"] == "RATE-LIMIT";
-    EXPECT_GE(limited, 5);
+    EXPECT_GE(limited, 30);
 
     SocketPeer b(server.port());
     b.hello();

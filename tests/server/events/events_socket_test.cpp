@@ -49,6 +49,36 @@ protected:
             data = m["data"];
         return data;
     }
+    // A chess game of `a` (white) and `b` (black) in a new room: the first `plies` of the
+    // fool's mate, the server's clock moved by `before_last` seconds before the last
+    // ply and by `after` once they are made. The room when it has an outcome.
+    json play_chess(Player &a, Player &b, const json &options, int plies, int before_last, int after = 0)
+    {
+        EXPECT_EQ(a.peer->command("create", {{"game", "chess"}, {"visibility", "private"}, {"options", options}})["type"],
+                  "ack");
+        const json waiting = a.peer->latest_room();
+        EXPECT_EQ(b.peer->command("join", {{"invite", waiting["invite"]}})["type"], "ack");
+        json room = a.peer->room_at(waiting["revision"].get<long long>() + 1);
+        EXPECT_EQ(a.peer->command("move", {{"kind", "color"}, {"color", "white"}}, room)["type"], "ack");
+        room = b.peer->room_at(room["revision"].get<long long>() + 1);
+        EXPECT_EQ(b.peer->command("move", {{"kind", "color"}, {"color", "black"}}, room)["type"], "ack");
+        const int moves[4][2] = {{53, 45}, {12, 28}, {54, 38}, {3, 39}};
+        for (int i = 0; i < plies; ++i) {
+            if (i + 1 == plies && before_last)
+                server.advance_clock(before_last);
+            SocketPeer &who = i % 2 == 0 ? *a.peer : *b.peer;
+            room = who.room_at(room["revision"].get<long long>() + 1);
+            const json answer = who.command("move", {{"path", {moves[i][0], moves[i][1]}}}, room);
+            EXPECT_EQ(answer["type"], "ack") << i << answer.dump();
+        }
+        if (after)
+            server.advance_clock(after);
+        QDeadlineTimer d(5000);
+        while (!d.hasExpired() && room["state"].value("outcome", "") == "")
+            if (const json newer = a.peer->room_at(room["revision"].get<long long>() + 1, 500); newer.is_object())
+                room = newer;
+        return room;
+    }
     static json chess_day(const json &data)
     {
         for (const json &t : data.value("tournaments", json::array()))
@@ -82,22 +112,8 @@ TEST_F(EventsSocketTest, AFinishedChessGameMovesTheRankingAndEndsAsAPlace)
     Player a = sign_in("white@example.com"), b = sign_in("black@example.com");
     events(a);
     events(b);
-    ASSERT_EQ(a.peer->command("create", {{"game", "chess"}, {"visibility", "private"}})["type"], "ack");
-    const json waiting = a.peer->latest_room();
-    ASSERT_EQ(b.peer->command("join", {{"invite", waiting["invite"]}})["type"], "ack");
-    json room = a.peer->room_at(waiting["revision"].get<long long>() + 1);
-    ASSERT_EQ(a.peer->command("move", {{"kind", "color"}, {"color", "white"}}, room)["type"], "ack");
-    room = b.peer->room_at(room["revision"].get<long long>() + 1);
-    ASSERT_EQ(b.peer->command("move", {{"kind", "color"}, {"color", "black"}}, room)["type"], "ack");
-    // The fool's mate: black wins in two.
-    const int moves[4][2] = {{53, 45}, {12, 28}, {54, 38}, {3, 39}};
-    for (int i = 0; i < 4; ++i) {
-        SocketPeer &who = i % 2 == 0 ? *a.peer : *b.peer;
-        room = who.room_at(room["revision"].get<long long>() + 1);
-        const json answer = who.command("move", {{"path", {moves[i][0], moves[i][1]}}}, room);
-        ASSERT_EQ(answer["type"], "ack") << i << answer.dump();
-    }
-    room = a.peer->room_at(room["revision"].get<long long>() + 1);
+    // The fool's mate, black winning in two, thought over for half a minute.
+    const json room = play_chess(a, b, json::object(), 4, 30);
     ASSERT_EQ(room["state"]["outcome"], "2") << room.dump();
 
     const json for_a = chess_day(events(a)), for_b = chess_day(events(b));
@@ -116,6 +132,52 @@ TEST_F(EventsSocketTest, AFinishedChessGameMovesTheRankingAndEndsAsAPlace)
     EXPECT_EQ(after["achievements"][0]["title"], "День шахмат");
     EXPECT_EQ(after["achievements"][0]["icon"], "1");
     EXPECT_EQ(after["achievements"][0]["unlockedAt"], kNow + 3600);
+}
+
+TEST_F(EventsSocketTest, ARoundWithoutMovesOrTimeScoresNothing)
+{
+    struct Case {
+        const char *what;
+        json options;
+        int plies, before_last, after;
+        const char *outcome;
+    };
+    const Case cases[] = {
+        // White moves once and black lets a minute's clock run out: one side never played.
+        {"a flag after one move", {{"time_seconds", 60}}, 1, 0, 61, "1"},
+        // Two moves each, but over in a moment.
+        {"a mate at once", json::object(), 4, 0, 0, "2"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        Player a = sign_in("farm-w" + std::to_string(n) + "@example.com");
+        Player b = sign_in("farm-b" + std::to_string(n++) + "@example.com");
+        events(a);
+        events(b);
+        const json room = play_chess(a, b, c.options, c.plies, c.before_last, c.after);
+        ASSERT_EQ(room["state"]["outcome"], c.outcome) << c.what << room.dump();
+        EXPECT_TRUE(a.peer->next("events_state", 500).is_null()) << c.what << ": nothing was scored";
+        a.peer->send({{"v", 1}, {"type", "account"}, {"token", a.token}});
+        b.peer->send({{"v", 1}, {"type", "account"}, {"token", b.token}});
+        EXPECT_EQ(chess_day(events(a))["rank"], 0) << c.what;
+        EXPECT_EQ(chess_day(events(b))["rank"], 0) << c.what;
+    }
+}
+
+TEST_F(EventsSocketTest, APlayerWhoseSessionEndsMidGamePlaysForNobody)
+{
+    Player a = sign_in("gone-w@example.com"), b = sign_in("gone-b@example.com");
+    events(a);
+    events(b);
+    ASSERT_EQ(post("/api/auth/logout", json::object(), QString::fromStdString(a.token)).status, 200);
+    EXPECT_EQ(a.peer->next("account", 2000)["authenticated"], false);
+    // White, signed out now, gets mated; only black's account scores.
+    const json room = play_chess(a, b, json::object(), 4, 30);
+    ASSERT_EQ(room["state"]["outcome"], "2");
+    const json for_b = chess_day(events(b));
+    EXPECT_EQ(for_b["score"], 2);
+    EXPECT_EQ(for_b["leaders"], (json{{{"name", b.name}, {"score", 2}}})) << "white played for nobody";
+    EXPECT_TRUE(a.peer->next("events_state", 300).is_null());
 }
 
 } // namespace

@@ -139,4 +139,60 @@ TEST_F(SocialSocketTest, AnInvitationOpensTheRoomAndExpiresAfterTenMinutes)
     EXPECT_TRUE(latest(a)["sent"].empty());
 }
 
+TEST_F(SocialSocketTest, OneAccountWritesAtAPersonsPaceHoweverManyConnectionsItHas)
+{
+    const Answer account = register_account("busy@example.ru", "social pass");
+    ASSERT_EQ(account.status, 200);
+    std::vector<Player> conns;
+    for (int i = 0; i < 4; ++i) {
+        Player p{std::make_unique<SocketPeer>(server.port()), json()};
+        p.peer->hello();
+        p.peer->send({{"v", 1}, {"type", "account"}, {"token", token_of(account).toStdString()}});
+        ASSERT_EQ(p.peer->next("account")["authenticated"], true);
+        conns.push_back(std::move(p));
+    }
+    // Ten renames on each connection: each connection alone is well within its budget.
+    int acks = 0, limited = 0;
+    for (int i = 0; i < 40; ++i) {
+        const json answer = social(conns[std::size_t(i % 4)], "name", {{"name", "Аня " + std::to_string(i)}});
+        acks += answer.value("type", "") == "social_ack";
+        limited += answer.value("code", "") == "RATE-LIMIT";
+    }
+    EXPECT_EQ(acks, 30);
+    EXPECT_EQ(limited, 10);
+    server.advance_clock(61);
+    EXPECT_EQ(social(conns[0], "name", {{"name", "Аня"}})["type"], "social_ack");
+}
+
+TEST_F(SocialSocketTest, ASessionThatEndsTakesTheAccountOffItsOpenSockets)
+{
+    const Answer first = register_account("leaving@example.ru", "social pass");
+    ASSERT_EQ(first.status, 200);
+    const Answer second = post("/api/auth/login", {{"email", "leaving@example.ru"}, {"password", "social pass"}});
+    ASSERT_EQ(second.status, 200);
+    Player one{std::make_unique<SocketPeer>(server.port()), json()}, two{std::make_unique<SocketPeer>(server.port()), json()};
+    for (auto [p, token] : {std::pair{&one, token_of(first)}, std::pair{&two, token_of(second)}}) {
+        p->peer->hello();
+        p->peer->send({{"v", 1}, {"type", "account"}, {"token", token.toStdString()}});
+        ASSERT_EQ(p->peer->next("account")["authenticated"], true);
+    }
+
+    // Signing out ends the first session only.
+    ASSERT_EQ(post("/api/auth/logout", json::object(), token_of(first)).status, 200);
+    EXPECT_EQ(one.peer->next("account", 2000)["authenticated"], false) << "told at once";
+    EXPECT_EQ(social(one, "name", {{"name", "Вера"}})["code"], "AUTH-REQUIRED");
+    EXPECT_TRUE(two.peer->next("account", 300).is_null());
+    EXPECT_EQ(social(two, "name", {{"name", "Вера"}})["type"], "social_ack");
+
+    // A new password ends every other session (a minute on: one letter a minute to an address).
+    server.advance_clock(61);
+    ASSERT_EQ(post("/api/auth/code", {{"email", "leaving@example.ru"}, {"purpose", "reset"}}).status, 200);
+    const auto [code, challenge] = server.letter(QStringLiteral("leaving@example.ru"));
+    const Answer reset = post("/api/auth/reset", {{"email", "leaving@example.ru"}, {"password", "another pass"},
+                                                  {"challengeId", challenge.toStdString()}, {"code", code.toStdString()}});
+    ASSERT_EQ(reset.status, 200) << reset.body.dump();
+    EXPECT_EQ(two.peer->next("account", 2000)["authenticated"], false);
+    EXPECT_EQ(social(two, "name", {{"name", "Вера"}})["code"], "AUTH-REQUIRED");
+}
+
 } // namespace
