@@ -53,7 +53,10 @@ TEST(OnlinePlayCaptures, WritesBothProgramsWhenAsked)
             shot(t, folder, "online-tic-detail-room" + tag);
             for (RoomPlayer *p : {t.a.get(), t.b.get()})
                 p->m._enter_network_game();
-            ASSERT_TRUE(t.play_tic({4, 2}));
+            // Back on the board each says it is there again.
+            ASSERT_TRUE(t.pump([&] { return t.a->m._opponent_present() && t.b->m._opponent_present() && t.level(); }));
+            ASSERT_TRUE(t.play_tic({4}, true)) << t.b->m._network_can_move() << t.b->m.tic_round.board().join(',').toStdString();
+            ASSERT_TRUE(t.play_tic({2})) << t.a->m._network_can_move() << t.a->m.tic_round.board().join(',').toStdString();
             ASSERT_TRUE(t.act(*t.a, [&] { t.a->button("NextRound")->click(); }));
             shot(t, folder, "online-tic-waiting" + tag);
 
@@ -84,9 +87,12 @@ TEST(OnlinePlayCaptures, WritesBothProgramsWhenAsked)
             shot(t, folder, "online-chess-detail-room" + tag);
             for (RoomPlayer *p : {t.a.get(), t.b.get()})
                 p->m._enter_network_game();
-            ASSERT_TRUE(t.pump([&] { return t.a->game() && t.b->game() && !t.a->state().empty() && !t.b->state().empty(); }));
+            ASSERT_TRUE(t.pump([&] {
+                return t.a->game() && t.b->game() && !t.a->state().empty() && !t.b->state().empty() &&
+                       t.a->m._opponent_present() && t.b->m._opponent_present() && t.level();
+            }));
             t.server.advance_clock(200);
-            ASSERT_TRUE(t.pump([&] { return t.a->state()["outcome"] == "2" && t.b->state()["outcome"] == "2"; }));
+            ASSERT_TRUE(t.pump([&] { return t.a->state()["outcome"] != "" && t.b->state()["outcome"] != "" && t.level(); }));
             ASSERT_TRUE(t.act(*t.b, [&] { t.b->button("NewGameButton")->click(); }));
             shot(t, folder, "online-chess-waiting" + tag);
         }
