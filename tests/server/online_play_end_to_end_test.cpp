@@ -151,6 +151,30 @@ TEST(OnlinePlayEndToEnd, ARoomClosedByTheOtherPlayerIsReportedOnceAndTheResultSt
     EXPECT_EQ(t.a->m.current_page, QLatin1String("play"));
 }
 
+TEST(OnlinePlayEndToEnd, AChessRoomClosedByTheOtherPlayerKeepsTheBoard)
+{
+    RoomTable t;
+    ASSERT_TRUE(t.server.running()) << t.server.output().toStdString();
+    ASSERT_TRUE(t.meet(QStringLiteral("chess")));
+    ASSERT_TRUE(t.pump([&] { return t.a->dialog("ColorChoice") && t.b->dialog("ColorChoice"); }));
+    ASSERT_TRUE(t.act(*t.a, [&] { t.a->dialog("ColorChoice")->findChild<QPushButton *>("Color_white")->click(); }));
+    ASSERT_TRUE(t.act(*t.b, [&] { t.b->dialog("ColorChoice")->findChild<QPushButton *>("Color_black")->click(); }));
+    ASSERT_TRUE(t.act(*t.a, RoomTable::cells(*t.a, {52, 36})));
+    t.b->m._show_page(QStringLiteral("games"));
+    t.b->m._leave_network_room();
+    for (Modal *d : t.b->m.findChildren<Modal *>())
+        if (!d->disposed())
+            emit d->confirmed();
+    ASSERT_TRUE(t.pump([&] { return t.a->room().empty() && !t.b->m.network->finishing; }));
+    t.pump([] { return false; }, 600);
+    EXPECT_EQ(t.a->m.current_page, QLatin1String("play"));
+    ASSERT_TRUE(t.a->dialog("RoomNotFound"));
+    EXPECT_EQ(open_dialogs(*t.a), 1);
+    ASSERT_TRUE(t.a->game());
+    EXPECT_EQ(t.a->state()["board"][36], 1) << "the last position stays on the board";
+    EXPECT_EQ(open_dialogs(*t.b), 0);
+}
+
 TEST(OnlinePlayEndToEnd, TheChessClockCountsDownFromTheLastReportOnly)
 {
     RoomTable t;
