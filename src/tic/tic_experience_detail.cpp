@@ -3,6 +3,8 @@
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
+#include "online/network_client.h"
+#include "online/network_protocol.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -65,11 +67,24 @@ void TicExperience::show_saved_and_stats(QWidget *parent, const QString &game)
         }
         saved.append(data);
     }
-    if (!saved.isEmpty()) {
+    // The room this program holds for this game comes first, as the way back into it.
+    const NetworkClient *net = host->network;
+    const bool online_card = net && !net->finishing && !net->room.empty() &&
+                             NetworkProtocol::text_or(net->room, "game") == std::string(kind.game);
+    if (!saved.isEmpty() || online_card) {
         QWidget *column = host->_vbox(parent, 8);
         column->setObjectName(QStringLiteral("Saved") + prefix + QStringLiteral("Games"));
         QWidget *heading = host->_section_heading(column);
         heading->layout()->addWidget(host->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+        if (online_card) {
+            const QString code = QString::fromStdString(NetworkProtocol::text_or(net->room, "invite"));
+            QWidget *card = host->_sudoku_record_card(column, QStringLiteral("По сети"), QStringLiteral("Комната"),
+                                                      {{QStringLiteral("Код"), code}}, [h] {
+                                                          if (h)
+                                                              h->_show_page(QStringLiteral("online"));
+                                                      });
+            card->setObjectName(prefix + QStringLiteral("Online"));
+        }
         for (const nlohmann::json &data : saved) {
             const QString id = QString::fromStdString(data["id"].get<std::string>());
             const QString mode = data.value("mode", nlohmann::json()).is_string()

@@ -334,6 +334,11 @@ private:
     void segmented(QWidget *parent, const QString &row_name, const QList<Segment> &segments, int font_px);
     void build_tic_board();
     QString tic_status_text() const;
+    // The id of the room the online play page shows, and whether it went away under it.
+    QString online_room_held_;
+    bool online_room_lost_ = false;
+    // Online: the next-round buttons follow this seat's readiness and the link.
+    void update_online_next_round(bool running);
     void _online_room_view(bool can_send);
     void _online_lobby_view(bool can_send);
     void _spacer_px(int px);
