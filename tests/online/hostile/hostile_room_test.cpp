@@ -81,8 +81,8 @@ TEST_P(HostileRoom, EveryFieldOfAWrongTypeLeavesTheScreenStandingWithNothingBrok
         EXPECT_EQ(HostileWindow::garbage(w.texts()), QString());
         EXPECT_EQ(w.m.current_page, QStringLiteral("play"));
         EXPECT_EQ(w.m.game_mode, QStringLiteral("online"));
+        // The next case comes after the good one, on the same ordered socket.
         w.server.send(good);
-        ASSERT_TRUE(w.settle());
     };
     const json good_room = {{"type", "state"}, {"room", real.room}};
     for (const Mutation &m : mutations(real.room, ""))

@@ -90,6 +90,12 @@ struct HostileWindow {
                 return line;
         return {};
     }
-    // Paints the whole window once, as a frame on screen would.
-    void paint() { m.grab(); }
+    // Paints the page once, as a frame on screen would.
+    void paint()
+    {
+        if (QWidget *page = m.content ? m.content.data() : nullptr)
+            page->grab();
+        else
+            m.grab();
+    }
 };

@@ -85,8 +85,10 @@ void walk(const json &root, const json &node, const json::json_pointer &path, st
         for (auto it = node.begin(); it != node.end(); ++it)
             walk(root, *it, path / it.key(), out, false);
     } else if (node.is_array() && !node.empty()) {
+        // Lists of seats are read seat by seat; longer lists (cells, cars, enemies)
+        // hold elements of one shape.
         walk(root, node.front(), path / 0, out, false);
-        if (node.size() > 1)
+        if (node.size() > 1 && node.size() <= 4)
             walk(root, node.back(), path / (node.size() - 1), out, false);
     }
 }

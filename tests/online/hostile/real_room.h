@@ -28,8 +28,9 @@ struct Mutation {
     nlohmann::json whole;  // the object with that one field changed
 };
 
-// Every field under `at` in `base` (objects whole, arrays by their first and last
-// element) changed in turn to each value of another type than its own.
+// Every field under `at` in `base` (objects whole; lists by their first element, and
+// their last when they are as short as a list of seats) changed in turn to each value
+// of another type than its own.
 std::vector<Mutation> mutations(const nlohmann::json &base, const std::string &at);
 // `base` with the field at `where` set to `value`.
 nlohmann::json with(nlohmann::json base, const std::string &where, const nlohmann::json &value);
