@@ -55,27 +55,25 @@ bool sign_in(HostileWindow &w)
     return w.pump([&] { return w.m.network->account_authenticated; });
 }
 
-// Sends each changed message on `page`, then the good one again.
-void sweep(HostileWindow &w, const QString &page, const json &good, const std::string &at)
+// Sends each changed message on `page`, then the good one again. The window rebuilds
+// the page on each change by itself.
+void sweep(HostileWindow &w, const QString &page, const json &good, const std::string &at, int depth = 0)
 {
     w.server.send(good);
     ASSERT_TRUE(w.settle());
     w.m._show_page(page);
     ASSERT_TRUE(w.settle());
     ASSERT_EQ(HostileWindow::garbage(w.texts()), QString());
-    for (const Mutation &m : mutations(good, at)) {
+    for (const Mutation &m : mutations(good, at, depth)) {
         SCOPED_TRACE(m.where + " as " + m.as);
         EXPECT_NO_THROW({
             w.server.send(m.whole);
             ASSERT_TRUE(w.settle());
-            w.m._show_page(page);
-            QApplication::processEvents();
             w.paint();
         });
         EXPECT_EQ(HostileWindow::garbage(w.texts()), QString());
         EXPECT_EQ(w.m.current_page, page);
         w.server.send(good);
-        ASSERT_TRUE(w.settle());
     }
 }
 
@@ -100,5 +98,39 @@ TEST(HostilePages, FriendsEventsAndOpenRoomsTakeEveryWrongTypeWithoutBreaking)
         SCOPED_TRACE("rooms");
         w.mark_by_events = true;
         sweep(w, QStringLiteral("online"), {{"type", "rooms"}, {"rooms", open_rooms()}}, "/rooms");
+    }
+}
+
+TEST(HostilePages, PagesThatShowTheHeldRoomTakeEveryWrongTypeWithoutBreaking)
+{
+    struct PageCase {
+        const char *page, *game, *status;
+        json options;
+    };
+    const PageCase cases[] = {
+        {"online", "chess", "waiting", json::object()},
+        {"games", "chess", "playing", json::object()},
+        {"detail", "chess", "playing", json::object()},
+        {"detail", "sudoku", "playing", {{"difficulty", "easy"}}},
+        {"detail", "tic", "playing", {{"variant", "classic"}}},
+        {"detail", "numbers", "playing", {{"variant", "classic"}, {"difficulty", "normal"}}},
+    };
+    for (const PageCase &c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " with a room of " + c.game);
+        HostileServer server;
+        HostileWindow w(server);
+        ASSERT_TRUE(w.connect_now());
+        // The events data carries the mark: a change of the open-room list would
+        // rebuild the page once more for every case.
+        ASSERT_TRUE(sign_in(w));
+        w.mark_by_events = true;
+        w.m.selected_game = QString::fromLatin1(c.game);
+        json room = real_room(c.game, c.options).room;
+        ASSERT_TRUE(room.is_object());
+        room["status"] = c.status;
+        if (std::string(c.status) == "waiting")
+            room["members"] = json::array({{{"seat", 1}, {"online", true}}});
+        // These pages read the room and the first level of its state.
+        sweep(w, QString::fromLatin1(c.page), {{"type", "state"}, {"room", room}}, "/room", 2);
     }
 }

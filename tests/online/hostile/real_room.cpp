@@ -72,7 +72,8 @@ bool same_kind(const json &field, const std::string &as)
     return field.is_object();
 }
 
-void walk(const json &root, const json &node, const json::json_pointer &path, std::vector<Mutation> &out, bool top)
+void walk(const json &root, const json &node, const json::json_pointer &path, std::vector<Mutation> &out, bool top,
+          int depth)
 {
     if (!top)
         for (const auto &[as, value] : wrong_values())
@@ -81,26 +82,29 @@ void walk(const json &root, const json &node, const json::json_pointer &path, st
                 whole[path] = value;
                 out.push_back({path.to_string(), as, std::move(whole)});
             }
+    if (depth == 1)
+        return;
+    const int below = depth > 1 ? depth - 1 : 0;
     if (node.is_object()) {
         for (auto it = node.begin(); it != node.end(); ++it)
-            walk(root, *it, path / it.key(), out, false);
+            walk(root, *it, path / it.key(), out, false, below);
     } else if (node.is_array() && !node.empty()) {
         // Lists of seats are read seat by seat; longer lists (cells, cars, enemies)
         // hold elements of one shape.
-        walk(root, node.front(), path / 0, out, false);
+        walk(root, node.front(), path / 0, out, false, below);
         if (node.size() > 1 && node.size() <= 4)
-            walk(root, node.back(), path / (node.size() - 1), out, false);
+            walk(root, node.back(), path / (node.size() - 1), out, false, below);
     }
 }
 
 } // namespace
 
-std::vector<Mutation> mutations(const json &base, const std::string &at)
+std::vector<Mutation> mutations(const json &base, const std::string &at, int depth)
 {
     std::vector<Mutation> out;
     const json::json_pointer root(at);
     if (base.contains(root))
-        walk(base, base[root], root, out, true);
+        walk(base, base[root], root, out, true, depth > 0 ? depth + 1 : 0);
     return out;
 }
 

@@ -31,6 +31,7 @@ struct Mutation {
 // Every field under `at` in `base` (objects whole; lists by their first element, and
 // their last when they are as short as a list of seats) changed in turn to each value
 // of another type than its own.
-std::vector<Mutation> mutations(const nlohmann::json &base, const std::string &at);
+// `depth` bounds how far below `at` fields are changed (0: no bound).
+std::vector<Mutation> mutations(const nlohmann::json &base, const std::string &at, int depth = 0);
 // `base` with the field at `where` set to `value`.
 nlohmann::json with(nlohmann::json base, const std::string &where, const nlohmann::json &value);
