@@ -3,6 +3,7 @@
 // for the realtime games the same with their snapshots. The window must not throw, must
 // stay in the game and must show no broken value; where the tables below name a field,
 // the screen must keep what it showed before.
+#include "games/battleship/battleship_rules.h"
 #include "games/numbers/number_game.h"
 #include "games/survival/survival_game.h"
 #include "hostile_server.h"
@@ -26,6 +27,22 @@ struct OnlineGame {
 };
 
 void PrintTo(const OnlineGame &g, std::ostream *os) { *os << g.name; }
+
+// Both fleets placed and a shot or two: the view then holds hits and the last shot.
+std::vector<RoomMove> battleship_shots()
+{
+    std::vector<RoomMove> out = {{1, "move", BattleshipRules::fleet_payload(BattleshipRules::generate())},
+                                 {2, "move", BattleshipRules::fleet_payload(BattleshipRules::generate())}};
+    for (int cell : {0, 0, 55, 55})
+        for (int seat : {1, 2})
+            out.push_back({seat, "move", BattleshipRules::shot_payload(cell)});
+    return out;
+}
+
+std::vector<RoomMove> chess_colours()
+{
+    return {{1, "move", {{"kind", "color"}, {"color", "white"}}}, {2, "move", {{"kind", "color"}, {"color", "black"}}}};
+}
 
 std::vector<RoomMove> survival_run()
 {
@@ -64,6 +81,8 @@ TEST_P(HostileRoom, EveryFieldOfAWrongTypeLeavesTheScreenStandingWithNothingBrok
     const OnlineGame &g = GetParam();
     const RealRoom real = real_room(g.game, g.options, g.moves, g.steps);
     ASSERT_TRUE(real.room.is_object()) << "no room for " << g.game;
+    // Half the shots come out of turn; every other move must be taken.
+    EXPECT_GE(real.applied, int(g.moves.size()) / 2 + (g.moves.empty() ? 0 : 1));
     HostileServer server;
     ASSERT_TRUE(server.listening());
     HostileWindow w(server);
@@ -100,12 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OnlineGame{"tic_infinite", "tic", {{"variant", "infinite"}}},
                       OnlineGame{"sudoku", "sudoku", {{"difficulty", "easy"}}},
                       OnlineGame{"chess", "chess", json::object()},
+                      OnlineGame{"chess_colours", "chess", json::object(), chess_colours()},
                       OnlineGame{"checkers", "checkers", json::object()},
                       OnlineGame{"numbers", "numbers", {{"variant", "classic"}, {"difficulty", "normal"}}},
                       OnlineGame{"domino", "domino", json::object()},
                       OnlineGame{"uno", "uno", json::object()},
                       OnlineGame{"durak", "durak", json::object()},
                       OnlineGame{"battleship", "battleship", json::object()},
+                      OnlineGame{"battleship_shots", "battleship", json::object(), battleship_shots()},
                       OnlineGame{"hockey", "hockey", json::object(), {}, 3},
                       OnlineGame{"traffic", "traffic", {{"difficulty", 1}}, {}, 3},
                       OnlineGame{"survival_lobby", "survival", {{"players", 2}}},

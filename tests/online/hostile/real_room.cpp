@@ -27,13 +27,15 @@ RealRoom real_room(const std::string &game, const json &options, const std::vect
         session->seat_online(seat, true);
         members.push_back({{"seat", seat}, {"online", true}});
     }
+    int applied = 0;
     for (const RoomMove &m : moves)
-        session->command(m.seat, m.action, m.payload);
+        applied += session->command(m.seat, m.action, m.payload).empty();
     for (int i = 0; i < steps; ++i) {
         *clock += std::int64_t(session->step_seconds() * 1000);
         session->step();
     }
     RealRoom out;
+    out.applied = applied;
     out.room = {{"id", "r" + game},  {"revision", 1},        {"round", 1},           {"game", game},
                 {"status", "playing"}, {"invite", "AB1234"}, {"visibility", "private"}, {"capacity", seats},
                 {"members", members}, {"yourSeat", 1},        {"ready", json::array()}, {"state", session->state_for(1)},

@@ -15,6 +15,7 @@ struct RoomMove {
 struct RealRoom {
     nlohmann::json room;       // the Room seat 1 is sent
     nlohmann::json snapshot;   // its realtime snapshot ("rt_state" state), null for turn games
+    int applied = 0;           // moves the session took
 };
 
 // A fresh room of `game` with every seat taken and online, after `moves` and `steps`
