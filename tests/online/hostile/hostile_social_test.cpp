@@ -3,6 +3,7 @@
 // and must show no broken value.
 #include "hostile_server.h"
 #include "hostile_window.h"
+#include "app/ui/modal.h"
 #include "online/auth_client.h"
 #include "real_room.h"
 
@@ -133,4 +134,40 @@ TEST(HostilePages, PagesThatShowTheHeldRoomTakeEveryWrongTypeWithoutBreaking)
         // These pages read the room and the first level of its state.
         sweep(w, QString::fromLatin1(c.page), {{"type", "state"}, {"room", room}}, "/room", 2);
     }
+}
+
+TEST(HostilePages, EveryOtherMessageOfTheSocketTakesWrongTypesWithoutBreaking)
+{
+    HostileServer server;
+    HostileWindow w(server);
+    ASSERT_TRUE(w.connect_now());
+    ASSERT_TRUE(sign_in(w));
+    w.server.send({{"type", "social_state"}, {"data", social_data()}});
+    ASSERT_TRUE(w.settle());
+    w.m._show_page(QStringLiteral("friends"));
+    const json messages[] = {
+        {{"type", "hello"}, {"player", "p1"}},
+        {{"type", "ack"}, {"id", "c1"}},
+        {{"type", "error"}, {"id", "c1"}, {"code", "ROOM-FULL"}},
+        {{"type", "account"}, {"authenticated", true}},
+        {{"type", "social_ack"}, {"id", "s1"}, {"result", {{"name", "Нюфа"}}}},
+        {{"type", "social_error"}, {"id", "s1"}, {"code", "RATE-LIMIT"}},
+        {{"type", "rt_state"}, {"room", "r1"}, {"round", 1}, {"state", {{"seq", 1}}}},
+    };
+    for (const json &good : messages)
+        for (const Mutation &m : mutations(good, "")) {
+            SCOPED_TRACE(good["type"].get<std::string>() + " " + m.where + " as " + m.as);
+            EXPECT_NO_THROW({
+                w.server.send(m.whole);
+                ASSERT_TRUE(w.settle());
+                w.paint();
+            });
+            EXPECT_EQ(HostileWindow::garbage(w.texts()), QString());
+            // A failure's dialog may come up; the next case must not wait behind it.
+            for (Modal *dialog : w.m.findChildren<Modal *>())
+                dialog->dispose();
+            // Whatever came, the window is back in its account for the next case.
+            w.server.send({{"type", "account"}, {"authenticated", true}});
+            ASSERT_TRUE(w.pump([&] { return w.m.network->connected && w.m.network->account_authenticated; }));
+        }
 }
