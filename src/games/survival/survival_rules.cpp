@@ -246,7 +246,7 @@ std::vector<int> SurvivalRules::living(const json &s)
 
 namespace {
 
-// Optional members of these kinds; where present they must be of the kind.
+// The members checked below are optional; where present they must be of their kind.
 bool number_ok(const json &e, const char *key)
 {
     const json *v = JsonFields::member(e, key);
