@@ -1,6 +1,7 @@
 #include "games/traffic/traffic_board.h"
 
 #include "app/store/app_paths.h"
+#include "app/store/json_fields.h"
 #include "games/traffic/traffic_game.h"
 #include "games/traffic/traffic_rules.h"
 
@@ -81,7 +82,7 @@ bool TrafficBoard::stick_blocked() const
 {
     if (!game || !game->visual.is_object())
         return true;
-    return TrafficRules::decided(game->visual) || game->visual.value("paused", false);
+    return TrafficRules::decided(game->visual) || JsonFields::bool_or(game->visual, "paused", false);
 }
 
 void TrafficBoard::reset_stick()
