@@ -329,3 +329,36 @@ TEST(SudokuStore, ClosedOrFailedStoreAnswersEmpty)
         EXPECT_EQ(s->saved_games(), json::array());
     }
 }
+
+// A damaged row is not an empty game: the clean-up at open leaves it where it is and
+// the list does not offer it. Only the valid untouched game goes.
+TEST(SudokuStore, OpenRemovesOnlyValidEmptyGames)
+{
+    struct Damage { const char *field; int index; json value; };
+    const Damage damages[] = {
+        {"board", 0, true}, {"board", 1, -1}, {"board", 2, -2147483648ll}, {"board", 0, "4"},
+        {"givens", 1, true}, {"givens", 1, "5"}, {"givens", 1, -1}, {"board", -1, json::array()},
+        {"notes", 0, "x"}, {"hints", -1, -3}, {"hints", -1, "1"}, {"checks", -1, 1000000000},
+        {"solution", 4, 0}, {"solution", 4, true}, {"solution", 4, "5"}, {"solution", 4, -2147483648ll},
+        {"owners", 0, true}, {"errors", -1, "x"}, {"board", -1, nullptr},
+    };
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("sudoku.sqlite3").toStdString();
+    {
+        SQLite::Database d(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        d.exec("CREATE TABLE progress (slot TEXT PRIMARY KEY, data TEXT NOT NULL)");
+        put_row(d, "solo:" + game_id(1), game(game_id(1), false).dump());
+        int n = 2;
+        for (const Damage &c : damages) {
+            json g = game(game_id(n), false);
+            json &field = g["state"][c.field];
+            (c.index < 0 ? field : field[c.index]) = c.value;
+            put_row(d, "solo:" + game_id(n++), g.dump());
+        }
+    }
+    SudokuStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.load_game("solo:" + game_id(1)), json::object());
+    EXPECT_EQ(column(store, "SELECT count(*) FROM progress"), std::vector<std::string>{std::to_string(std::size(damages))});
+    EXPECT_TRUE(store.saved_games().empty());
+}

@@ -76,7 +76,7 @@ struct BattleshipWindow : GameWindow {
     {
         int n = 0;
         for (Modal *dialog : Modal::group(&m))
-            n += dialog->title == "Аккаунт NuFa";
+            n += dialog->title == "Морской бой";
         return n;
     }
 };
