@@ -28,6 +28,7 @@ struct Entry {
     const char *store;
     QString Main::*resume;
     std::function<json(QWidget *screen, const std::string &id)> row;
+    int depth = 4;   // how far into the saved game fields are damaged
 };
 
 template <typename Screen>
@@ -53,7 +54,8 @@ const Entry kEntries[] = {
      [](QWidget *w, const std::string &id) {
          const NutsGame *g = as<NutsGame>(w);
          return json{{"id", id}, {"state", g->state}, {"history", {g->state}}, {"origin", g->origin}};
-     }},
+     },
+     2},   // its 3D view makes each opening slow: each field once, the stacks as a whole
     {"merge", "merge_store", &Main::merge_resume_id,
      [](QWidget *w, const std::string &id) {
          const MergeGame *g = as<MergeGame>(w);
@@ -99,7 +101,7 @@ bool holds(SeriesStore *s, const std::string &id)
 // and the screen's resume: nothing may stop the program, a screen must come up, and
 // the damaged row stays in its table.
 void walk(DamageWindow &w, const QString &game, const char *store_field, QString Main::*resume,
-          const std::function<json(QWidget *, const std::string &)> &row)
+          const std::function<json(QWidget *, const std::string &)> &row, int depth = 4)
 {
     SeriesStore *store = w.m.series_store(store_field);
     ASSERT_TRUE(store) << store_field;
@@ -111,7 +113,7 @@ void walk(DamageWindow &w, const QString &game, const char *store_field, QString
     ASSERT_TRUE(sound["state"].is_object()) << game.toStdString();
     int cases = 0;
     bool stopped = false;
-    DamagedFields::for_each(sound, 4, [&](const json &damaged, const std::string &where) {
+    DamagedFields::for_each(sound, depth, [&](const json &damaged, const std::string &where) {
         if (stopped)
             return;
         ++cases;
@@ -140,7 +142,7 @@ TEST_P(ResumeDamage, EveryFieldOfASavedGameWithAWrongType)
 {
     const Entry &e = kEntries[GetParam()];
     DamageWindow w;
-    walk(w, QString::fromLatin1(e.game), e.store, e.resume, e.row);
+    walk(w, QString::fromLatin1(e.game), e.store, e.resume, e.row, e.depth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, ResumeDamage, testing::Range(0, int(std::size(kEntries))),

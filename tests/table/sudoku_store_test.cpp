@@ -1,3 +1,5 @@
+#include "app/store/damaged_fields.h"
+#include "app/store/json_fields.h"
 #include "table/sudoku_rules.h"
 #include "table/sudoku_store.h"
 #include "sudoku_fixtures.h"
@@ -361,4 +363,27 @@ TEST(SudokuStore, OpenRemovesOnlyValidEmptyGames)
     EXPECT_EQ(store.load_game("solo:" + game_id(1)), json::object());
     EXPECT_EQ(column(store, "SELECT count(*) FROM progress"), std::vector<std::string>{std::to_string(std::size(damages))});
     EXPECT_TRUE(store.saved_games().empty());
+}
+
+// A saved sudoku damaged field by field: the store stores, lists and loads it and
+// the screen's check answers, all without a throw; a damaged game is never listed.
+TEST(SudokuStore, EveryFieldOfASavedGameWithAWrongType)
+{
+    SudokuStore store;
+    ASSERT_TRUE(store.open(":memory:"));
+    const std::string id = game_id(1);
+    const json sound = game(id);
+    ASSERT_TRUE(Sudoku::valid_saved(sound["state"]));
+    DamagedFields::for_each(sound, 4, [&](const json &damaged, const std::string &where) {
+        EXPECT_NO_THROW(store.delete_game(id)) << where;
+        EXPECT_NO_THROW(store.save_game("solo:" + id, damaged)) << where;
+        json listed;
+        EXPECT_NO_THROW(listed = store.saved_games()) << where;
+        EXPECT_NO_THROW(store.load_game("solo:" + id)) << where;
+        const json *state = JsonFields::member(damaged, "state");
+        bool valid = false;
+        EXPECT_NO_THROW(valid = state && Sudoku::valid_saved(*state)) << where;
+        if (!valid)
+            EXPECT_TRUE(listed.empty()) << where;
+    });
 }
