@@ -265,6 +265,7 @@ TEST(NufetsGame, DamagedOldSavesAreNeitherListedNorOpened)
     json old_text_next = handmade(1);
     old_text_next.erase("rules_version");
     old_text_next["next"] = "4";
+    old_text_next["outcome"] = "awake";   // the upgrade then reads `next` to settle the outcome
     json old_null_limit = handmade(1);
     old_null_limit.erase("rules_version");
     old_null_limit["limits"] = {45, nullptr, 30, 30};
