@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -79,6 +80,9 @@ TEST(StorageNotice, ADamagedStoreIsNamedOnceAtStart)
     m.start({"--page=games"});
     flush();
     const QStringList shown = notices(m, "Прогресс не сохраняется");
+    // NUFAPLAY_CAPTURE_DIR=DIR writes the notice as a person sees it.
+    if (const QString dir = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(m.grab().toImage().save(dir + "/storage-notice.png"));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], "Файл с сохранениями одной из игр повреждён: её прогресс и статистика не сохранятся.");
 }
