@@ -5,6 +5,7 @@
 #include "app/store/series_store.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
+#include "table/table_game.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -62,7 +63,8 @@ void TicExperience::show_saved_and_stats(QWidget *parent, const QString &game)
             TicRound probe;
             if (!probe.resume(data))
                 continue;
-        } else if (!data.is_object() || !data.value("id", nlohmann::json()).is_string()) {
+        } else if (!data.is_object() || !data.value("id", nlohmann::json()).is_string() ||
+                   !TableGame::openable_board_game(game, data)) {
             continue;
         }
         saved.append(data);

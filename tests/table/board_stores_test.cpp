@@ -1,9 +1,11 @@
+#include "app/store/damaged_fields.h"
 #include "chess_test_fen.h"
 #include "table/captured_pieces.h"
 #include "table/checkers_rules.h"
 #include "table/checkers_store.h"
 #include "table/chess_rules.h"
 #include "table/chess_store.h"
+#include "table/table_game.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +173,28 @@ TEST(CapturedPiecesRestore, LeavesAStateWithItsListAndBadHistoriesAlone)
     json none;
     CapturedPieces::restore(lone, none);
     EXPECT_EQ(lone["captured_pieces"], json::array());
+}
+
+// A saved chess game damaged field by field: the store and the screen's check answer
+// without a throw, and what the check refuses is never a game to open.
+TEST(BoardStores, EveryFieldOfASavedChessGameWithAWrongType)
+{
+    ChessStore store;
+    ASSERT_TRUE(store.open(":memory:"));
+    const std::string id(32, 'f');
+    const json state = chess_after({"e2e4"});
+    json sound = record(id, state);
+    sound["history"] = json::array({ChessRules::initial()});
+    sound["scores"] = {{"X", 0}, {"O", 1}, {"draw", 0}};
+    ASSERT_TRUE(TableGame::openable_board_game("chess", sound));
+    int refused = 0;
+    DamagedFields::for_each(sound, 3, [&](const json &damaged, const std::string &where) {
+        EXPECT_NO_THROW(store.save_game(id, damaged)) << where;
+        EXPECT_NO_THROW(store.saved_games()) << where;
+        EXPECT_NO_THROW(store.load_game(id)) << where;
+        bool open = true;
+        EXPECT_NO_THROW(open = TableGame::openable_board_game("chess", damaged)) << where;
+        refused += !open;
+    });
+    EXPECT_GT(refused, 0);
 }

@@ -230,6 +230,8 @@ void Main::start(const QStringList &args)
     const QString requested = current_page;
     const bool checking = !preview && requested == QLatin1String("account");
     _show_page(checking ? QStringLiteral("startup") : requested);
+    if (!preview)
+        _storage_notice();
 
     // The network client, created once the first page is on screen.
     _start_network();

@@ -161,6 +161,11 @@ public:
     // --- dialogs (main_dialogs.cpp) ---
     // The app-wide one-button notice: storage failures, account results.
     void _auth_notice(const QString &message);
+    // A game screen's notice that its progress could not be stored, titled with the game.
+    void _save_notice(const QString &message);
+    // Once at start-up: why progress cannot be saved, when a store could only be
+    // opened read-only or not at all. Answers the text shown, empty when all is well.
+    QString _storage_notice();
 
     // --- shell and pages (navigation.cpp) ---
     void _build_shell();

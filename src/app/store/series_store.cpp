@@ -60,8 +60,9 @@ bool SeriesStore::open(const std::string &path)
     const std::string file =
         path.empty() ? AppPaths::userFile(QString::fromStdString(default_file())).toStdString() : path;
     db.set_quiet(true);
-    ready_ = !file.empty() && db.open(file) && db.exec(kSchemaRounds) && db.exec(kSchemaProgress) && remove_empty_games_now()
-        && trim_now();
+    // A store that could only be opened read-only shows what it holds as it is.
+    ready_ = !file.empty() && db.open(file) && db.exec(kSchemaRounds) && db.exec(kSchemaProgress) &&
+             (db.read_only() || (remove_empty_games_now() && trim_now()));
     if (!ready_)
         db.close();
     return ready_;

@@ -35,6 +35,7 @@ public:
     bool open(const std::string &path = {}) override;
     void close() override;
     bool ready() const { return ready_; }
+    StoreProblem problem() const override { return db.problem(); }
 
     // {"X": n, "O": n, "draw": n} of the rounds of that variant and difficulty.
     nlohmann::json counts(const std::string &variant, const std::string &difficulty) const;

@@ -1,5 +1,7 @@
 #include "games/nufets/nufets_game.h"
 
+#include "app/store/json_fields.h"
+
 #include "app/store/random_id.h"
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
@@ -119,36 +121,53 @@ void NufetsGame::place_result_button()
     result_button->setGeometry((board->width() - w) / 2, y, w, 50);
 }
 
+std::optional<NufetsGame::Saved> NufetsGame::restore(const json &game)
+{
+    const json *found = JsonFields::member(game, "state");
+    const json *id = JsonFields::member(game, "id");
+    if (!found || !id || !id->is_string())
+        return std::nullopt;
+    const json *kept = JsonFields::member(game, "history");
+    std::optional<json> restored = TableToolkit::_integers(*found);
+    std::optional<json> past = TableToolkit::_integers(kept ? *kept : json::array());
+    if (!restored || !past || !past->is_array())
+        return std::nullopt;
+    // Every state is checked before the upgrade reads it and again after, so a
+    // damaged row is never half upgraded and never opened.
+    auto upgrade = [](json &s) {
+        if (!NufetsRules::valid(s))
+            return false;
+        NufetsRules::migrate(s);
+        return NufetsRules::valid(s);
+    };
+    if (!upgrade(*restored))
+        return std::nullopt;
+    Saved out{*restored, json::array()};
+    for (json &entry : *past) {
+        if (!upgrade(entry))
+            return std::nullopt;
+        out.history.push_back(std::move(entry));
+    }
+    while (out.history.size() > size_t(HISTORY))
+        out.history.erase(out.history.begin());
+    return out;
+}
+
 bool NufetsGame::resume()
 {
     SeriesStore *s = store();
     if (resume_id.isEmpty() || !s)
         return false;
     for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
+        const std::string *id = JsonFields::string_field(game, "id");
+        if (!id || *id != resume_id.toStdString())
             continue;
-        auto found = game.find("state");
-        if (found == game.end())
-            return false;
         // A damaged or foreign state starts a new puzzle and leaves its row alone.
-        std::optional<json> restored = TableToolkit::_integers(*found);
-        std::optional<json> past = TableToolkit::_integers(game.value("history", json::array()));
-        if (!restored || !past || !past->is_array())
+        std::optional<Saved> saved = restore(game);
+        if (!saved)
             return false;
-        NufetsRules::migrate(*restored);
-        if (!NufetsRules::valid(*restored))
-            return false;
-        json earlier = json::array();
-        for (json &entry : *past) {
-            NufetsRules::migrate(entry);
-            if (!NufetsRules::valid(entry))
-                return false;
-            earlier.push_back(entry);
-        }
-        while (earlier.size() > size_t(HISTORY))
-            earlier.erase(earlier.begin());
-        state = *restored;
-        history = earlier;
+        state = std::move(saved->state);
+        history = std::move(saved->history);
         puzzle_id = resume_id;
         if (board)
             board->reset_motion();
@@ -277,7 +296,7 @@ bool NufetsGame::save_progress(bool notify)
         ok = s->save_game(id, json{{"id", id}, {"state", state}, {"history", history}});
     if (!ok && notify && !warning && host && parentWidget()) {
         warning = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
     }
     return ok;
 }

@@ -238,7 +238,7 @@ bool TowerGame::save_progress(bool notify)
     const bool ok = s && s->persist(puzzle_id.toStdString(), state);
     if (!ok && notify && !warning && host && parentWidget()) {
         warning = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
     }
     return ok;
 }
