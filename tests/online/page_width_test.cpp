@@ -81,6 +81,10 @@ TEST(PageWidth, EveryPageFitsThePhoneWindowSignedInAndOut)
             flush();
             ASSERT_EQ(m.width(), 402);
             EXPECT_EQ(overhanging(m), QStringList());
+            if (const QString keep = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR"); !keep.isEmpty() && p.game.isEmpty())
+                m.grab().save(QStringLiteral("%1/page-%2%3-%4.png")
+                                  .arg(keep, p.id, p.view.isEmpty() ? QString() : QLatin1Char('-') + p.view,
+                                       signed_in ? QStringLiteral("in") : QStringLiteral("out")));
         }
     }
 }
