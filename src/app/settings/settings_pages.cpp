@@ -241,11 +241,13 @@ QString unwrapped(const QString &text)
             open = false;
             continue;
         }
-        if (open && !list_item.match(line).hasMatch())
+        // Copyright lines stand alone, as does a line that ends on an address.
+        const bool own_line = list_item.match(line).hasMatch() || line.startsWith(QLatin1String("Copyright"));
+        if (open && !own_line)
             out.last() += u' ' + line;
         else
             out << line;
-        open = raw.trimmed().size() >= 60;
+        open = line.size() >= 60 && !line.endsWith(u'>');
     }
     return out.join(u'\n');
 }

@@ -74,8 +74,9 @@ QString licence_text();
 // The name of the chess engine the program runs, as its licence names it.
 QString engine_name();
 // Joins the lines of hard-wrapped plain text back into paragraphs: a line goes on
-// the line before when that one was filled (60 characters or more) and it is not
-// the start of a list item. Blank lines stay; indentation goes.
+// the line before when that one was filled (60 characters or more, not ending on an
+// address) and it is neither the start of a list item nor a copyright line. Blank
+// lines stay; indentation goes.
 QString unwrapped(const QString &text);
 
 } // namespace SettingsUI

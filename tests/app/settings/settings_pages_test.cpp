@@ -403,6 +403,8 @@ TEST(SettingsAbout, LicencesArePlainTextAndAMissingFileIsSaid)
         EXPECT_TRUE(dialog->dialog_text.contains(QString::fromUtf8(sentence))) << sentence;
     EXPECT_EQ(dialog->ok_button_text(), QStringLiteral("Закрыть"));
     EXPECT_EQ(dialog->dialog_text, SettingsUI::licence_text());
+    if (const QString keep = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR"); !keep.isEmpty())
+        w.m.grab().save(keep + QStringLiteral("/settings-licence-402x860-dark.png"));
     for (const char *file : {"LICENSE.txt", "syzygy-license.txt"})
         if (!QFile::exists(QStringLiteral(":/legal/arasan/") + QLatin1String(file)))
             EXPECT_TRUE(dialog->dialog_text.contains(QStringLiteral("Файл лицензии %1 не найден.").arg(file))) << file;
@@ -425,6 +427,12 @@ TEST(SettingsAbout, HardWrappedLinesJoinIntoParagraphs)
          "Endgame tables\n\nThe engine reads Syzygy endgame tables through probing code that is part of it."},
         {"Copyright (C) 2004-2008 Tord Romstad\nCopyright (C) 2008 Marco Costalba",
          "Copyright (C) 2004-2008 Tord Romstad\nCopyright (C) 2008 Marco Costalba"},
+        {"Copyright (C) 2008-2015 Marco Costalba, Joona Kiiski, Tord Romstad\nCopyright (C) 2015-2016 Gary "
+         "Linscott, Tord Romstad, Marco Costalba\nand the developers.",
+         "Copyright (C) 2008-2015 Marco Costalba, Joona Kiiski, Tord Romstad\nCopyright (C) 2015-2016 Gary "
+         "Linscott, Tord Romstad, Marco Costalba and the developers."},
+        {" Copyright (C) 2007 Free Software Foundation, Inc. <https://fsf.org/>\n Everyone is permitted",
+         "Copyright (C) 2007 Free Software Foundation, Inc. <https://fsf.org/>\nEveryone is permitted"},
         // List items start their own lines, their continuations lose the indentation.
         {"limited to, the following lines of a list that goes on and on and on:\n  i. the right to reproduce, "
          "adapt, distribute, perform, display,\n     communicate;\n ii. moral rights",

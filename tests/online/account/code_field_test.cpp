@@ -46,6 +46,8 @@ TEST(CodeDialog, ThePlaceholderShowsInTheFocusedFieldUntilADigitIsTyped)
     EXPECT_EQ(field->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     // Six digits at 18 px are far wider than a text cursor.
     EXPECT_GE(inked_width(field), 50) << "the placeholder is hidden";
+    if (const QString keep = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR"); !keep.isEmpty())
+        m.grab().save(keep + QStringLiteral("/code-dialog-402x860-dark.png"));
     QTest::keyClick(field, Qt::Key_4);
     EXPECT_EQ(field->text(), "4");
     EXPECT_LT(inked_width(field), 30) << "the placeholder stays behind a typed digit";
