@@ -213,6 +213,11 @@ void Main::start(const QStringList &args)
         WindowFormat::apply(this, Preferences::intValue(settings, "window_format"));
 
     apply_options();
+    // Off screen there is no screen to fit the window to, and the capture is the only
+    // look at the format: the window takes the format's own size.
+    if (options.capture && !WindowFormat::displayed() && (options.window_format || !options.test))
+        resize(WindowFormat::size_of(options.window_format ? *options.window_format
+                                                           : Preferences::intValue(settings, "window_format")));
 
     // Follow the system's light or dark mode and the window's focus.
     connect(system_theme, &SystemTheme::changed, this, &Main::_system_theme_changed);

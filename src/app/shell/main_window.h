@@ -181,6 +181,8 @@ public:
     // --- catalogue (catalogue_page.cpp) ---
     // A ready entry of the table whose game can be played in this build.
     bool game_ready(const QString &id) const;
+    // Whether the game has a page of its own before play (the snake game has none).
+    bool has_detail_page(const QString &id) const;
     void _games();
     void _create_games_grid();
     void _game_card(const struct GameEntry &entry);

@@ -16,6 +16,8 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -114,11 +116,36 @@ void NufetsGame::place_result_button()
 {
     if (!board || !result_button)
         return;
-    // Centred across the board and kept just above the tray, so the branch that
-    // woke the birds stays in sight behind it.
-    const int w = int(board->width() * 0.92);
-    const int y = std::max(0, int(board->tray().top()) - 50 - 10);
-    result_button->setGeometry((board->width() - w) / 2, y, w, 50);
+    // Centred on the board, but never over a load plaque: the overloaded branch's
+    // "load / limit" is what the player reads to see what went wrong. The plaques
+    // are taken where they are drawn now and where their branches settle.
+    const int w = int(board->width() * 0.92), h = 50, gap = 6;
+    const int lowest = std::max(0, int(board->tray().top()) - h - gap);
+    std::vector<std::pair<double, double>> blocked;   // tops the button may not take
+    for (int b = 0; b < 4; ++b)
+        for (const double angle : {board->angles[size_t(b)], board->rest_angle(b)}) {
+            const QRectF box = board->plaque(b, angle);
+            blocked.push_back({box.top() - gap - h, box.bottom() + gap});
+        }
+    const auto free_at = [&](double y) {
+        return std::none_of(blocked.begin(), blocked.end(),
+                            [y](const auto &span) { return y > span.first && y < span.second; });
+    };
+    const double centred = std::clamp((board->height() - h) / 2.0, 0.0, double(lowest));
+    // The free top nearest the centre: the centre itself, or just past a plaque's edge.
+    std::vector<double> candidates{centred};
+    for (const auto &span : blocked)
+        for (const double y : {span.first, span.second})
+            if (y >= 0 && y <= lowest)
+                candidates.push_back(y);
+    double best = centred;
+    bool found = false;
+    for (const double y : candidates)
+        if (free_at(y) && (!found || std::abs(y - centred) < std::abs(best - centred))) {
+            best = y;
+            found = true;
+        }
+    result_button->setGeometry((board->width() - w) / 2, int(std::lround(best)), w, h);
 }
 
 std::optional<NufetsGame::Saved> NufetsGame::restore(const json &game)

@@ -294,4 +294,34 @@ TEST(NufetsGame, DamagedOldSavesAreNeitherListedNorOpened)
         ASSERT_TRUE(w.click("GameBack")) << c.name;
         EXPECT_EQ(w.store()->saved_games().size(), 1u) << c.name;
     }
+
+// The result button stands centred on the board and never on a load plaque, whichever
+// branch woke the birds: that branch's "load / limit" is what the player must read.
+TEST(NufetsGame, TheResultButtonLeavesEveryPlaqueInSight)
+{
+    for (const QSize size : {QSize(402, 860), QSize(800, 1000)})
+        for (int branch = 0; branch < 4; ++branch) {
+            SCOPED_TRACE(std::to_string(size.width()) + " branch " + std::to_string(branch));
+            NufetsWindow w(size);
+            NufetsGame *game = open_game(w);
+            ASSERT_TRUE(game);
+            json state = handmade();
+            state["limits"] = {900, 900, 900, 900};
+            state["limits"][size_t(branch)] = 150;
+            game->state = state;
+            game->board->reset_motion();
+            ASSERT_TRUE(game->place(2 * branch + 1));   // the heavy bird at the tip
+            land(game);
+            ASSERT_EQ(NufetsRules::outcome(game->state), "awake");
+            for (int i = 0; i < 90; ++i)
+                game->board->advance(1.0 / 30);
+            NufetsWindow::flush();
+            ASSERT_TRUE(game->result_button->isVisible());
+            const QRect r = game->result_button->geometry();
+            EXPECT_NEAR(r.center().x(), game->board->width() / 2, 1);
+            EXPECT_LE(r.bottom(), game->board->tray().top());
+            for (int b = 0; b < 4; ++b)
+                EXPECT_FALSE(QRectF(r).intersects(game->board->plaque(b, game->board->angles[size_t(b)])))
+                    << "over the plaque of branch " << b;
+        }
 }
