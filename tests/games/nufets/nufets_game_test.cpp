@@ -294,6 +294,7 @@ TEST(NufetsGame, DamagedOldSavesAreNeitherListedNorOpened)
         ASSERT_TRUE(w.click("GameBack")) << c.name;
         EXPECT_EQ(w.store()->saved_games().size(), 1u) << c.name;
     }
+}
 
 // The result button stands centred on the board and never on a load plaque, whichever
 // branch woke the birds: that branch's "load / limit" is what the player must read.
