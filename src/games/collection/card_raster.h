@@ -12,8 +12,8 @@ class QPainter;
 // after frame, and a face is many antialiased shapes and lines of text.
 //
 // The picture is drawn at the device pixels the card lands on, with the same
-// fraction of a pixel (in quarters) as the card's corner, so a copy looks like
-// the card drawn in place. A turned or translucent card is drawn in place.
+// fraction of a pixel as the card's corner, so a copy looks like the card drawn
+// in place. A turned or translucent card is drawn in place.
 namespace CardRaster {
 
 using Paint = std::function<void(QPainter &, const QRectF &)>;
