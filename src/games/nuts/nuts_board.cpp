@@ -78,6 +78,8 @@ void NutsBoard::set_quality(int step, bool adaptive)
     frame_ms_.clear();
     apply_quality();
     layout_scene();
+    // The first frame at a step makes its targets anew; it is not judged.
+    frame_ms_.clear();
 }
 
 void NutsBoard::apply_quality()
@@ -88,31 +90,30 @@ void NutsBoard::apply_quality()
     renderer_->set_nut_steps(quality_ < 3 ? nuts::Shapes::NUT_STEPS : nuts::Shapes::NUT_STEPS_LOW);
 }
 
-void NutsBoard::judge_frame(double ms)
+bool NutsBoard::judge_frame(double ms)
 {
     if (!adaptive_ || quality_ >= LOWEST_QUALITY)
-        return;
+        return false;
     // The median of the first few frames at a step: the very first one also
     // compiles the driver's shaders and would judge too harshly alone.
     constexpr size_t kJudged = 3;
     frame_ms_.push_back(ms);
     if (frame_ms_.size() < kJudged)
-        return;
+        return false;
     std::vector<double> sorted = frame_ms_;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
     frame_ms_.clear();
     if (median <= FRAME_BUDGET_MS) {
         adaptive_ = false;   // it fits: this step stays
-        return;
+        return false;
     }
     ++quality_;
     apply_quality();
-    // The next frames show the softer picture; the scene keeps its layout but
-    // may change its render scale.
+    // The scene keeps its layout but may change its render scale.
     render_scale = quality_ >= 2 ? 1.0 : NutsScene::render_scale(width(), height());
     scene.layout(std::max(1, bolts()), std::max(1, width()), std::max(1, height()), render_scale);
-    fingerprint.clear();
+    return true;
 }
 
 void NutsBoard::layout_scene()
@@ -188,7 +189,13 @@ void NutsBoard::render()
         clock.start();
         picture = renderer_->render(items, scene.viewport_width(), scene.viewport_height(), scene.view(),
                                     scene.projection());
-        judge_frame(double(clock.nsecsElapsed()) / 1e6);
+        if (judge_frame(double(clock.nsecsElapsed()) / 1e6)) {
+            // The picture and the scene must agree: the softer one is drawn at once,
+            // and that first frame at the new step is not judged.
+            render();
+            frame_ms_.clear();
+            return;
+        }
     }
     if (picture.isNull())
         picture = nuts_flat::render(items, scene);

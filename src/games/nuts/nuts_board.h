@@ -62,8 +62,9 @@ public:
     void set_quality(int step, bool adaptive);
     int quality() const { return quality_; }
     bool adaptive() const { return adaptive_; }
-    // One rendered frame took `ms`; the render calls it, tests too.
-    void judge_frame(double ms);
+    // One rendered frame took `ms`; the render calls it, tests too. True when
+    // the quality was lowered (the scene is laid out for the new step).
+    bool judge_frame(double ms);
 
     void layout_scene();
     void sync();
