@@ -8,6 +8,7 @@
 #include "table/checkers_rules.h"
 #include "table/chess_rules.h"
 #include "table/chess_store.h"
+#include "table/repetition_history.h"
 #include "table/screen_toolkit.h"
 
 using nlohmann::json;
@@ -84,7 +85,7 @@ bool TableGame::open_saved_board()
     json saved = *read;
     json s = saved.value("state", json());
     json history = saved.value("history", json::array());
-    if (!history.is_array() || !valid_board_state(kind, s))
+    if (!history.is_array() || !valid_board_state(kind, s) || !RepetitionHistory::restore(history))
         return false;
     for (const json &h : history)
         if (!valid_board_state(kind, h))
@@ -156,7 +157,7 @@ bool TableGame::save_board_game()
                           {"difficulty", difficulty.toStdString()},
                           {"state", state},
                           {"scores", checkers_scores},
-                          {"history", play ? play->history : json::array()},
+                          {"history", play ? RepetitionHistory::packed(play->history) : json::array()},
                           {"human", play ? play->human : 1}};
         ok = game_store->save_game(id, record);
     }
