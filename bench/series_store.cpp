@@ -58,7 +58,7 @@ int main()
     // times of every level.
     const char *const levels[] = {"easy", "normal", "impossible"};
     const char *const outcomes[] = {"X", "O", "draw"};
-    const auto page_calls = [&](int rows) {
+    const auto page_calls = [&](int rows, bool of_sudoku) {
         QTemporaryDir here;
         SeriesStore series;
         SudokuStore sudoku;
@@ -72,15 +72,21 @@ int main()
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < calls; ++i)
             for (const char *level : levels) {
-                series.counts("classic", level);
-                series.counts("infinite", level);
-                sudoku.stats(level);
+                if (of_sudoku) {
+                    sudoku.stats(level);
+                } else {
+                    series.counts("classic", level);
+                    series.counts("infinite", level);
+                }
             }
         const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
         return spent.count() / calls;
     };
-    const double small = page_calls(10), large = page_calls(10000);
-    std::printf("a page's statistics: %.1f us with 10 rows, %.1f us with 10,000 rows: %.2fx (aim: 1x)\n", small, large,
-                large / small);
+    for (const bool of_sudoku : {false, true}) {
+        const double small = page_calls(10, of_sudoku), large = page_calls(10000, of_sudoku);
+        std::printf("a page's %s: %.1f us with 10 rows, %.1f us with 10,000 rows: %.2fx (aim: 1x)\n",
+                    of_sudoku ? "sudoku times of three levels" : "counts of two variants at three levels", small,
+                    large, large / small);
+    }
     return 0;
 }

@@ -36,15 +36,12 @@ std::optional<std::string> added_key(const json &before, const json &after)
     auto b = before.items().begin();
     const auto b_end = before.items().end();
     for (const auto &a : after.items()) {
-        const std::optional<long long> count = count_of(a.value());
-        if (!count)
-            return std::nullopt;
         const bool same_key = b != b_end && b.key() == a.key();
-        const std::optional<long long> was = same_key ? count_of(b.value()) : std::optional<long long>(0);
-        if (!was)
-            return std::nullopt;
-        if (*count != *was) {
-            if (found || *was == std::numeric_limits<long long>::max() || *count != *was + 1)
+        // Most entries are equal: only the one that differs is read as a count.
+        if (!same_key || a.value() != b.value()) {
+            const std::optional<long long> count = count_of(a.value());
+            const std::optional<long long> was = same_key ? count_of(b.value()) : std::optional<long long>(0);
+            if (found || !count || !was || *was == std::numeric_limits<long long>::max() || *count != *was + 1)
                 return std::nullopt;
             found = a.key();
         }

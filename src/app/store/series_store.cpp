@@ -36,9 +36,32 @@ const char *const kSummaryGoesOnDelete =
 const char *const kSummaryGoesOnUpdate =
     "CREATE TRIGGER IF NOT EXISTS progress_summary_on_update AFTER UPDATE ON progress"
     " BEGIN DELETE FROM progress_summary WHERE id = old.id; END";
-// The statistics of a page count the rounds of one variant and level.
+// The statistics of a page read the counts of one variant and level. They are
+// kept beside the rounds by triggers, which the file carries, so every writer of
+// the rounds keeps them, and a page reads three rows however many rounds there are.
 const char *const kIndexRounds =
     "CREATE INDEX IF NOT EXISTS rounds_by_level ON rounds (variant, difficulty, outcome)";
+const char *const kSchemaCounts =
+    "CREATE TABLE round_counts ("
+    " variant TEXT NOT NULL, difficulty TEXT NOT NULL, outcome TEXT NOT NULL, n INTEGER NOT NULL,"
+    " PRIMARY KEY (variant, difficulty, outcome))";
+const char *const kFillCounts =
+    "INSERT INTO round_counts (variant, difficulty, outcome, n)"
+    " SELECT variant, difficulty, outcome, COUNT(*) FROM rounds GROUP BY variant, difficulty, outcome";
+const char *const kCountOnInsert =
+    "CREATE TRIGGER IF NOT EXISTS round_counts_on_insert AFTER INSERT ON rounds BEGIN"
+    " INSERT INTO round_counts (variant, difficulty, outcome, n) VALUES (new.variant, new.difficulty, new.outcome, 1)"
+    " ON CONFLICT (variant, difficulty, outcome) DO UPDATE SET n = n + 1; END";
+const char *const kCountOnDelete =
+    "CREATE TRIGGER IF NOT EXISTS round_counts_on_delete AFTER DELETE ON rounds BEGIN"
+    " UPDATE round_counts SET n = n - 1"
+    " WHERE variant = old.variant AND difficulty = old.difficulty AND outcome = old.outcome; END";
+const char *const kCountOnUpdate =
+    "CREATE TRIGGER IF NOT EXISTS round_counts_on_update AFTER UPDATE ON rounds BEGIN"
+    " UPDATE round_counts SET n = n - 1"
+    " WHERE variant = old.variant AND difficulty = old.difficulty AND outcome = old.outcome;"
+    " INSERT INTO round_counts (variant, difficulty, outcome, n) VALUES (new.variant, new.difficulty, new.outcome, 1)"
+    " ON CONFLICT (variant, difficulty, outcome) DO UPDATE SET n = n + 1; END";
 
 // A new row gets a row id above every other, and an update keeps it, so the
 // highest row ids are the games first saved most recently.
@@ -69,6 +92,27 @@ bool is_empty_tic_game(const json &data)
         && !Progress::tic_has_progress(*board);
 }
 
+bool counts_ready(SqliteDb &db)
+{
+    // A file from before the counts gets them made from its rounds, in the same
+    // transaction as the triggers that keep them from then on.
+    return db.transaction([&](SQLite::Database &d) {
+        bool made = false;
+        {
+            SQLite::Statement q(d, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'round_counts'");
+            made = q.executeStep();
+        }
+        if (!made) {
+            d.exec(kSchemaCounts);
+            d.exec(kFillCounts);
+        }
+        d.exec(kCountOnInsert);
+        d.exec(kCountOnDelete);
+        d.exec(kCountOnUpdate);
+        return true;
+    });
+}
+
 } // namespace
 
 
@@ -79,7 +123,7 @@ bool SeriesStore::open(const std::string &path)
         path.empty() ? AppPaths::userFile(QString::fromStdString(default_file())).toStdString() : path;
     db.set_quiet(true);
     ready_ = !file.empty() && db.open(file) && db.exec(kSchemaRounds) && db.exec(kSchemaProgress)
-        && db.exec(kIndexRounds) && db.exec(kSchemaSummaries) && db.exec(kSummaryGoesOnDelete)
+        && db.exec(kIndexRounds) && counts_ready(db) && db.exec(kSchemaSummaries) && db.exec(kSummaryGoesOnDelete)
         && db.exec(kSummaryGoesOnUpdate) && remove_empty_games_now()
         && trim_now();
     if (!ready_)
@@ -101,9 +145,7 @@ json SeriesStore::counts(const std::string &variant, const std::string &difficul
     if (!ready_)
         return result;
     try {
-        SQLite::Statement q(*db.db(),
-                            "SELECT outcome, COUNT(*) FROM rounds WHERE variant = ? AND difficulty = ?"
-                            " GROUP BY outcome");
+        SQLite::Statement q(*db.db(), "SELECT outcome, n FROM round_counts WHERE variant = ? AND difficulty = ?");
         q.bind(1, variant);
         q.bind(2, difficulty);
         json found = result;
