@@ -1,6 +1,7 @@
 // Time from opening each game of the catalogue, as its card or mode card does,
-// to the first painted frame of its screen, beside a bare page switch (the
-// games page reached from a detail page) measured in the same run. Aim: every
+// to the first painted frame of its screen, beside a bare page switch measured
+// in the same run: the quicker of the tic-tac-toe detail page reached from the
+// games page and the games page reached from it. Aim: every
 // game at most twice the bare switch. Each game is opened several times; the
 // first opening, which decodes what the screen keeps for the program's life,
 // is printed apart from the median of the others.
@@ -79,15 +80,16 @@ int main(int argc, char **argv)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     };
-    std::vector<double> bare;
+    std::vector<double> to_games, to_detail;
     m.selected_game = QStringLiteral("tic");
     for (int i = 0; i < 40; ++i) {
-        m._show_page(QStringLiteral("detail"));
-        QApplication::processEvents();
-        bare.push_back(to_first_paint(m, watch, [&] { m._show_page(QStringLiteral("games")); }));
+        to_detail.push_back(to_first_paint(m, watch, [&] { m._show_page(QStringLiteral("detail")); }));
+        to_games.push_back(to_first_paint(m, watch, [&] { m._show_page(QStringLiteral("games")); }));
     }
-    const double reference = median(bare);
-    std::printf("bare page switch (detail to games): median %.2f ms\n", reference);
+    const double reference = std::min(median(to_games), median(to_detail));
+    std::printf("bare page switch: games to detail median %.2f ms, detail to games median %.2f ms; the quicker is "
+                "the reference\n",
+                median(to_detail), median(to_games));
 
     const int rounds = 7;
     int over = 0;
@@ -110,10 +112,10 @@ int main(int argc, char **argv)
             leave();
         }
         const double typical = median(later);
-        over += typical > 2 * reference ? 1 : 0;
+        over += std::max(first, typical) > 2 * reference ? 1 : 0;
         std::printf("%-12s first opening %7.2f ms, then median %7.2f ms: %.2fx the bare switch (aim: at most 2x)\n",
                     qPrintable(game.id), first, typical, typical / reference);
     }
-    std::printf("%d games over the aim\n", over);
+    std::printf("%d games over the aim at their first opening or after\n", over);
     return 0;
 }
