@@ -22,7 +22,10 @@ namespace {
 const char *const kSchema =
     "CREATE TABLE IF NOT EXISTS progress (slot TEXT PRIMARY KEY, data TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS completed (id TEXT PRIMARY KEY, difficulty TEXT NOT NULL,"
-    " elapsed_ms INTEGER NOT NULL, hints INTEGER NOT NULL, finished_at TEXT NOT NULL);";
+    " elapsed_ms INTEGER NOT NULL, hints INTEGER NOT NULL, finished_at TEXT NOT NULL);"
+    // The statistics of a level: its count and times, and its latest time.
+    "CREATE INDEX IF NOT EXISTS completed_times ON completed (difficulty, elapsed_ms);"
+    "CREATE INDEX IF NOT EXISTS completed_order ON completed (difficulty);";
 
 const std::string kSolo = "solo:";
 constexpr std::array<const char *, 3> kOldSlots{"easy", "normal", "hard"};

@@ -9,6 +9,7 @@
 #include "table/checkers_rules.h"
 #include "table/chess_rules.h"
 #include "table/chess_store.h"
+#include "table/repetition_history.h"
 #include "table/screen_toolkit.h"
 
 using nlohmann::json;
@@ -85,10 +86,16 @@ bool TableGame::openable_board_game(const QString &kind, const json &stored)
     const json *history = JsonFields::member(saved, "history");
     if (!s || !valid_board_state(kind, *s) || (history && !history->is_array()))
         return false;
-    if (history)
-        for (const json &h : *history)
+    if (history) {
+        // A saved history names most of its repetition tables by one key; it opens
+        // only when they rebuild.
+        json rebuilt = *history;
+        if (!RepetitionHistory::restore(rebuilt))
+            return false;
+        for (const json &h : rebuilt)
             if (!valid_board_state(kind, h))
                 return false;
+    }
     // The score of the series so far: a count no play reaches was not made by play.
     if (const json *scores = JsonFields::member(saved, "scores"); scores && scores->is_object())
         for (const char *k : {"X", "O", "draw"})
@@ -107,6 +114,8 @@ bool TableGame::open_saved_board()
     json saved = *ScreenToolkit::_integers(stored);
     json s = saved.value("state", json());
     json history = saved.value("history", json::array());
+    if (!RepetitionHistory::restore(history))
+        return false;
     CapturedPieces::restore(s, history);
     state = std::move(s);
     const json id = saved.value("id", json());
@@ -174,7 +183,7 @@ bool TableGame::save_board_game()
                           {"difficulty", difficulty.toStdString()},
                           {"state", state},
                           {"scores", checkers_scores},
-                          {"history", play ? play->history : json::array()},
+                          {"history", play ? RepetitionHistory::packed(play->history) : json::array()},
                           {"human", play ? play->human : 1}};
         ok = game_store->save_game(id, record);
     }

@@ -56,7 +56,9 @@ void TicExperience::show_saved_and_stats(QWidget *parent, const QString &game)
     // Only saved games this build can open get a card; the others keep their rows.
     // A row stored under another id than its own would resume or delete the wrong game.
     QList<nlohmann::json> saved;
-    for (const auto &[row_id, data] : store->saved_rows()) {
+    // Chess and draughts games can be long: their cards need only the summary.
+    const auto rows = game == QLatin1String("tic") ? store->saved_rows() : store->saved_summaries();
+    for (const auto &[row_id, data] : rows) {
         if (data.value("id", nlohmann::json()) != row_id)
             continue;
         if (game == QLatin1String("tic")) {

@@ -7,9 +7,12 @@
 #include "table/chess_store.h"
 #include "table/table_game.h"
 
+#include <QTemporaryDir>
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using nlohmann::json;
 
@@ -197,4 +200,48 @@ TEST(BoardStores, EveryFieldOfASavedChessGameWithAWrongType)
         refused += !open;
     });
     EXPECT_GT(refused, 0);
+
+// The statistics follow every change of the rounds, also on a file written before
+// the counts were kept beside them, and also for rounds written by plain SQL as
+// an earlier version would.
+TEST(BoardStores, CountsFollowTheRounds)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("chess.sqlite3").toStdString();
+    {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE rounds (round_id TEXT PRIMARY KEY, variant TEXT NOT NULL, difficulty TEXT NOT NULL,"
+                " outcome TEXT NOT NULL CHECK (outcome IN ('X', 'O', 'draw')))");
+        db.exec("INSERT INTO rounds VALUES ('a', 'chess', 'easy', 'X'), ('b', 'chess', 'easy', 'X'),"
+                " ('c', 'chess', 'easy', 'draw'), ('d', 'chess', 'normal', 'O')");
+    }
+    ChessStore store;
+    ASSERT_TRUE(store.open(file));
+    const auto counts = [&](const char *level) {
+        const json c = store.counts("chess", level);
+        return std::vector<long long>{c["X"].get<long long>(), c["O"].get<long long>(), c["draw"].get<long long>()};
+    };
+    using V = std::vector<long long>;
+    EXPECT_EQ(counts("easy"), (V{2, 0, 1}));
+    EXPECT_EQ(counts("normal"), (V{0, 1, 0}));
+    ASSERT_TRUE(store.record("e", "chess", "easy", "O"));
+    ASSERT_TRUE(store.record("e", "chess", "easy", "O"));   // recorded once only
+    EXPECT_EQ(counts("easy"), (V{2, 1, 1}));
+    ASSERT_TRUE(store.remove_result("a"));
+    EXPECT_EQ(counts("easy"), (V{1, 1, 1}));
+    ASSERT_TRUE(store.reset("chess", "easy"));
+    EXPECT_EQ(counts("easy"), (V{0, 0, 0}));
+    EXPECT_EQ(counts("normal"), (V{0, 1, 0}));
+    store.close();
+    {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE);
+        db.exec("INSERT INTO rounds VALUES ('f', 'chess', 'impossible', 'draw')");
+        db.exec("UPDATE rounds SET outcome = 'X' WHERE round_id = 'd'");
+    }
+    ASSERT_TRUE(store.open(file));
+    EXPECT_EQ(counts("impossible"), (V{0, 0, 1}));
+    EXPECT_EQ(counts("normal"), (V{1, 0, 0}));
+    ASSERT_TRUE(store.reset_all());
+    EXPECT_EQ(counts("normal"), (V{0, 0, 0}));
+    EXPECT_EQ(counts("impossible"), (V{0, 0, 0}));
 }

@@ -79,8 +79,16 @@ bool SqliteDb::open_read_only(const std::string &path, const std::string &schema
         const std::string name = uri.toString(QUrl::FullyEncoded).toStdString() + "?immutable=1";
         auto db = std::make_unique<SQLite::Database>(name, SQLite::OPEN_READONLY | SQLITE_OPEN_URI);
         db->exec("SELECT count(*) FROM sqlite_master");
-        if (!schema.empty())
-            db->exec(schema);
+        if (!schema.empty()) {
+            try {
+                db->exec(schema);
+            } catch (const SQLite::Exception &e) {
+                // A file of an older version lacks what this one adds (an index, a
+                // table); reading what it holds needs none of it.
+                if ((e.getErrorCode() & 0xff) != SQLITE_READONLY)
+                    throw;
+            }
+        }
         db_ = std::move(db);
         read_only_ = true;
         return true;

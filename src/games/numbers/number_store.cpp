@@ -13,7 +13,9 @@ const char *const kStatsSchema =
     " variant TEXT NOT NULL,"
     " score INTEGER NOT NULL,"
     " cleared INTEGER NOT NULL,"
-    " complete INTEGER NOT NULL)";
+    " complete INTEGER NOT NULL);"
+    // The statistics read one variant at a time.
+    "CREATE INDEX IF NOT EXISTS number_stats_by_variant ON number_stats (variant)";
 
 const char *const kBaselinesSchema =
     "CREATE TABLE IF NOT EXISTS number_baselines ("
