@@ -88,10 +88,15 @@ std::function<void(Main &, Deaths &)> sliding_move(const QString &kind)
         flush();
         auto *g = m.findChild<TableGame *>(QStringLiteral("TableGame"));
         ASSERT_TRUE(g);
-        g->refresh();
+        ASSERT_TRUE(g->board_view);
+        // A move slides only from a position the board has shown.
+        for (int i = 0; i < 500 && g->board_view->shown_board.size() != 64; ++i) {
+            QTest::qWait(5);
+            g->refresh();
+        }
+        ASSERT_EQ(g->board_view->shown_board.size(), 64u);
         ASSERT_FALSE(g->moves.empty());
         g->_action({{"path", g->moves[0]["path"]}});
-        ASSERT_TRUE(g->board_view);
         ASSERT_TRUE(g->board_view->animating());
         d.watch(g, "screen");
         d.watch(g->board_view, "board");
