@@ -200,6 +200,7 @@ TEST(BoardStores, EveryFieldOfASavedChessGameWithAWrongType)
         refused += !open;
     });
     EXPECT_GT(refused, 0);
+}
 
 // The statistics follow every change of the rounds, also on a file written before
 // the counts were kept beside them, and also for rounds written by plain SQL as
