@@ -108,7 +108,7 @@ json CollectionAi::choose(const json &s, QRandomGenerator *random)
             return nullptr;
         return kind == "domino" ? domino_choice(s, *turn) : uno_choice(s, *turn);
     }
-    if (kind == "durak" && durak_shape(s) != 0 && all_of(s["hands"][s["turn"].get<int>()], durak_card))
+    if (kind == "durak" && DurakRules::shape(s) != 0 && all_of(s["hands"][s["turn"].get<int>()], durak_card))
         return durak_choice(s, s["turn"].get<int>(), source(random));
     return nullptr;
 }

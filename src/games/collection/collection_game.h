@@ -93,6 +93,14 @@ private:
     void build_solitaire_row(QVBoxLayout *rows);
     void build_kakuro_rows(QVBoxLayout *rows);
     void build_word_rows(QVBoxLayout *rows);
+    // What a board tag does, one for each tag of each kind (see `choose`).
+    void pick_tile(const nlohmann::json &tag);
+    void place_tile(const nlohmann::json &tag);
+    void pick_card(const nlohmann::json &tag);
+    void play_durak_card(const nlohmann::json &tag);
+    void pick_cell(const nlohmann::json &tag);
+    void turn_stock(const nlohmann::json &tag);
+    void pick_pile(const nlohmann::json &tag);
     void update_texts();
     void online_texts(QString &line, QString &text) const;
     void send_move(const nlohmann::json &payload);
