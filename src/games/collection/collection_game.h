@@ -93,6 +93,9 @@ private:
     void build_solitaire_row(QVBoxLayout *rows);
     void build_kakuro_rows(QVBoxLayout *rows);
     void build_word_rows(QVBoxLayout *rows);
+    // The action rows of a kind and the board height they leave it.
+    struct Controls;
+    static const Controls *controls(const QString &kind);
     // What a board tag does, one for each tag of each kind (see `choose`).
     void pick_tile(const nlohmann::json &tag);
     void place_tile(const nlohmann::json &tag);

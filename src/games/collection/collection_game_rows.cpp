@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 
 using nlohmann::json;
 
@@ -198,6 +199,36 @@ void CollectionGame::update_texts()
     info->setText(text);
 }
 
+struct CollectionGame::Controls {
+    std::string_view kind;
+    void (CollectionGame::*rows)(QVBoxLayout *rows);
+    void (*fit)(CollectionBoard &board, const json &s);
+};
+
+const CollectionGame::Controls *CollectionGame::controls(const QString &kind)
+{
+    static constexpr Controls kinds[] = {
+        {"domino", &CollectionGame::build_card_row, [](CollectionBoard &b, const json &) { b.fit_domino_hand(); }},
+        {"uno", &CollectionGame::build_card_row, [](CollectionBoard &b, const json &) { b.fit_uno_hand(); }},
+        {"durak", &CollectionGame::build_card_row, [](CollectionBoard &b, const json &) { b.fit_durak_hand(); }},
+        {"solitaire", &CollectionGame::build_solitaire_row,
+         [](CollectionBoard &b, const json &s) {
+             int longest = 1;
+             if (const auto piles = s.find("piles"); piles != s.end())
+                 for (const json &p : *piles)
+                     longest = std::max(longest, int(p.size()));
+             b.setMinimumHeight(std::max(300, 140 + (longest - 1) * 18));
+         }},
+        {"kakuro", &CollectionGame::build_kakuro_rows, [](CollectionBoard &b, const json &) { b.setMinimumHeight(280); }},
+        {"word", &CollectionGame::build_word_rows, [](CollectionBoard &b, const json &) { b.setMinimumHeight(200); }},
+    };
+    const std::string id = kind.toStdString();
+    for (const Controls &c : kinds)
+        if (c.kind == id)
+            return &c;
+    return nullptr;
+}
+
 void CollectionGame::build_actions()
 {
     if (!actions_box)
@@ -214,6 +245,7 @@ void CollectionGame::build_actions()
         board->setMinimumHeight(340);
     if (!state.is_object())
         return;
+    const Controls *kind_controls = controls(kind);
     if (over()) {
         QPointer<CollectionGame> self(this);
         QPushButton *again = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); }, true);
@@ -221,31 +253,9 @@ void CollectionGame::build_actions()
         again->setMinimumHeight(38);
         again->setFocusPolicy(Qt::NoFocus);
         rows->addWidget(again);
-    } else if (kind == QLatin1String("solitaire")) {
-        build_solitaire_row(rows);
-    } else if (kind == QLatin1String("kakuro")) {
-        build_kakuro_rows(rows);
-    } else if (kind == QLatin1String("word")) {
-        build_word_rows(rows);
-    } else {
-        build_card_row(rows);
+    } else if (kind_controls) {
+        (this->*kind_controls->rows)(rows);
     }
-    if (!board)
-        return;
-    if (kind == QLatin1String("domino"))
-        board->fit_domino_hand();
-    else if (kind == QLatin1String("uno"))
-        board->fit_uno_hand();
-    else if (kind == QLatin1String("durak"))
-        board->fit_durak_hand();
-    else if (kind == QLatin1String("solitaire")) {
-        int longest = 1;
-        for (const json &p : state["piles"])
-            longest = std::max(longest, int(p.size()));
-        board->setMinimumHeight(std::max(300, 140 + (longest - 1) * 18));
-    } else if (kind == QLatin1String("kakuro")) {
-        board->setMinimumHeight(280);
-    } else {
-        board->setMinimumHeight(200);
-    }
+    if (board && kind_controls)
+        kind_controls->fit(*board, state);
 }
