@@ -606,28 +606,36 @@ void CollectionGame::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const int key = event->key();
-    if (kind == QLatin1String("kakuro")) {
-        if (key >= Qt::Key_1 && key <= Qt::Key_9)
-            enter_digit(key - Qt::Key_0);
-        else if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
-            enter_digit(0);
-        else if (key != Qt::Key_0)
-            return QWidget::keyPressEvent(event);
-        event->accept();
-        return;
-    }
-    if (kind == QLatin1String("word")) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            submit();
-        else if (key == Qt::Key_Backspace)
-            delete_letter();
-        else if (!event->text().isEmpty())
-            type_letter(event->text().toUpper());
-        else
-            return QWidget::keyPressEvent(event);
+    const Controls *c = controls(kind);
+    if (c && c->key && (this->*c->key)(event)) {
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool CollectionGame::kakuro_key(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_1 && key <= Qt::Key_9)
+        enter_digit(key - Qt::Key_0);
+    else if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        enter_digit(0);
+    else if (key != Qt::Key_0)
+        return false;
+    return true;
+}
+
+bool CollectionGame::word_key(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        submit();
+    else if (key == Qt::Key_Backspace)
+        delete_letter();
+    else if (!event->text().isEmpty())
+        type_letter(event->text().toUpper());
+    else
+        return false;
+    return true;
 }
