@@ -124,24 +124,32 @@ bool CollectionAi::apply(json &s, int player, const json &move, QRandomGenerator
         bool (*apply)(json &s, int player, int index, const json &move, QRandomGenerator *random);
     };
     static constexpr Move moves[] = {
-        {"domino", "draw", [](json &s, int player, int, const json &, QRandomGenerator *) { return R::domino_draw(s, player); }},
+        {"domino", "draw",
+         [](json &s, int player, int, const json &, QRandomGenerator *) { return R::domino_draw(s, player); }},
         {"domino", "play",
          [](json &s, int player, int index, const json &move, QRandomGenerator *) {
              const auto left = move.find("left");
              return left != move.end() && left->is_boolean() && R::domino_play(s, player, index, left->get<bool>());
          }},
         {"uno", "draw",
-         [](json &s, int player, int, const json &, QRandomGenerator *random) { return R::uno_draw(s, player, random); }},
+         [](json &s, int player, int, const json &, QRandomGenerator *random) {
+             return R::uno_draw(s, player, random);
+         }},
         {"uno", "play",
          [](json &s, int player, int index, const json &move, QRandomGenerator *random) {
              const int colour = move.contains("color") ? integer(move["color"], 0, 3).value_or(-1) : -1;
              return R::uno_play(s, player, index, colour, random);
          }},
         {"durak", "attack",
-         [](json &s, int player, int index, const json &, QRandomGenerator *) { return R::durak_attack(s, player, index); }},
+         [](json &s, int player, int index, const json &, QRandomGenerator *) {
+             return R::durak_attack(s, player, index);
+         }},
         {"durak", "defend",
-         [](json &s, int player, int index, const json &, QRandomGenerator *) { return R::durak_defend(s, player, index); }},
-        {"durak", "finish", [](json &s, int player, int, const json &, QRandomGenerator *) { return R::durak_pass(s, player); }},
+         [](json &s, int player, int index, const json &, QRandomGenerator *) {
+             return R::durak_defend(s, player, index);
+         }},
+        {"durak", "finish",
+         [](json &s, int player, int, const json &, QRandomGenerator *) { return R::durak_pass(s, player); }},
         {"durak", "take",
          [](json &s, int player, int, const json &, QRandomGenerator *) {
              return field(s, "turn", 0, 3) == player && R::durak_finish(s, true);

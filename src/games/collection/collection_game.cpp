@@ -28,10 +28,10 @@ using nlohmann::json;
 
 namespace {
 
-bool card_kind(const QString &kind) { return collection_card_game(kind.toStdString()); }
-
 const QString kHelpName = QStringLiteral("CollectionHelp");
 const QString kSaveFailed = QStringLiteral("Не удалось сохранить игру. Проверьте свободное место.");
+
+bool card_kind(const QString &kind) { return collection_card_game(kind.toStdString()); }
 
 bool integer_at(const json &tag, size_t k) { return tag.size() > k && tag[k].is_number_integer(); }
 int index_of(const json &tag) { return integer_at(tag, 1) ? tag[1].get<int>() : -1; }
@@ -338,7 +338,9 @@ void CollectionGame::play_durak_card(const json &tag)
     if (online()) {
         // The mirror answers for the local hand, so a card the server would refuse
         // says why here instead of going out.
-        if (defending ? CollectionRules::durak_can_defend(state, 0, i) : CollectionRules::durak_can_attack(state, 0, i)) {
+        const bool fits =
+            defending ? CollectionRules::durak_can_defend(state, 0, i) : CollectionRules::durak_can_attack(state, 0, i);
+        if (fits) {
             send_move({{"kind", defending ? "defend" : "attack"}, {"index", i}});
             return;
         }

@@ -48,6 +48,16 @@ QString turn_line(const json &s, bool numbered)
     return QStringLiteral("Ход компьютера");
 }
 
+// Room for the longest pile.
+void fit_solitaire(CollectionBoard &board, const json &s)
+{
+    int longest = 1;
+    if (const auto piles = s.find("piles"); piles != s.end())
+        for (const json &p : *piles)
+            longest = std::max(longest, int(p.size()));
+    board.setMinimumHeight(std::max(300, 140 + (longest - 1) * 18));
+}
+
 // The status and info lines of a running game of each kind.
 void hand_texts(const json &s, QString &line, QString &text)
 {
@@ -226,20 +236,15 @@ void CollectionGame::update_texts()
 const CollectionGame::Controls *CollectionGame::controls(const QString &kind)
 {
     static constexpr Controls kinds[] = {
-        {"domino", &CollectionGame::build_card_row, [](CollectionBoard &b, const json &) { b.fit_domino_hand(); }, hand_texts, nullptr},
-        {"uno", &CollectionGame::build_card_row, [](CollectionBoard &b, const json &) { b.fit_uno_hand(); }, hand_texts, nullptr},
-        {"durak", &CollectionGame::build_card_row, [](CollectionBoard &b, const json &) { b.fit_durak_hand(); }, durak_texts, nullptr},
-        {"solitaire", &CollectionGame::build_solitaire_row,
-         [](CollectionBoard &b, const json &s) {
-             int longest = 1;
-             if (const auto piles = s.find("piles"); piles != s.end())
-                 for (const json &p : *piles)
-                     longest = std::max(longest, int(p.size()));
-             b.setMinimumHeight(std::max(300, 140 + (longest - 1) * 18));
-         },
-         solitaire_texts, nullptr},
-        {"kakuro", &CollectionGame::build_kakuro_rows, [](CollectionBoard &b, const json &) { b.setMinimumHeight(280); },
-         kakuro_texts, &CollectionGame::kakuro_key},
+        {"domino", &CollectionGame::build_card_row, [](CollectionBoard &b, const json &) { b.fit_domino_hand(); },
+         hand_texts, nullptr},
+        {"uno", &CollectionGame::build_card_row, [](CollectionBoard &b, const json &) { b.fit_uno_hand(); },
+         hand_texts, nullptr},
+        {"durak", &CollectionGame::build_card_row, [](CollectionBoard &b, const json &) { b.fit_durak_hand(); },
+         durak_texts, nullptr},
+        {"solitaire", &CollectionGame::build_solitaire_row, fit_solitaire, solitaire_texts, nullptr},
+        {"kakuro", &CollectionGame::build_kakuro_rows,
+         [](CollectionBoard &b, const json &) { b.setMinimumHeight(280); }, kakuro_texts, &CollectionGame::kakuro_key},
         {"word", &CollectionGame::build_word_rows, [](CollectionBoard &b, const json &) { b.setMinimumHeight(200); },
          word_texts, &CollectionGame::word_key},
     };

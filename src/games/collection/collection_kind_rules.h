@@ -1,7 +1,7 @@
 #pragma once
 
 // The rules of each game of the collection, one small type per kind.
-// `CollectionRules` answers for all six under its long-standing names and
+// `CollectionRules` answers for all six under the names its callers use and
 // forwards here; the contract it states (a refused move changes nothing, an
 // accepted one adds 1 to `actions`, a decided game refuses everything,
 // malformed states are refused) holds for every function below.
@@ -90,7 +90,7 @@ struct CollectionKind {
     std::string_view id;
     // Dealt to 2..4 players, with computer players and online rooms.
     bool card_game;
-    // The keys of the kind; `level` is kept by durak only.
+    // The kind's own keys of a new game for 2..4 players; `level` is kept by durak only.
     nlohmann::json (*deal)(int players, int level, QRandomGenerator &random);
 };
 

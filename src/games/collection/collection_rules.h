@@ -114,7 +114,10 @@ public:
     {
         return KakuroRules::solutions(sums);
     }
-    static bool conflict(const nlohmann::json &s, int block, int index) { return KakuroRules::conflict(s, block, index); }
+    static bool conflict(const nlohmann::json &s, int block, int index)
+    {
+        return KakuroRules::conflict(s, block, index);
+    }
     // Sets the cell to n, or empties it when it holds n already (0 erases).
     static bool enter_digit(nlohmann::json &s, int block, int index, int n)
     {

@@ -184,7 +184,8 @@ bool CollectionSaved::valid(const std::string &kind, const json &s)
         actions && !JsonFields::integer_in(*actions, 0, JsonFields::PLAY_COUNT_MAX))
         return false;
     static constexpr std::pair<std::string_view, bool (*)(const json &)> checks[] = {
-        {"domino", domino}, {"uno", uno}, {"durak", durak}, {"solitaire", solitaire}, {"kakuro", kakuro}, {"word", word},
+        {"domino", domino},       {"uno", uno},       {"durak", durak},
+        {"solitaire", solitaire}, {"kakuro", kakuro}, {"word", word},
     };
     for (const auto &[id, check] : checks)
         if (id == kind)
