@@ -2,13 +2,16 @@
 // four branches with plaques, five birds, the tray and a bird in flight, at
 // phone and tablet board sizes. Aim: under 8 ms, so the spring and the landing
 // run smoothly at 60 frames a second. The first frame, which cuts and reduces
-// the large pictures, is measured apart.
+// the large pictures, is measured apart. `--out=DIR` also writes the first and
+// the last frame of each size there, to compare pictures between builds.
 #include "app/shell/fonts.h"
+#include "games/nufets/nufets_art.h"
 #include "games/nufets/nufets_board.h"
 #include "games/nufets/nufets_game.h"
 #include "games/nufets/nufets_rules.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 
@@ -16,7 +19,7 @@
 
 namespace {
 
-void measure(QSize size)
+void measure(QSize size, const QString &out)
 {
     NufetsGame game;
     NufetsRules::Rng rng(7);
@@ -39,6 +42,8 @@ void measure(QSize size)
     first.start();
     board.render(&image);
     const double first_ms = double(first.nsecsElapsed()) / 1e6;
+    if (!out.isEmpty())
+        image.save(QStringLiteral("%1/nufets-first-%2x%3.png").arg(out).arg(size.width()).arg(size.height()));
     const int rounds = 100;
     QElapsedTimer timer;
     timer.start();
@@ -47,6 +52,8 @@ void measure(QSize size)
         board.render(&image);
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6 / rounds;
+    if (!out.isEmpty())
+        image.save(QStringLiteral("%1/nufets-last-%2x%3.png").arg(out).arg(size.width()).arg(size.height()));
     std::printf("board %4d x %4d   first frame %7.2f ms   later frames %6.2f ms   (aim: under 8 ms)\n",
                 size.width(), size.height(), first_ms, ms);
 }
@@ -55,9 +62,22 @@ void measure(QSize size)
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Fonts::register_fonts();
-    measure(QSize(374, 640));
-    measure(QSize(752, 780));
+    QString out;
+    for (const QString &a : app.arguments())
+        if (a.startsWith(QLatin1String("--out=")))
+            out = a.mid(6);
+    if (!out.isEmpty())
+        QDir().mkpath(out);
+    QElapsedTimer load;
+    load.start();
+    NufetsArt::prepare();
+    std::printf("pictures read, cut and halved: %.2f ms, on another thread while the detail page shows\n",
+                double(load.nsecsElapsed()) / 1e6);
+    measure(QSize(374, 640), out);
+    measure(QSize(752, 780), out);
     return 0;
 }

@@ -2,6 +2,8 @@
 // with a group of three in flight, in the phone and tablet views. Each quality
 // step is timed on its own, then a fresh view is left to choose its step from
 // its first frames. Aim: a frame in 16.7 ms (60 Hz) on this machine's renderer.
+// A frame of play redraws only what changed; the whole picture, drawn when the
+// view opens or changes size, is timed beside it.
 //   xvfb-run -a bench_nuts_frame
 #include "games/nuts/nuts_board.h"
 #include "games/nuts/nuts_game.h"
@@ -41,6 +43,22 @@ Timing fly(NutsBoard *board, const NutsRules::Stacks &stacks, int frames)
     return {ms[ms.size() / 2], ms[ms.size() * 9 / 10]};
 }
 
+// The whole picture drawn afresh after the view grew or shrank by a pixel; an
+// even count of runs leaves it at `size`.
+Timing whole(NutsBoard *board, QSize size, int frames)
+{
+    std::vector<double> ms;
+    for (int run = 1; run <= frames; ++run) {
+        board->resize(size + QSize(0, run % 2));
+        QElapsedTimer t;
+        t.start();
+        board->layout_scene();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10]};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -71,6 +89,8 @@ int main(int argc, char **argv)
             std::printf("  step %d (%s), %dx%d rendered: median %.2f ms, 90th %.2f ms (aim: under 16.7 ms)\n", step,
                         kSteps[step], board->scene.viewport_width(), board->scene.viewport_height(), t.median,
                         t.ninetieth);
+            const Timing w = whole(board, size, 10);
+            std::printf("          the whole picture, once on opening or resizing: median %.2f ms\n", w.median);
         }
         // A fresh view judges its first frames itself.
         auto *fresh = new NutsBoard(&game, &game);

@@ -2,6 +2,7 @@
 
 #include "app/shell/frame_driver.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -88,11 +89,21 @@ private:
     void draw_sudoku(QPainter &p, const QRect &sq);
     void draw_pause_cover(QPainter &p, const QRect &sq);
     // table_board_chess.cpp
+    // What one square of the chess or draughts board shows.
+    struct SquareLook {
+        bool dark = false, last = false, hint = false, hover = false, selected = false, target = false,
+             check = false;
+        int piece = 0;
+    };
     void draw_board(QPainter &p, const QRect &sq);
+    void draw_square(QPainter &p, const QRectF &r, const SquareLook &look, double u) const;
+    // The picture of a square of `size` (view pixels), drawn once and kept.
+    const QImage &square_tile(QSize size, const SquareLook &look, double u, qreal dpr);
     void draw_piece(QPainter &p, int piece, const QPointF &centre, double unit) const;
     void draw_captured_strip(QPainter &p, const QRect &sq, bool bottom);
     QPointF centre_of(int cell, const QRect &sq) const;
 
     int frame_subscription_ = 0;
     QImage background_, logo_;
+    QHash<QString, QImage> tiles_;
 };

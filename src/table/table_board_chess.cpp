@@ -81,6 +81,74 @@ void TableBoard::draw_piece(QPainter &p, int piece, const QPointF &centre, doubl
     p.drawImage(QRectF(corner, QSizeF(drawn, drawn)), image);
 }
 
+void TableBoard::draw_square(QPainter &p, const QRectF &r, const SquareLook &look, double u) const
+{
+    p.fillRect(r, look.dark ? kDarkSquare : kLightSquare);
+    if (look.last) {
+        p.fillRect(r, kLastFill);
+        p.setPen(QPen(kLastLine, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(2.5, 2.5, -2.5, -2.5));
+    }
+    if (look.hint) {
+        p.setPen(QPen(kHint, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(4, 4, -4, -4));
+    }
+    if (look.hover)
+        p.fillRect(r.adjusted(2, 2, -2, -2), kHover);
+    if (look.selected) {
+        p.setPen(QPen(kCyan, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(3, 3, -3, -3));
+    }
+    if (look.target) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kCyan);
+        p.drawEllipse(r.center(), 0.1 * u, 0.1 * u);
+    }
+    if (look.check) {
+        const QRectF in = r.adjusted(2, 2, -2, -2);
+        p.fillRect(in, kCheckFill);
+        p.setPen(QPen(kCheckLine, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(in.adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+    draw_piece(p, look.piece, r.center(), u);
+}
+
+const QImage &TableBoard::square_tile(QSize size, const SquareLook &look, double u, qreal dpr)
+{
+    const bool draughts = game->game_kind() == QLatin1String("checkers");
+    const int flags = look.dark | look.last << 1 | look.hint << 2 | look.hover << 3 | look.selected << 4
+        | look.target << 5 | look.check << 6 | draughts << 7;
+    const QString key = QStringLiteral("%1x%2@%3/%4:%5:%6")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(dpr)
+                            .arg(u, 0, 'g', 17)
+                            .arg(flags)
+                            .arg(look.piece);
+    auto it = tiles_.constFind(key);
+    if (it != tiles_.constEnd())
+        return *it;
+    // A board being resized asks for new sizes all the time; a steady one
+    // needs a few dozen squares.
+    if (tiles_.size() >= 192)
+        tiles_.clear();
+    // Opaque, so that copying it is a plain copy of its pixels.
+    QImage tile((QSizeF(size) * dpr).toSize(), QImage::Format_RGB32);
+    tile.setDevicePixelRatio(dpr);
+    tile.fill(look.dark ? kDarkSquare : kLightSquare);
+    {
+        QPainter t(&tile);
+        t.setRenderHint(QPainter::Antialiasing);
+        t.setRenderHint(QPainter::SmoothPixmapTransform);
+        draw_square(t, QRectF(QPointF(0, 0), QSizeF(size)), look, u);
+    }
+    return *tiles_.insert(key, tile);
+}
+
 void TableBoard::draw_board(QPainter &p, const QRect &sq)
 {
     draw_captured_strip(p, sq, true);
@@ -114,46 +182,37 @@ void TableBoard::draw_board(QPainter &p, const QRect &sq)
     std::array<int, 9> edge{};
     for (int k = 0; k <= 8; ++k)
         edge[k] = static_cast<int>(std::lround(u * k));
-    p.setPen(Qt::NoPen);
+    // Squares are drawn once into pictures of their own and copied after,
+    // when the painter sets them on whole device pixels: each is opaque and
+    // nothing of a square reaches past its edges, so the copy is the picture
+    // the square would draw there itself.
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QTransform &m = p.worldTransform();
+    const bool whole_pixels = m.type() <= QTransform::TxTranslate && dpr == std::round(dpr)
+        && (m.dx() + sq.left()) * dpr == std::round((m.dx() + sq.left()) * dpr)
+        && (m.dy() + sq.top()) * dpr == std::round((m.dy() + sq.top()) * dpr);
     for (int d = 0; d < 64; ++d) {
         const int s = flip ? 63 - d : d;
         const int row = d / 8, col = d % 8;
         // Whole-pixel edges tile the squares without seams.
         const QRectF r(QPointF(sq.left() + edge[col], sq.top() + edge[row]),
                        QPointF(sq.left() + edge[col + 1], sq.top() + edge[row + 1]));
-        p.fillRect(r, (row + col) % 2 == 0 ? kLightSquare : kDarkSquare);
-        if (last[s]) {
-            p.fillRect(r, kLastFill);
-            p.setPen(QPen(kLastLine, 1));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r.adjusted(2.5, 2.5, -2.5, -2.5));
-        }
-        if (hints[s]) {
-            p.setPen(QPen(kHint, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r.adjusted(4, 4, -4, -4));
-        }
-        if (s == hovered && show_hover)
-            p.fillRect(r.adjusted(2, 2, -2, -2), kHover);
-        if (s == game->selected) {
-            p.setPen(QPen(kCyan, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r.adjusted(3, 3, -3, -3));
-        }
-        if (targets[s]) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(kCyan);
-            p.drawEllipse(r.center(), 0.1 * u, 0.1 * u);
-        }
         const int piece = cells ? (*cells)[s] : 0;
-        if (chess && std::abs(piece) == 6 && check[piece > 0 ? 1 : 2]) {
-            const QRectF in = r.adjusted(2, 2, -2, -2);
-            p.fillRect(in, kCheckFill);
-            p.setPen(QPen(kCheckLine, 1.5));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(in.adjusted(0.75, 0.75, -0.75, -0.75));
+        SquareLook look;
+        look.dark = (row + col) % 2 != 0;
+        look.last = last[s];
+        look.hint = hints[s];
+        look.hover = s == hovered && show_hover;
+        look.selected = s == game->selected;
+        look.target = targets[s];
+        look.check = chess && std::abs(piece) == 6 && check[piece > 0 ? 1 : 2];
+        look.piece = piece;
+        if (!whole_pixels) {
+            draw_square(p, r, look, u);
+            continue;
         }
-        draw_piece(p, piece, r.center(), u);
+        const QImage &tile = square_tile(r.size().toSize(), look, u, dpr);
+        p.drawImage(r.topLeft(), tile);
     }
 
     if (const auto flying = flight())

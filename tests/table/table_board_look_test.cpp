@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using nlohmann::json;
 
 namespace {
@@ -91,6 +93,60 @@ TEST(TableBoardLook, SquaresPiecesDotsAndClocks)
     // Untimed: no box at all.
     middle.state["clock"] = json::object();
     EXPECT_EQ(count_near(middle.render(kSize, Qt::black), bottom_box, QColor("#174653")), 0);
+}
+
+// The squares are drawn once into pictures and copied after. A board kept
+// through a game must show what the same position drawn in place shows,
+// whatever it drew before: every change of a square brings its own picture.
+TEST(TableBoardLook, KeptSquarePicturesMatchTheSquaresDrawnInPlace)
+{
+    Fonts::register_fonts();
+    auto draw = [](TableBoard &board, TableBoardSample &sample, bool in_place) {
+        QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        board.game = &sample;
+        QPainter p(&image);
+        // Off whole pixels by far less than the rasteriser resolves, the
+        // squares are drawn in place rather than copied.
+        if (in_place)
+            p.translate(1e-7, 0);
+        board.draw(p);
+        return image;
+    };
+    TableBoard kept;
+    kept.resize(kSize);
+    TableBoardSample chess = TableBoardSample::chess_middle_game();
+    TableBoardSample draughts = TableBoardSample::draughts_kings();
+    const struct {
+        const char *name;
+        TableBoardSample *sample;
+        std::function<void(TableBoardSample &, TableBoard &)> change;
+    } steps[] = {
+        {"the middle game", &chess, [](auto &, auto &) {}},
+        {"hover on a light square", &chess, [](auto &, auto &b) { b.hovered = 36; }},
+        {"hover on a target", &chess, [](auto &, auto &b) { b.hovered = 52; }},
+        {"nothing selected", &chess, [](auto &s, auto &b) { s.selected = -1; s.target.clear(); b.hovered = -1; }},
+        {"another bishop chosen", &chess, [](auto &s, auto &) { s.selected = 58; s.target = {49, 40}; }},
+        {"a hint elsewhere", &chess, [](auto &s, auto &) { s.hint = {57, 42}; }},
+        {"flipped", &chess, [](auto &s, auto &) { s.flip = true; }},
+        {"the other side may not act", &chess, [](auto &s, auto &b) { s.acting = false; b.hovered = 20; }},
+        {"draughts on the same board", &draughts, [](auto &, auto &b) { b.hovered = 30; }},
+        {"a draughts king chosen", &draughts, [](auto &s, auto &) { s.selected = 35; s.target = {28}; }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(*step.sample, kept);
+        const QImage copied = draw(kept, *step.sample, false);
+        TableBoard fresh;
+        fresh.resize(kSize);
+        fresh.hovered = kept.hovered;
+        const QImage in_place = draw(fresh, *step.sample, true);
+        int differing = 0;
+        for (int y = 0; y < kSize.height(); ++y)
+            for (int x = 0; x < kSize.width(); ++x)
+                differing += copied.pixel(x, y) != in_place.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(TableBoardLook, OutOfRangeEntriesAreSkipped)

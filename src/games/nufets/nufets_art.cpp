@@ -2,10 +2,13 @@
 
 #include "app/store/app_paths.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
+#include <future>
+#include <vector>
 
 const QString NufetsArt::FOREST = QStringLiteral("nufets/forest.webp");
 const QString NufetsArt::SHEET = QStringLiteral("nufets/nufs.png");
@@ -19,10 +22,16 @@ const QRect NufetsArt::PLAQUE_REGION(45, 172, 1966, 401);
 
 namespace {
 
+// The pictures as cut, with the halving chain of each: the picture halved,
+// that halved again, and so on. Every reduction starts from the smallest link
+// still at least twice its size, so sizes close to one another share the
+// costly first halvings, and the chains are made with the pictures, off the
+// first frame.
 struct Textures {
     bool loaded = false;
     QImage forest, strip, branch, plaque;
     std::array<QImage, 4> sprites;
+    QHash<qint64, std::vector<QImage>> halvings;
     QHash<QString, QImage> reductions;
 };
 
@@ -30,6 +39,13 @@ Textures &textures()
 {
     static Textures t;
     return t;
+}
+
+// The load started ahead, while the detail page shows.
+std::future<Textures> &pending()
+{
+    static std::future<Textures> f;
+    return f;
 }
 
 QImage read(const QString &relative)
@@ -44,21 +60,60 @@ QImage cut(const QImage &picture, const QRect &region)
     return picture.isNull() ? QImage() : picture.copy(region.intersected(picture.rect()));
 }
 
+// Halvings of `image` down to about the smallest size a board draws it at.
+std::vector<QImage> halve(const QImage &image)
+{
+    std::vector<QImage> chain;
+    QImage step = image;
+    while (!step.isNull() && step.width() >= 64 && step.height() >= 64) {
+        step = step.scaled(step.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        chain.push_back(step);
+    }
+    return chain;
+}
+
+// Reads, cuts and halves; touches nothing shared, so it may run on another thread.
+Textures load()
+{
+    Textures t;
+    t.loaded = true;
+    t.forest = read(NufetsArt::FOREST);
+    t.strip = cut(t.forest, NufetsArt::TRAY_STRIP);
+    const QImage sheet = read(NufetsArt::SHEET);
+    for (size_t i = 0; i < NufetsArt::SPRITE_REGIONS.size(); ++i)
+        t.sprites[i] = cut(sheet, NufetsArt::SPRITE_REGIONS[i]);
+    t.branch = cut(read(NufetsArt::LIMB), NufetsArt::BRANCH_REGION);
+    t.plaque = cut(read(NufetsArt::PLAQUE), NufetsArt::PLAQUE_REGION);
+    for (const QImage *image : {&t.forest, &t.strip, &t.branch, &t.plaque, &t.sprites[0], &t.sprites[1],
+                                &t.sprites[2], &t.sprites[3]})
+        t.halvings.insert(image->cacheKey(), halve(*image));
+    return t;
+}
+
 } // namespace
+
+void NufetsArt::prepare_ahead()
+{
+    if (textures().loaded || pending().valid())
+        return;
+    pending() = std::async(std::launch::async, load);
+    // A program that quits at once waits for the load while Qt still stands.
+    static bool waits = false;
+    if (!waits) {
+        waits = true;
+        qAddPostRoutine([] {
+            if (pending().valid())
+                pending().wait();
+        });
+    }
+}
 
 void NufetsArt::prepare()
 {
     Textures &t = textures();
     if (t.loaded)
         return;
-    t.loaded = true;
-    t.forest = read(FOREST);
-    t.strip = cut(t.forest, TRAY_STRIP);
-    const QImage sheet = read(SHEET);
-    for (size_t i = 0; i < SPRITE_REGIONS.size(); ++i)
-        t.sprites[i] = cut(sheet, SPRITE_REGIONS[i]);
-    t.branch = cut(read(LIMB), BRANCH_REGION);
-    t.plaque = cut(read(PLAQUE), PLAQUE_REGION);
+    t = pending().valid() ? pending().get() : load();
 }
 
 bool NufetsArt::ready()
@@ -91,8 +146,13 @@ QImage NufetsArt::scaled(const QImage &image, QSize size)
         cache.clear();
     // Halving first, as mipmaps do, keeps thin lines of the large pictures from breaking up.
     QImage step = image;
-    while (step.width() > size.width() * 2 && step.height() > size.height() * 2)
-        step = step.scaled(step.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto chain = textures().halvings.constFind(image.cacheKey());
+    for (size_t k = 0; step.width() > size.width() * 2 && step.height() > size.height() * 2; ++k) {
+        if (chain != textures().halvings.constEnd() && k < chain->size())
+            step = (*chain)[k];
+        else
+            step = step.scaled(step.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     QImage out = step.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     cache.insert(key, out);
     return out;

@@ -22,8 +22,11 @@ public:
     static const std::array<QRect, 4> SPRITE_REGIONS;
     static const QRect BRANCH_REGION, PLAQUE_REGION;
 
-    // Loads and cuts the pictures on the first call; later calls return at once.
+    // Loads, cuts and halves the pictures on the first call, or takes them
+    // from the load started ahead; later calls return at once.
     static void prepare();
+    // Starts that load on another thread, for a board that is likely to open soon.
+    static void prepare_ahead();
     static bool ready();
 
     static const QImage &forest();

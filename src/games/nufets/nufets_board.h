@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -88,4 +89,6 @@ private:
     void draw_tray(QPainter &p) const;
     void draw_moving(QPainter &p) const;
     QSizeF picture_size() const;
+
+    QImage backdrop_;   // the forest as drawn at the board's size
 };

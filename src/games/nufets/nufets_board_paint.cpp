@@ -50,7 +50,29 @@ void NufetsBoard::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setClipRect(rect());
-    NufetsArt::draw(p, NufetsArt::forest(), a, forest_source());
+    // The forest, resampled to the board, is the same in every frame: drawn
+    // once into a picture of the board's size and copied after, where the
+    // painter puts that picture on whole device pixels.
+    const qreal dpr = devicePixelRatioF();
+    const QTransform &m = p.worldTransform();
+    const bool whole_pixels = m.type() <= QTransform::TxTranslate && dpr == std::round(dpr)
+        && m.dx() == std::round(m.dx()) && m.dy() == std::round(m.dy());
+    if (!whole_pixels) {
+        NufetsArt::draw(p, NufetsArt::forest(), a, forest_source());
+    } else {
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        if (backdrop_.size() != pixels || backdrop_.devicePixelRatio() != dpr) {
+            backdrop_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            backdrop_.setDevicePixelRatio(dpr);
+            backdrop_.fill(Qt::transparent);
+            QPainter b(&backdrop_);
+            b.setRenderHint(QPainter::Antialiasing);
+            b.setRenderHint(QPainter::SmoothPixmapTransform);
+            b.setClipRect(rect());
+            NufetsArt::draw(b, NufetsArt::forest(), a, forest_source());
+        }
+        p.drawImage(QPointF(0, 0), backdrop_);
+    }
     draw_branches(p);
     draw_seats(p);
     draw_tray(p);

@@ -3,6 +3,7 @@
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
+#include "games/nufets/nufets_art.h"
 #include "games/nufets/nufets_game.h"
 #include "games/nufets/nufets_rules.h"
 #include "tic/tic_experience.h"
@@ -32,6 +33,8 @@ int setting_level(Main *h)
 
 void NufetsDetail::build(Main *h)
 {
+    // The board's pictures are read while the player looks at this page.
+    NufetsArt::prepare_ahead();
     h->nufets_resume_id.clear();
     if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
         layout->setSpacing(12);

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -184,24 +185,47 @@ void NutsBoard::render()
 {
     const std::vector<NutsRenderer::Instance> items = instances();
     QImage picture;
+    QRegion changed;
     if (renderer_ && renderer_->ready()) {
+        // The renderer keeps the picture and redraws it in place; a copy held
+        // here would make it copy the whole picture first.
+        image_ = QImage();
         QElapsedTimer clock;
         clock.start();
         picture = renderer_->render(items, scene.viewport_width(), scene.viewport_height(), scene.view(),
                                     scene.projection());
-        if (judge_frame(double(clock.nsecsElapsed()) / 1e6)) {
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        // Only the frames of a move in flight are judged, the ones that must keep
+        // pace: a whole picture is drawn once when the view opens or changes size,
+        // and a tap redraws a footing or two.
+        const bool in_flight = moving && !renderer_->redrew_whole() && !renderer_->redrawn().empty();
+        if (!picture.isNull() && in_flight && judge_frame(ms)) {
             // The picture and the scene must agree: the softer one is drawn at once,
             // and that first frame at the new step is not judged.
             render();
             frame_ms_.clear();
             return;
         }
+        if (!picture.isNull() && !renderer_->redrew_whole()) {
+            // The picture is stretched over the view: each redrawn box, in view
+            // pixels, and a pixel round it that the smooth stretch mixes in.
+            const double kx = double(width()) / std::max(1, picture.width());
+            const double ky = double(height()) / std::max(1, picture.height());
+            for (const QRect &r : renderer_->redrawn())
+                changed += QRect(QPoint(int(std::floor(r.left() * kx)) - 1, int(std::floor(r.top() * ky)) - 1),
+                                 QPoint(int(std::ceil((r.right() + 1) * kx)) + 1, int(std::ceil((r.bottom() + 1) * ky)) + 1));
+        } else {
+            changed = rect();
+        }
     }
-    if (picture.isNull())
+    if (picture.isNull()) {
         picture = nuts_flat::render(items, scene);
+        changed = rect();
+    }
     image_ = picture;
     ++renders_;
-    update();
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 void NutsBoard::animate(int a, int b, int colour, int ah, int bh, int amount)

@@ -20,13 +20,15 @@ class NutsGame;
 // bolt, flies over and drops onto the target, the top nut first.
 //
 // On a renderer that cannot keep up (one that rasterises on the processor, or
-// whose first frames take longer than a 60 Hz frame) the picture gets softer a
-// step at a time until a frame fits: first without multisampling, then at the
-// view's own pixel count instead of the finer render scale, then with coarser
-// nut rings. A fast renderer keeps the full quality.
+// whose first frames of a move take longer than a 60 Hz frame) the picture
+// gets softer a step at a time until a frame fits: first without
+// multisampling, then at the view's own pixel count instead of the finer
+// render scale, then with coarser nut rings. A fast renderer keeps the full
+// quality.
 //
 // It renders only when what it shows changed (the fingerprint of stacks,
-// selection and motion) and every frame only while a move is in flight. Cells,
+// selection and motion) and every frame only while a move is in flight; a
+// frame redraws only the parts of the picture that changed. Cells,
 // not the drawn shapes, take the presses. It reads its screen's state and
 // never changes it.
 class NutsBoard : public QWidget {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -25,6 +26,38 @@ QVector3D light_direction(float about_x, float about_y)
     return m.map(QVector3D(0, 0, -1)).normalized();
 }
 
+bool same(const NutsRenderer::Instance &a, const NutsRenderer::Instance &b)
+{
+    return a.mesh == b.mesh && a.model == b.model && a.material.albedo == b.material.albedo
+        && a.material.metal == b.material.metal && a.material.roughness == b.material.roughness
+        && a.material.surface == b.material.surface && a.material.steel == b.material.steel;
+}
+
+qint64 area(const QRect &r)
+{
+    return qint64(r.width()) * r.height();
+}
+
+// Boxes that touch become one; so do boxes whose union is hardly larger than
+// the two, where one pass over the instances costs less than two.
+std::vector<QRect> merged(std::vector<QRect> boxes)
+{
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < boxes.size() && !again; ++i)
+            for (size_t j = i + 1; j < boxes.size() && !again; ++j) {
+                const QRect u = boxes[i] | boxes[j];
+                if (boxes[i].adjusted(-1, -1, 1, 1).intersects(boxes[j])
+                    || area(u) <= (area(boxes[i]) + area(boxes[j])) * 5 / 4) {
+                    boxes[i] = u;
+                    boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+                    again = true;
+                }
+            }
+    }
+    return boxes;
+}
+
 } // namespace
 
 struct NutsRenderer::Gl {
@@ -37,6 +70,7 @@ struct NutsRenderer::Gl {
     GLuint vao[MESH_COUNT] = {};
     GLuint buffers[MESH_COUNT][2] = {};
     int index_counts[MESH_COUNT] = {};
+    QVector3D low[MESH_COUNT], high[MESH_COUNT];   // each mesh's box in its own units
     GLuint msaa_fbo = 0, msaa_colour = 0, msaa_depth = 0, resolve_fbo = 0, resolve_colour = 0;
     int width = 0, height = 0;
 };
@@ -122,6 +156,15 @@ void NutsRenderer::upload(int mesh, const nuts::Mesh &shape)
     f->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(3 * sizeof(float)));
     f->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(6 * sizeof(float)));
     gl_->index_counts[mesh] = int(shape.indices.size());
+    QVector3D low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+    for (size_t v = 0; v + 2 < shape.vertices.size(); v += nuts::Mesh::STRIDE) {
+        const QVector3D p(shape.vertices[v], shape.vertices[v + 1], shape.vertices[v + 2]);
+        low = QVector3D(std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()));
+        high = QVector3D(std::max(high.x(), p.x()), std::max(high.y(), p.y()), std::max(high.z(), p.z()));
+    }
+    gl_->low[mesh] = low;
+    gl_->high[mesh] = high;
+    valid_ = false;
     f->glBindVertexArray(0);
 }
 
@@ -217,6 +260,7 @@ void NutsRenderer::release_targets()
     f->glDeleteRenderbuffers(3, rbs);
     gl_->msaa_fbo = gl_->resolve_fbo = 0;
     gl_->width = gl_->height = 0;
+    valid_ = false;
 }
 
 bool NutsRenderer::resize(int width, int height)
@@ -248,6 +292,7 @@ bool NutsRenderer::resize(int width, int height)
     const bool resolve_ok = f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl_->width = width;
     gl_->height = height;
+    valid_ = false;
     if (!msaa_ok || !resolve_ok) {
         release_targets();
         return false;
@@ -255,9 +300,133 @@ bool NutsRenderer::resize(int width, int height)
     return true;
 }
 
+QRect NutsRenderer::footprint(const Instance &item, const QMatrix4x4 &view_projection, int width, int height) const
+{
+    const QMatrix4x4 m = view_projection * item.model;
+    const QVector3D &lo = gl_->low[item.mesh], &hi = gl_->high[item.mesh];
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const QVector3D p((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z());
+        const QVector3D ndc = m.map(p);
+        left = std::min(left, ndc.x());
+        right = std::max(right, ndc.x());
+        bottom = std::min(bottom, ndc.y());
+        top = std::max(top, ndc.y());
+    }
+    // Picture pixels from the top left; a pixel more on each side for rounding
+    // and for the samples of a pixel the shape only grazes.
+    const int x0 = int(std::floor((left + 1) / 2 * float(width))) - 1;
+    const int x1 = int(std::ceil((right + 1) / 2 * float(width))) + 1;
+    const int y0 = int(std::floor((1 - top) / 2 * float(height))) - 1;
+    const int y1 = int(std::ceil((1 - bottom) / 2 * float(height))) + 1;
+    return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)).intersected(QRect(0, 0, width, height));
+}
+
+std::vector<QRect> NutsRenderer::changed_boxes(const std::vector<Instance> &items, const QMatrix4x4 &vp, int width,
+                                               int height) const
+{
+    // Instances shown before and now pair up; what is left on either side changed.
+    std::vector<bool> kept(shown_.size(), false);
+    std::vector<QRect> boxes;
+    auto changed = [&](const Instance &item) {
+        const QRect r = footprint(item, vp, width, height);
+        if (!r.isEmpty())
+            boxes.push_back(r);
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        size_t j = i;
+        if (j >= shown_.size() || kept[j] || !same(shown_[j], items[i])) {
+            j = 0;
+            while (j < shown_.size() && (kept[j] || !same(shown_[j], items[i])))
+                ++j;
+        }
+        if (j < shown_.size())
+            kept[j] = true;
+        else
+            changed(items[i]);
+    }
+    for (size_t j = 0; j < shown_.size(); ++j)
+        if (!kept[j])
+            changed(shown_[j]);
+    return merged(std::move(boxes));
+}
+
+void NutsRenderer::draw(const std::vector<Instance> &items, const std::vector<QRect> &boxes, const QMatrix4x4 &vp,
+                        int height)
+{
+    QOpenGLExtraFunctions *f = gl_->f;
+    f->glEnable(GL_SCISSOR_TEST);
+    for (const QRect &box : boxes) {
+        // GL counts rows from the bottom.
+        f->glScissor(box.x(), height - box.y() - box.height(), box.width(), box.height());
+        f->glDepthMask(GL_TRUE);
+        f->glDisable(GL_BLEND);
+        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const bool whole = box == QRect(0, 0, gl_->width, height);
+        for (int pass = 0; pass < 2; ++pass) {
+            // Shadows go last, blended, without writing depth, so they never hide a footing.
+            if (pass == 1) {
+                f->glEnable(GL_BLEND);
+                f->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                f->glDepthMask(GL_FALSE);
+            }
+            int current = -1;
+            for (const Instance &item : items) {
+                if ((item.mesh == SHADOW) != (pass == 1))
+                    continue;
+                if (!whole && !footprint(item, vp, gl_->width, height).intersects(box))
+                    continue;
+                const int which = item.mesh == SHADOW ? 2 : item.material.surface ? 1 : 0;
+                const Gl::Uniforms &u = gl_->uniforms[which];
+                if (which != current) {
+                    f->glUseProgram(gl_->programs[which]);
+                    current = which;
+                }
+                f->glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.constData());
+                const QColor &c = item.material.albedo;
+                f->glUniform3f(u.colour, float(c.redF()), float(c.greenF()), float(c.blueF()));
+                f->glUniform1i(u.steel, item.material.steel ? 1 : 0);
+                f->glUniform1f(u.metal, item.material.metal);
+                f->glUniform1f(u.roughness, item.material.roughness);
+                f->glBindVertexArray(gl_->vao[item.mesh]);
+                f->glDrawElements(GL_TRIANGLES, gl_->index_counts[item.mesh], GL_UNSIGNED_INT, nullptr);
+            }
+        }
+    }
+    f->glBindVertexArray(0);
+    f->glDepthMask(GL_TRUE);
+    f->glDisable(GL_BLEND);
+    // A blit is clipped by the scissor too.
+    f->glDisable(GL_SCISSOR_TEST);
+}
+
+void NutsRenderer::read_back(const QRect &box, int height)
+{
+    QOpenGLExtraFunctions *f = gl_->f;
+    const int x = box.x(), y = height - box.y() - box.height(), w = box.width(), h = box.height();
+    if (multisampling_) {
+        f->glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->msaa_fbo);
+        f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl_->resolve_fbo);
+        f->glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        f->glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->resolve_fbo);
+    } else {
+        // Without samples the drawn target is read as it is.
+        f->glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->msaa_fbo);
+    }
+    rows_.resize(size_t(w) * size_t(h) * 4);
+    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    f->glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows_.data());
+    const size_t row_bytes = size_t(w) * 4;
+    for (int r = 0; r < h; ++r)
+        std::memcpy(picture_.scanLine(box.y() + h - 1 - r) + size_t(x) * 4, rows_.data() + size_t(r) * row_bytes,
+                    row_bytes);
+}
+
 QImage NutsRenderer::render(const std::vector<Instance> &items, int width, int height, const QMatrix4x4 &view,
                             const QMatrix4x4 &projection)
 {
+    redrawn_.clear();
+    whole_ = false;
     if (!ready_ || width < 1 || height < 1 || !context_->makeCurrent(surface_.get()))
         return {};
     QOpenGLExtraFunctions *f = gl_->f;
@@ -265,15 +434,28 @@ QImage NutsRenderer::render(const std::vector<Instance> &items, int width, int h
         context_->doneCurrent();
         return {};
     }
+    const QMatrix4x4 vp = projection * view;
+    if (!valid_ || vp != shown_view_projection_ || picture_.size() != QSize(width, height)) {
+        if (picture_.size() != QSize(width, height))
+            picture_ = QImage(width, height, QImage::Format_RGBA8888_Premultiplied);
+        redrawn_ = {QRect(0, 0, width, height)};
+        whole_ = true;
+    } else {
+        redrawn_ = changed_boxes(items, vp, width, height);
+        if (redrawn_.empty()) {
+            context_->doneCurrent();
+            shown_ = items;
+            return picture_;
+        }
+    }
+
     f->glBindFramebuffer(GL_FRAMEBUFFER, gl_->msaa_fbo);
     f->glViewport(0, 0, width, height);
     f->glClearColor(0, 0, 0, 0);
-    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     f->glEnable(GL_DEPTH_TEST);
     f->glDepthFunc(GL_LEQUAL);
     f->glDisable(GL_CULL_FACE);
 
-    const QMatrix4x4 vp = projection * view;
     const QVector3D key = light_direction(-38, -32), fill = light_direction(-15, 140);
     const QVector3D eye_dir = QVector3D(0, -14, -18).normalized();
     // The frame's own uniforms are set once per program.
@@ -285,46 +467,13 @@ QImage NutsRenderer::render(const std::vector<Instance> &items, int width, int h
         f->glUniform3f(u.fill, fill.x(), fill.y(), fill.z());
         f->glUniform3f(u.eye, eye_dir.x(), eye_dir.y(), eye_dir.z());
     }
-    for (int pass = 0; pass < 2; ++pass) {
-        // Shadows go last, blended, without writing depth, so they never hide a footing.
-        if (pass == 1) {
-            f->glEnable(GL_BLEND);
-            f->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            f->glDepthMask(GL_FALSE);
-        }
-        int current = -1;
-        for (const Instance &item : items) {
-            if ((item.mesh == SHADOW) != (pass == 1))
-                continue;
-            const int which = item.mesh == SHADOW ? 2 : item.material.surface ? 1 : 0;
-            const Gl::Uniforms &u = gl_->uniforms[which];
-            if (which != current) {
-                f->glUseProgram(gl_->programs[which]);
-                current = which;
-            }
-            f->glUniformMatrix4fv(u.model, 1, GL_FALSE, item.model.constData());
-            const QColor &c = item.material.albedo;
-            f->glUniform3f(u.colour, float(c.redF()), float(c.greenF()), float(c.blueF()));
-            f->glUniform1i(u.steel, item.material.steel ? 1 : 0);
-            f->glUniform1f(u.metal, item.material.metal);
-            f->glUniform1f(u.roughness, item.material.roughness);
-            f->glBindVertexArray(gl_->vao[item.mesh]);
-            f->glDrawElements(GL_TRIANGLES, gl_->index_counts[item.mesh], GL_UNSIGNED_INT, nullptr);
-        }
-    }
-    f->glBindVertexArray(0);
-    f->glDepthMask(GL_TRUE);
-    f->glDisable(GL_BLEND);
-
-    f->glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->msaa_fbo);
-    f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl_->resolve_fbo);
-    f->glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    f->glBindFramebuffer(GL_FRAMEBUFFER, gl_->resolve_fbo);
-    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
-    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    f->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    draw(items, redrawn_, vp, height);
+    for (const QRect &box : redrawn_)
+        read_back(box, height);
     f->glBindFramebuffer(GL_FRAMEBUFFER, 0);
     context_->doneCurrent();
-    // GL rows run from the bottom.
-    return image.mirrored();
+    shown_ = items;
+    shown_view_projection_ = vp;
+    valid_ = true;
+    return picture_;
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMatrix4x4>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -18,6 +19,14 @@ class QOpenGLContext;
 //
 // When no context can be made (no display, no driver) `ready()` is false and
 // the view draws a flat picture instead.
+//
+// The picture is kept between frames. A frame redraws only the boxes on screen
+// of what changed since the last one (a nut in flight, a footing that turned
+// teal), with every instance that reaches into them, and reads back only those
+// boxes: a move touches a few cells of the grid, and a renderer that rasterises
+// on the processor pays for pixels and triangles alike. Inside a box the
+// picture is the one a whole frame makes, since each pixel sees the same
+// triangles in the same order.
 class NutsRenderer {
 public:
     enum MeshId { NUT, FOOTING, ROD, SHADOW, MESH_COUNT };
@@ -46,6 +55,15 @@ public:
     // shadows last without writing depth. A null image when not ready.
     QImage render(const std::vector<Instance> &items, int width, int height, const QMatrix4x4 &view,
                   const QMatrix4x4 &projection);
+    // What the last render drew again, in picture pixels from the top left: the
+    // whole picture, a few boxes, or nothing when nothing changed.
+    const std::vector<QRect> &redrawn() const { return redrawn_; }
+    bool redrew_whole() const { return whole_; }
+    // The next render draws the whole picture.
+    void invalidate() { valid_ = false; }
+    // Where `item` can reach in a `width` x `height` picture through `view_projection`,
+    // in picture pixels from the top left, a pixel wider on every side.
+    QRect footprint(const Instance &item, const QMatrix4x4 &view_projection, int width, int height) const;
 
 private:
     bool init();
@@ -53,6 +71,10 @@ private:
     bool resize(int width, int height);
     void release_targets();
     void upload(int mesh, const nuts::Mesh &shape);
+    std::vector<QRect> changed_boxes(const std::vector<Instance> &items, const QMatrix4x4 &vp, int width,
+                                     int height) const;
+    void draw(const std::vector<Instance> &items, const std::vector<QRect> &boxes, const QMatrix4x4 &vp, int height);
+    void read_back(const QRect &box, int height);
 
     struct Gl;
     std::unique_ptr<Gl> gl_;
@@ -62,4 +84,12 @@ private:
     bool multisampling_ = true;
     int nut_steps_ = nuts::Shapes::NUT_STEPS;
     QString name_;
+    // The picture as last drawn, and what it showed.
+    QImage picture_;
+    std::vector<Instance> shown_;
+    QMatrix4x4 shown_view_projection_;
+    bool valid_ = false;
+    std::vector<QRect> redrawn_;
+    bool whole_ = false;
+    std::vector<unsigned char> rows_;
 };

@@ -1,5 +1,7 @@
 #include "nufets_fixture.h"
 
+#include "games/nufets/nufets_art.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -170,4 +172,36 @@ TEST_F(NufetsBoardTest, OneFingerSeatsABird)
     QTest::touchEvent(board, screen).release(0, board->tray().center().toPoint()).stationary(1);
     QTest::touchEvent(board, screen).release(1, seat_point(first == 0 ? 1 : 0));
     EXPECT_EQ(game->state["next"], 1);
+}
+
+// Reductions start from halvings made with the pictures, on the thread that
+// loaded them; each must be the picture halved step by step as it is drawn
+// at, then scaled once, whatever size is asked for.
+TEST(NufetsArtTest, ReductionsFromTheKeptHalvingsMatchHalvingAfresh)
+{
+    NufetsArt::prepare_ahead();
+    ASSERT_TRUE(NufetsArt::ready());
+    const struct {
+        const char *name;
+        QImage image;
+        QSize size;
+    } cases[] = {
+        {"forest, phone board", NufetsArt::forest(), {409, 640}},
+        {"forest, small board", NufetsArt::forest(), {196, 300}},
+        {"forest, tablet board: no halving", NufetsArt::forest(), {498, 780}},
+        {"branch", NufetsArt::branch(), {155, 35}},
+        {"branch, thinner than any halving kept", NufetsArt::branch(), {20, 5}},
+        {"plaque", NufetsArt::plaque(), {104, 32}},
+        {"bird", NufetsArt::sprites()[3], {61, 61}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage step = c.image;
+        while (step.width() > c.size.width() * 2 && step.height() > c.size.height() * 2)
+            step = step.scaled(step.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage want = step.scaled(c.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage got = NufetsArt::scaled(c.image, c.size);
+        ASSERT_EQ(got.size(), c.size);
+        EXPECT_TRUE(got == want);
+    }
 }

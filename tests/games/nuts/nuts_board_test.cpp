@@ -278,3 +278,60 @@ TEST(NutsMeshes, CoarseRingsKeepTheProfile)
     for (const std::uint32_t i : coarse.indices)
         ASSERT_LT(int(i), coarse.vertex_count());
 }
+
+// A frame redraws only the boxes of what changed; the picture it leaves must be
+// the one a whole frame of the same scene makes, pixel for pixel, at every step.
+TEST(NutsRenderer, RedrawnBoxesMatchAWholeFrame)
+{
+    for (int step = 0; step <= NutsBoard::LOWEST_QUALITY; ++step) {
+        SCOPED_TRACE(step);
+        Board b({402, 560});
+        b.board->set_quality(step, false);
+        NutsRenderer kept, whole;
+        if (!kept.ready())
+            GTEST_SKIP() << "no OpenGL here: the view draws its flat picture";
+        for (NutsRenderer *r : {&kept, &whole}) {
+            r->set_multisampling(step < 1);
+            r->set_nut_steps(step < 3 ? nuts::Shapes::NUT_STEPS : nuts::Shapes::NUT_STEPS_LOW);
+        }
+        const NutsScene &scene = b.board->scene;
+        const int w = scene.viewport_width(), h = scene.viewport_height();
+        auto frame = [&](const char *what, bool expect_part) {
+            SCOPED_TRACE(what);
+            const auto items = b.board->instances();
+            const QImage got = kept.render(items, w, h, scene.view(), scene.projection());
+            qint64 redrawn = 0;
+            for (const QRect &r : kept.redrawn())
+                redrawn += qint64(r.width()) * r.height();
+            if (expect_part) {
+                EXPECT_FALSE(kept.redrew_whole());
+                EXPECT_GT(redrawn, 0);
+                EXPECT_LT(redrawn, qint64(w) * h / 3) << "a move redraws a few cells, not the view";
+            }
+            whole.invalidate();
+            const QImage want = whole.render(items, w, h, scene.view(), scene.projection());
+            ASSERT_EQ(got.size(), want.size());
+            int differing = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    differing += got.pixel(x, y) != want.pixel(x, y);
+            EXPECT_EQ(differing, 0);
+        };
+        frame("the first frame draws everything", false);
+        EXPECT_TRUE(kept.redrew_whole());
+        b.game.selected = 1;
+        frame("a bolt selected", true);
+        kept.render(b.board->instances(), w, h, scene.view(), scene.projection());
+        EXPECT_TRUE(kept.redrawn().empty()) << "nothing changed, nothing drawn";
+        b.game.selected = -1;
+        b.game.state["stacks"] = json::parse("[[0,0,0,1],[],[2,2,2,2],[3,3,3,3],[0],[1,1,1]]");
+        b.board->animate(1, 5, 1, 0, 0, 3);
+        b.board->attach(nullptr);
+        for (const double t : {0.05, 0.06, 0.1, 0.08}) {
+            b.board->elapsed += t;
+            frame("three nuts in flight", true);
+        }
+        b.board->cut();
+        frame("landed", true);
+    }
+}
