@@ -259,7 +259,7 @@ void BoardRoomSession::count_result()
         return;
     counted_ = true;
     undo_request_ = 0;
-    std::string key = "draw";
+    const char *key = "draw";
     if (outcome == "1" || outcome == "2") {
         const int winner = outcome == "1" ? 1 : 2;
         key = color_of(1) == winner ? "1" : "2";

@@ -2,6 +2,7 @@
 
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -83,15 +84,13 @@ struct GameWindow {
 
 namespace game_test {
 
-// Writes the window to NUFAPLAY_CAPTURES/<name>.png when that folder is set.
+// Writes the window as <name>.png when captures are asked for.
 inline void save(Main &m, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURES");
-    if (folder.isEmpty())
+    if (!capture::on())
         return;
-    QDir().mkpath(folder);
     m.repaint();
-    EXPECT_TRUE(m.grab().toImage().save(QDir(folder).filePath(name + ".png")));
+    capture::write(m, name);
 }
 
 } // namespace game_test

@@ -126,8 +126,9 @@ void walk(DamageWindow &w, const QString &game, const char *store_field, QString
         ASSERT_TRUE(played);
         const bool opened = played->puzzle_id == QString::fromStdString(id);
         w.leave();
-        if (!opened)
+        if (!opened) {
             EXPECT_TRUE(holds(store, id)) << game.toStdString() << ' ' << where;
+        }
         stopped = testing::Test::HasFatalFailure();
     });
     EXPECT_GT(cases, 20) << game.toStdString();

@@ -1,6 +1,6 @@
 // The account client against the real server, started by the test on loopback, and
 // against canned answers that a real server would never give.
-#include "canned_http.h"
+#include "support/canned_http.h"
 #include "online/auth_client.h"
 #include "online/consent_protocol.h"
 #include "server_process.h"

@@ -195,8 +195,9 @@ void play_room(const std::string &kind, int seats)
             send(players, *p, "move", move);
             ASSERT_TRUE(pump(players, [&] { return p->client.pending.empty(); }));
             // A command over the server's limit is refused unapplied and tried again.
-            if (p->revision() == before)
+            if (p->revision() == before) {
                 ASSERT_TRUE(p->refusals.contains(QStringLiteral("RATE-LIMIT"))) << p->refusals.join(' ').toStdString();
+            }
             ++moves;
             break;
         }
@@ -215,8 +216,9 @@ void play_room(const std::string &kind, int seats)
         ASSERT_EQ(host.client.room["round"], 1);
         send(players, *players[i], "ready");
         ASSERT_TRUE(pump(players, [&] { return settled(players); })) << players[i]->refusals.join(' ').toStdString();
-        if (i + 1 < players.size())
+        if (i + 1 < players.size()) {
             EXPECT_EQ(host.client.room["ready"].size(), i + 1);
+        }
     }
     for (Player *p : players) {
         EXPECT_EQ(p->client.room["round"], 2);

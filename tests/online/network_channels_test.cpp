@@ -1,6 +1,6 @@
 // The channels on the connection: state and rooms with deep comparison, malformed
 // messages, presence and browse, realtime, the account token and the social channel.
-#include "fake_transport.h"
+#include "support/fake_transport.h"
 #include "online/auth_client.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The Room command: stored before it is sent, re-sent byte for byte until answered,
 // answers, the 12 s limit and closing a room for everybody.
-#include "fake_transport.h"
+#include "support/fake_transport.h"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +110,9 @@ TEST(NetworkCommand, AnswersClearOnlyTheirOwnCommand)
         EXPECT_EQ(rig.client->pending.empty(), c.clears) << c.name;
         EXPECT_EQ(stored(*rig.client, "pending").empty(), c.clears) << c.name;
         ASSERT_EQ(failed.count(), c.failed ? 1 : 0) << c.name;
-        if (c.failed)
+        if (c.failed) {
             EXPECT_EQ(failed[0][0].toString().toStdString(), c.failed) << c.name;
+        }
         EXPECT_EQ(changed.count(), std::string(c.name) == "malformed id" ? 0 : 1) << c.name;
     }
 }

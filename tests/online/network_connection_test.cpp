@@ -1,6 +1,6 @@
 // The network client's connection: back-off, silence, ping, 4001, pause and resume,
 // status texts and the device key's storage.
-#include "fake_transport.h"
+#include "support/fake_transport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Closing a room for everybody: offline, across a restart, and with the server's
 // empty state before or after the answer.
-#include "fake_transport.h"
+#include "support/fake_transport.h"
 
 #include <gtest/gtest.h>
 

@@ -74,9 +74,10 @@ protected:
             {"size", size < 0 ? qint64(body.size()) : size}};
         ASSERT_TRUE(write_file(published.filePath(QStringLiteral("windows.json")),
                                QByteArray::fromStdString(manifest.dump())));
-        if (!body.isEmpty())
+        if (!body.isEmpty()) {
             ASSERT_TRUE(write_file(published.filePath(QStringLiteral("downloads/") + UpdateProtocol::installer_name(version)),
                                    body));
+        }
     }
 
     // Runs the event loop until the updater leaves "checking" and "downloading",

@@ -57,8 +57,9 @@ TEST_F(GameSocketLimits, ARoomWhosePlayersAreAllGoneClosesAfterItsTime)
         a->hello();
         b->hello();
         ASSERT_EQ(a->command("create", {{"game", "tic"}, {"visibility", "private"}})["type"], "ack") << c.what;
-        if (c.playing)
+        if (c.playing) {
             ASSERT_EQ(b->command("join", {{"invite", a->latest_room()["invite"]}})["type"], "ack") << c.what;
+        }
         drop(*a);
         if (!c.one_stays)
             drop(*b);

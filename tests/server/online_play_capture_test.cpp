@@ -5,6 +5,7 @@
 // a chess game over with one player waiting. Written only when NUFAPLAY_CAPTURE_DIR names
 // a folder.
 #include "table_room_players.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-void shot(RoomTable &t, const QString &folder, const QString &name)
+void shot(RoomTable &t, const QString &name)
 {
     t.pump([] { return false; }, 150);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -25,17 +26,15 @@ void shot(RoomTable &t, const QString &folder, const QString &name)
     p.drawPixmap(0, 0, left);
     p.drawPixmap(left.width() + 16, 0, right);
     p.end();
-    both.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    capture::write(both, name);
 }
 
 } // namespace
 
 TEST(OnlinePlayCaptures, WritesBothProgramsWhenAsked)
 {
-    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set NUFAPLAY_CAPTURE_DIR to write the captures";
-    QDir().mkpath(folder);
+    if (!capture::on())
+        GTEST_SKIP() << capture::ask;
     for (const bool light : {false, true})
         for (const bool tablet : {false, true}) {
             QStringList options{light ? "--light" : "--dark"};
@@ -47,10 +46,10 @@ TEST(OnlinePlayCaptures, WritesBothProgramsWhenAsked)
 
             ASSERT_TRUE(t.meet_tic("classic"));
             ASSERT_TRUE(t.play_tic({0, 3, 1}));
-            shot(t, folder, "online-tic-running" + tag);
+            shot(t, "online-tic-running" + tag);
             for (RoomPlayer *p : {t.a.get(), t.b.get()})
                 p->m._show_page(QStringLiteral("detail"));
-            shot(t, folder, "online-tic-detail-room" + tag);
+            shot(t, "online-tic-detail-room" + tag);
             for (RoomPlayer *p : {t.a.get(), t.b.get()})
                 p->m._enter_network_game();
             // Back on the board each says it is there again.
@@ -58,7 +57,7 @@ TEST(OnlinePlayCaptures, WritesBothProgramsWhenAsked)
             ASSERT_TRUE(t.play_tic({4}, true)) << t.b->m._network_can_move() << t.b->m.tic_round.board().join(',').toStdString();
             ASSERT_TRUE(t.play_tic({2})) << t.a->m._network_can_move() << t.a->m.tic_round.board().join(',').toStdString();
             ASSERT_TRUE(t.act(*t.a, [&] { t.a->button("NextRound")->click(); }));
-            shot(t, folder, "online-tic-waiting" + tag);
+            shot(t, "online-tic-waiting" + tag);
 
             // b closes the room for everybody; a is told why and keeps the board.
             t.b->m._show_page(QStringLiteral("games"));
@@ -67,7 +66,7 @@ TEST(OnlinePlayCaptures, WritesBothProgramsWhenAsked)
                 if (!d->disposed())
                     emit d->confirmed();
             ASSERT_TRUE(t.pump([&] { return t.a->dialog("RoomNotFound") != nullptr && !t.b->m.network->finishing; }));
-            shot(t, folder, "online-tic-room-gone" + tag);
+            shot(t, "online-tic-room-gone" + tag);
             emit t.a->dialog("RoomNotFound")->confirmed();
 
             t.a->m.chess_time_control = 1;
@@ -79,12 +78,12 @@ TEST(OnlinePlayCaptures, WritesBothProgramsWhenAsked)
             ASSERT_TRUE(t.act(*t.a, RoomTable::cells(*t.a, {52, 36})));
             ASSERT_TRUE(t.act(*t.b, RoomTable::cells(*t.b, {13, 21})));
             ASSERT_TRUE(t.act(*t.a, RoomTable::cells(*t.a, {59, 31})));
-            shot(t, folder, "online-chess-check" + tag);
+            shot(t, "online-chess-check" + tag);
             for (RoomPlayer *p : {t.a.get(), t.b.get()}) {
                 p->m.selected_game = QStringLiteral("chess");
                 p->m._show_page(QStringLiteral("detail"));
             }
-            shot(t, folder, "online-chess-detail-room" + tag);
+            shot(t, "online-chess-detail-room" + tag);
             for (RoomPlayer *p : {t.a.get(), t.b.get()})
                 p->m._enter_network_game();
             ASSERT_TRUE(t.pump([&] {
@@ -94,6 +93,6 @@ TEST(OnlinePlayCaptures, WritesBothProgramsWhenAsked)
             t.server.advance_clock(200);
             ASSERT_TRUE(t.pump([&] { return t.a->state()["outcome"] != "" && t.b->state()["outcome"] != "" && t.level(); }));
             ASSERT_TRUE(t.act(*t.b, [&] { t.b->button("NewGameButton")->click(); }));
-            shot(t, folder, "online-chess-waiting" + tag);
+            shot(t, "online-chess-waiting" + tag);
         }
 }

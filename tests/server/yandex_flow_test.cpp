@@ -1,5 +1,5 @@
 // Yandex sign-in against a fake provider on loopback.
-#include "fake_yandex.h"
+#include "support/fake_yandex.h"
 #include "server_fixture.h"
 
 #include <QFile>

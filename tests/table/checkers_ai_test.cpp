@@ -204,8 +204,9 @@ TEST(CheckersAi, RandomShareByLevel)
         }
         EXPECT_GE(random, c.low) << c.level;
         EXPECT_LE(random, c.high) << c.level;
-        if (c.high > 100) // every one of the seven opening moves turns up
+        if (c.high > 100) { // every one of the seven opening moves turns up
             EXPECT_EQ(picked.size(), 7u);
+        }
     }
 }
 

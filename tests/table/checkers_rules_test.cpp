@@ -37,8 +37,9 @@ TEST(CheckersRules, InitialState)
         const int c = s["board"][i].get<int>();
         white += c == 1;
         black += c == -1;
-        if (c != 0)
+        if (c != 0) {
             EXPECT_EQ((i / 8 + i % 8) % 2, 1) << i;
+        }
     }
     EXPECT_EQ(white, 12);
     EXPECT_EQ(black, 12);

@@ -31,8 +31,9 @@ TEST(OpponentLines, TakesTheFirstCompleteLineStartingWithTheWord)
         std::string line;
         const bool took = lines.take(c.word, line);
         EXPECT_EQ(took, c.expected != nullptr);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(line, c.expected);
+        }
     }
 }
 

@@ -383,7 +383,8 @@ TEST(SudokuStore, EveryFieldOfASavedGameWithAWrongType)
         const json *state = JsonFields::member(damaged, "state");
         bool valid = false;
         EXPECT_NO_THROW(valid = state && Sudoku::valid_saved(*state)) << where;
-        if (!valid)
+        if (!valid) {
             EXPECT_TRUE(listed.empty()) << where;
+        }
     });
 }

@@ -1,6 +1,7 @@
 #include "board_game_fixture.h"
 
 #include "app/ui/modal.h"
+#include "support/capture.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -31,10 +32,8 @@ void close_all(BoardRig &rig)
 // look at. Written only when NUFAPLAY_CAPTURE_DIR names a folder.
 TEST(TableBoardCaptures, WritesTheScreensWhenAsked)
 {
-    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set NUFAPLAY_CAPTURE_DIR to write the captures";
-    QDir().mkpath(folder);
+    if (!capture::on())
+        GTEST_SKIP() << capture::ask;
     for (const bool light : {false, true})
         for (const QSize size : {QSize(402, 860), QSize(800, 1000)}) {
             const QString tag = QStringLiteral("%1-%2").arg(light ? "light" : "dark").arg(size.width());
@@ -44,7 +43,7 @@ TEST(TableBoardCaptures, WritesTheScreensWhenAsked)
             BoardRig rig(options, size);
             const auto shot = [&](const QString &name) {
                 rig.flush();
-                rig.m.grab().save(folder + "/" + name + "-" + tag + ".png");
+                capture::write(rig.m, name + "-" + tag);
             };
 
             // Sudoku while the worker makes the puzzle.

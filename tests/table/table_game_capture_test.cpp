@@ -4,6 +4,7 @@
 #include "app/ui/modal.h"
 #include "table/checkers_rules.h"
 #include "table/chess_rules.h"
+#include "support/capture.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -13,10 +14,8 @@
 // NUFAPLAY_CAPTURE_DIR names a folder.
 TEST(TableGameCaptures, WritesThePagesWhenAsked)
 {
-    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set NUFAPLAY_CAPTURE_DIR to write the captures";
-    QDir().mkpath(folder);
+    if (!capture::on())
+        GTEST_SKIP() << capture::ask;
     for (const bool light : {false, true})
         for (const QSize size : {QSize(402, 860), QSize(800, 1000)}) {
             const QString tag = QStringLiteral("%1-%2").arg(light ? "light" : "dark").arg(size.width());
@@ -26,7 +25,7 @@ TEST(TableGameCaptures, WritesThePagesWhenAsked)
             SudokuRig rig(options, size);
             const auto shot = [&](const QString &name) {
                 rig.flush();
-                rig.m.grab().save(folder + "/" + name + "-" + tag + ".png");
+                capture::write(rig.m, name + "-" + tag);
             };
             TableGame *g = rig.play();
             ASSERT_TRUE(g);
@@ -79,10 +78,8 @@ TEST(TableGameCaptures, WritesThePagesWhenAsked)
 // statistics, in both themes at phone and tablet sizes.
 TEST(TableSavedGameCaptures, WritesTheDetailPagesWithSavedGames)
 {
-    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set NUFAPLAY_CAPTURE_DIR to write the captures";
-    QDir().mkpath(folder);
+    if (!capture::on())
+        GTEST_SKIP() << capture::ask;
     for (const bool light : {false, true})
         for (const QSize size : {QSize(402, 860), QSize(800, 1000)}) {
             const QString tag = QStringLiteral("%1-%2").arg(light ? "light" : "dark").arg(size.width());
@@ -119,7 +116,7 @@ TEST(TableSavedGameCaptures, WritesTheDetailPagesWithSavedGames)
                 rig.m.selected_game = game;
                 rig.m._show_page(QStringLiteral("detail"));
                 rig.flush();
-                rig.m.grab().save(folder + "/detail-" + game + "-saved-" + tag + ".png");
+                capture::write(rig.m, "detail-" + QString::fromLatin1(game) + "-saved-" + tag);
             }
         }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+
 using nlohmann::json;
 
 namespace {
@@ -14,6 +16,21 @@ void play_first(TableGame *g)
     const json move = BoardRig::first_move(g);
     ASSERT_TRUE(move.is_object());
     g->_action({{"path", move["path"]}});
+}
+
+// Waits for the worker thread to reach `reached`, without running the event loop
+// (that would let the screen take the result early); false after ten seconds, so a
+// worker that never gets there fails the test instead of hanging it.
+template <class Condition>
+bool wait_for_worker(Condition reached)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!reached()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 } // namespace
@@ -30,8 +47,7 @@ TEST(TableJob, ComputerReplyWaitsForTheFloorAndTheAnimation)
     EXPECT_EQ(g->ai_earliest_move_ms, rig.t + 500);
     EXPECT_FALSE(g->can_act());
     EXPECT_FALSE(rig.button("NewGameButton")->isEnabled());
-    while (!g->thread.finished())
-        QThread::msleep(1);
+    ASSERT_TRUE(wait_for_worker([g] { return g->thread.finished(); }));
     // Ready after 100 ms: still waiting.
     rig.t += 100;
     g->_poll();
@@ -62,8 +78,7 @@ TEST(TableJob, LeavingDuringAChessThinkSavesThePositionBeforeIt)
     ASSERT_EQ(g->job, "ai");
     const QString id = g->puzzle_id;
     const json after_player = g->state;
-    while (fake.shared->calls == 0)
-        QThread::msleep(1);
+    ASSERT_TRUE(wait_for_worker([&fake] { return fake.shared->calls > 0; }));
     rig.m._show_page("games");
     rig.flush();
     EXPECT_TRUE(fake.stop(0).raised());
@@ -82,8 +97,7 @@ TEST(TableJob, FocusLossCancelsTheThinkAndItsReturnStartsItAgain)
     fake.shared->block = true;
     g->chooser = fake.chooser("chess");
     play_first(g);
-    while (fake.shared->calls == 0)
-        QThread::msleep(1);
+    ASSERT_TRUE(wait_for_worker([&fake] { return fake.shared->calls > 0; }));
     g->_focus_changed(false);
     EXPECT_TRUE(g->engine_background);
     EXPECT_EQ(g->job, "");
@@ -113,16 +127,14 @@ TEST(TableJob, TwoScreensInARowNeverReviveEachOthersJob)
     ASSERT_TRUE(first);
     first->chooser = fake.chooser("chess");
     play_first(first);
-    while (fake.shared->calls < 1)
-        QThread::msleep(1);
+    ASSERT_TRUE(wait_for_worker([&fake] { return fake.shared->calls >= 1; }));
     rig.m._show_page("games");
     rig.flush();
     TableGame *second = rig.open("chess");
     ASSERT_TRUE(second);
     second->chooser = fake.chooser("chess");
     play_first(second);
-    while (fake.shared->calls < 2)
-        QThread::msleep(1);
+    ASSERT_TRUE(wait_for_worker([&fake] { return fake.shared->calls >= 2; }));
     // The new job's fresh token leaves the old one stopped, and the other way round.
     EXPECT_TRUE(fake.stop(0).raised());
     EXPECT_FALSE(fake.stop(1).raised());

@@ -1,4 +1,5 @@
 #include "online_table_fixture.h"
+#include "support/capture.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -8,10 +9,8 @@
 // person to look at. Written only when NUFAPLAY_CAPTURE_DIR names a folder.
 TEST(TableOnlineCaptures, WritesChessAndSudokuWhenAsked)
 {
-    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set NUFAPLAY_CAPTURE_DIR to write the captures";
-    QDir().mkpath(folder);
+    if (!capture::on())
+        GTEST_SKIP() << capture::ask;
     for (const bool light : {false, true}) {
         const QString theme = light ? QStringLiteral("light") : QStringLiteral("dark");
         {
@@ -31,7 +30,7 @@ TEST(TableOnlineCaptures, WritesChessAndSudokuWhenAsked)
             BoardRig::settle_board(g);
             g->refresh();
             rig.flush();
-            rig.m.grab().save(folder + "/online-chess-" + theme + ".png");
+            capture::write(rig.m, "online-chess-" + theme);
         }
         {
             OnlineRig rig({light ? "--light" : "--dark"});
@@ -54,7 +53,7 @@ TEST(TableOnlineCaptures, WritesChessAndSudokuWhenAsked)
             g->_tick();
             g->_cell(41);
             rig.flush();
-            rig.m.grab().save(folder + "/online-sudoku-" + theme + ".png");
+            capture::write(rig.m, "online-sudoku-" + theme);
         }
     }
 }

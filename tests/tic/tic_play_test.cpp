@@ -3,6 +3,7 @@
 #include "app/ui/modal.h"
 #include "app/store/series_store.h"
 #include "tic/tic_experience.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,13 @@ void flush()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Writes a picture of the window when NUFAPLAY_CAPTURE_DIR names a folder, for looking at by hand.
-void capture(Main &m, const QString &name)
+// A picture of the window for looking at by hand, when captures are asked for.
+void shoot(Main &m, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR");
-    if (dir.isEmpty())
+    if (!capture::on())
         return;
     QApplication::processEvents();
-    m.grab().save(dir + "/" + name + ".png");
+    capture::write(m, name);
 }
 
 struct Window {
@@ -69,7 +69,7 @@ TEST(TicPlay, SoloRoundByClicksEndsInTheStatistics)
 {
     Window w;
     w.open_detail();
-    capture(w.m, "tic-detail-empty");
+    shoot(w.m, "tic-detail-empty");
     button(w.m, "Difficulty_impossible")->click();
     button(w.m, "Mode_solo")->click();
     ASSERT_EQ(w.m.current_page, "play");
@@ -82,14 +82,14 @@ TEST(TicPlay, SoloRoundByClicksEndsInTheStatistics)
     EXPECT_EQ(marks, 2);
     EXPECT_EQ(w.m.cells[4]->findChild<QLabel *>("Mark")->text(), "X");
     flush();
-    capture(w.m, "tic-play-midround");
+    shoot(w.m, "tic-play-midround");
     w.play_solo({0, 1, 2, 3, 5, 6, 7, 8, 0, 1, 2, 3, 5, 6, 7, 8});
     ASSERT_FALSE(w.m.tic_round.outcome().isEmpty());
     // The impossible computer never loses.
     EXPECT_NE(w.m.tic_round.outcome(), "X");
     flush();   // widgets added to a shown page appear on the next turn of the event loop
     EXPECT_TRUE(w.m.findChild<QWidget *>("ResultOverlay")->isVisibleTo(&w.m));
-    capture(w.m, "tic-play-result");
+    shoot(w.m, "tic-play-result");
 
     const QString outcome = w.m.tic_round.outcome();
     const QString scoreKey = outcome == "draw" ? "draw" : "O";
@@ -107,7 +107,7 @@ TEST(TicPlay, SoloRoundByClicksEndsInTheStatistics)
     EXPECT_TRUE(texts.contains("1"));
     // A finished round leaves no unfinished game behind.
     EXPECT_FALSE(w.m.findChild<QWidget *>("SavedTicGames"));
-    capture(w.m, "tic-detail-stats");
+    shoot(w.m, "tic-detail-stats");
 }
 
 TEST(TicPlay, SavedRoundSurvivesARestartAndResumesOnItsId)
@@ -135,7 +135,7 @@ TEST(TicPlay, SavedRoundSurvivesARestartAndResumesOnItsId)
         w.open_detail();
         auto *saved = w.m.findChild<QWidget *>("TicSaved_" + id);
         ASSERT_TRUE(saved);
-        capture(w.m, "tic-detail-saved");
+        shoot(w.m, "tic-detail-saved");
         saved->findChild<QPushButton *>("ResumeButton")->click();
         EXPECT_EQ(w.m.current_page, "play");
         EXPECT_EQ(w.m.game_mode, "local");
@@ -240,7 +240,7 @@ TEST(TicPlay, ResetRestartsTheSameRoundAndHelpBlocksTheBoard)
 
     button(w.m, "TicHelp")->click();
     ASSERT_TRUE(w.m.tic->help_open);
-    capture(w.m, "tic-help");
+    shoot(w.m, "tic-help");
     w.m._move(0);
     EXPECT_TRUE(w.m.tic_round.board().at(0).isEmpty());
     Modal::find(&w.m, "TicHelpDialog")->get_ok_button()->click();

@@ -36,7 +36,7 @@ public:
         QString what;
         QRectF rect;
         int value = -1;
-        QString text;
+        QString text{};
         bool face = true;
     };
     struct SolitaireEntry {

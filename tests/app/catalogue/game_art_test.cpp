@@ -4,6 +4,7 @@
 #include "fake_screen.h"
 
 #include "app/catalogue/cover_test_util.h"
+#include "support/capture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,7 +92,7 @@ TEST(GameArtOnCards, AWiderCardRedrawsTheBoardCentred)
 TEST(GameArt, CoversWithoutAScenePaintNothing)
 {
     // Unknown ids and the placeholder leave the panel empty.
-    for (const QString &kind : {"runner", "", "nope"}) {
+    for (const QString &kind : QStringList{"runner", "", "nope"}) {
         const QImage out = GameArt::render(kind, {162, 90}, QColor(0x00d9f5), QColor(0x344653));
         bool any = false;
         for (int y = 0; y < out.height() && !any; ++y)
@@ -100,7 +101,7 @@ TEST(GameArt, CoversWithoutAScenePaintNothing)
         EXPECT_FALSE(any) << kind.toStdString();
     }
     // The card games' covers are the collection's own scenes.
-    for (const QString &kind : {"domino", "uno", "durak", "solitaire"}) {
+    for (const QString &kind : QStringList{"domino", "uno", "durak", "solitaire"}) {
         const QImage out = GameArt::render(kind, {162, 90}, QColor(0x00d9f5), QColor(0x344653));
         int inked = 0;
         for (int y = 0; y < out.height(); ++y)
@@ -116,23 +117,21 @@ TEST(GameArt, CoversWithoutAScenePaintNothing)
             EXPECT_FALSE(GameArt::render(kind, size, QColor(0x00d9f5), QColor(0x344653)).isNull());
 }
 
-// With NUFAPLAY_CONTACT_SHEET set to a folder, the catalogue with the table
+// With NUFAPLAY_CAPTURE_DIR set to a folder, the catalogue with the table
 // games' cards (their screens stood in for) is written there in both themes
 // and both window shapes, for a person to look at.
 TEST(GameArtOnCards, CataloguePicturesForAPerson)
 {
-    const QString out = qEnvironmentVariable("NUFAPLAY_CONTACT_SHEET");
-    if (out.isEmpty())
-        GTEST_SKIP() << "set NUFAPLAY_CONTACT_SHEET to a folder to write the pictures";
-    QDir().mkpath(out);
+    if (!capture::on())
+        GTEST_SKIP() << capture::ask;
     for (const bool light : {false, true}) {
         for (const QSize size : {QSize(402, 860), QSize(800, 1000)}) {
             Catalogue c({"chess", "sudoku", "checkers", "battleship"}, {light ? "--light" : "--dark"});
             c.m.resize(size);
             QApplication::processEvents();
-            const QString name = QString("catalogue-%1-%2x%3.png")
+            const QString name = QString("catalogue-%1-%2x%3")
                                      .arg(light ? "light" : "dark").arg(size.width()).arg(size.height());
-            EXPECT_TRUE(c.m.grab().save(QDir(out).filePath(name)));
+            capture::write(c.m, name);
         }
     }
 }

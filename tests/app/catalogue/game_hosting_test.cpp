@@ -65,8 +65,9 @@ TEST(GameHosting, ResumeFieldsAreHandedOverOnce)
         EXPECT_EQ(h.log->last_resume_id, c.field ? "saved-123" : "");
         EXPECT_EQ(h.log->last_mode, c.mode_seen);
         EXPECT_EQ(h.m.game_mode, c.mode_after);
-        if (c.field)
+        if (c.field) {
             EXPECT_TRUE((h.m.*(c.field)).isEmpty());
+        }
         const bool table = QString(c.id) == "chess";
         EXPECT_EQ(h.m.table_game->objectName(), table ? "TableGame" : QString(c.id) == "numbers" ? "NumberGame" : "");
         if (table) {
@@ -119,8 +120,9 @@ TEST(GameHosting, LeaveMatrix)
         h.m._confirm_leave_game("detail");
         EXPECT_EQ(h.log->calls.contains("save"), c.saves);
         EXPECT_EQ(h.m.current_page, c.leaves ? "detail" : "play");
-        if (c.leaves)
+        if (c.leaves) {
             EXPECT_TRUE(h.log->calls.contains("stop"));
+        }
     }
 }
 

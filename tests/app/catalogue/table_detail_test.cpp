@@ -3,6 +3,7 @@
 #include "app/ui/modal.h"
 #include "table/sudoku_rules.h"
 #include "table/sudoku_store.h"
+#include "support/capture.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -96,8 +97,7 @@ TEST(TableDetail, TheChessTimeListHasTheMenusLook)
         QWidget *popup = choice->view()->window();
         ASSERT_TRUE(popup && popup->isVisible());
         const QImage shot = popup->grab().toImage();
-        if (const QString keep = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR"); !keep.isEmpty())
-            shot.save(keep + QStringLiteral("/chess-time-list%1.png").arg(theme));
+        capture::write(shot, QStringLiteral("chess-time-list%1").arg(theme));
         const auto near = [](QColor a, QColor b) {
             return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
         };

@@ -1,6 +1,7 @@
 // Pictures of every settings page, a search and the choice pop-up at the phone and the
 // tablet size in both themes, written when NUFAPLAY_CAPTURE_DIR names a folder.
 #include "app/shell/main_window.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,8 @@
 
 TEST(SettingsCaptures, EveryPageAtBothSizesInBothThemes)
 {
-    const QString dir = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set NUFAPLAY_CAPTURE_DIR to a folder to write the pictures";
-    QDir().mkpath(dir);
+    if (!capture::on())
+        GTEST_SKIP() << capture::ask;
     const QStringList pages = {"settings", "settings_account", "settings_privacy", "settings_security",
                                "settings_general", "settings_appearance", "settings_sound",
                                "settings_performance", "settings_updates", "settings_about"};
@@ -33,7 +32,7 @@ TEST(SettingsCaptures, EveryPageAtBothSizesInBothThemes)
                 QTest::qWait(30);
                 const QImage image = m.grab().toImage();
                 ASSERT_FALSE(image.isNull());
-                EXPECT_TRUE(image.save(dir + u'/' + name + suffix + QStringLiteral(".png")));
+                capture::write(image, name + suffix);
             };
             for (const QString &page : pages)
                 shoot(page, {}, page);

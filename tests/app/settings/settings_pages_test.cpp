@@ -8,6 +8,7 @@
 #include "app/ui/modal.h"
 #include "online/app_updater.h"
 #include "online/auth_client.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -403,11 +404,11 @@ TEST(SettingsAbout, LicencesArePlainTextAndAMissingFileIsSaid)
         EXPECT_TRUE(dialog->dialog_text.contains(QString::fromUtf8(sentence))) << sentence;
     EXPECT_EQ(dialog->ok_button_text(), QStringLiteral("Закрыть"));
     EXPECT_EQ(dialog->dialog_text, SettingsUI::licence_text());
-    if (const QString keep = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR"); !keep.isEmpty())
-        w.m.grab().save(keep + QStringLiteral("/settings-licence-402x860-dark.png"));
+    capture::write(w.m, QStringLiteral("settings-licence-402x860-dark"));
     for (const char *file : {"LICENSE.txt", "syzygy-license.txt"})
-        if (!QFile::exists(QStringLiteral(":/legal/arasan/") + QLatin1String(file)))
+        if (!QFile::exists(QStringLiteral(":/legal/arasan/") + QLatin1String(file))) {
             EXPECT_TRUE(dialog->dialog_text.contains(QStringLiteral("Файл лицензии %1 не найден.").arg(file))) << file;
+        }
     for (QLabel *label : dialog->findChildren<QLabel *>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
     emit dialog->confirmed();

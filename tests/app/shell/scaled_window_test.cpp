@@ -5,6 +5,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/scaled_window.h"
 #include "app/shell/window_format.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST(ScaledWindow, ClickLandsWhereTheButtonIsDrawn)
     ASSERT_TRUE(view);
     EXPECT_EQ(target, QSize(557, 696));
     EXPECT_EQ(view->size(), target);
-    QTest::qWaitForWindowExposed(view);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
     flush();
     // Laid out as the tablet: full width, not the compact phone layout.
     EXPECT_EQ(m.size(), QSize(800, 1000));
@@ -161,8 +162,7 @@ TEST(ScaledWindow, OnA1366x768XvfbScreen)
     const QImage image(picture);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(557, 696));
-    if (const QString keep = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR"); !keep.isEmpty())
-        image.save(keep + QStringLiteral("/tablet-scaled-1366x768.png"));
+    capture::write(image, QStringLiteral("tablet-scaled-1366x768"));
 
     // This test program on the same kind of screen, clicking through the real window system.
     QProcess child;

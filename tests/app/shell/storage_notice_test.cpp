@@ -3,6 +3,7 @@
 #include "app/ui/modal.h"
 #include "table/sudoku_rules.h"
 #include "table/sudoku_store.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -80,9 +81,8 @@ TEST(StorageNotice, ADamagedStoreIsNamedOnceAtStart)
     m.start({"--page=games"});
     flush();
     const QStringList shown = notices(m, "Прогресс не сохраняется");
-    // NUFAPLAY_CAPTURE_DIR=DIR writes the notice as a person sees it.
-    if (const QString dir = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR"); !dir.isEmpty())
-        EXPECT_TRUE(m.grab().toImage().save(dir + "/storage-notice.png"));
+    // The notice as a person sees it.
+    capture::write(m, "storage-notice");
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], "Файл с сохранениями одной из игр повреждён: её прогресс и статистика не сохранятся.");
 }

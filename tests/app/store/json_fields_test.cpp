@@ -12,10 +12,10 @@ TEST(JsonFields, WrongTypesReadAsNothing)
     for (const json &v : wrong) {
         const json object = {{"k", v}};
         EXPECT_FALSE(JsonFields::int_field(object, "k", -1000, 1000)) << v.dump();
-        if (!v.is_boolean()) EXPECT_FALSE(JsonFields::bool_field(object, "k")) << v.dump();
-        if (!v.is_string()) EXPECT_EQ(JsonFields::string_field(object, "k"), nullptr) << v.dump();
-        if (!v.is_array()) EXPECT_EQ(JsonFields::array_field(object, "k"), nullptr) << v.dump();
-        if (!v.is_object()) EXPECT_EQ(JsonFields::object_field(object, "k"), nullptr) << v.dump();
+        if (!v.is_boolean()) { EXPECT_FALSE(JsonFields::bool_field(object, "k")) << v.dump(); }
+        if (!v.is_string()) { EXPECT_EQ(JsonFields::string_field(object, "k"), nullptr) << v.dump(); }
+        if (!v.is_array()) { EXPECT_EQ(JsonFields::array_field(object, "k"), nullptr) << v.dump(); }
+        if (!v.is_object()) { EXPECT_EQ(JsonFields::object_field(object, "k"), nullptr) << v.dump(); }
         EXPECT_EQ(JsonFields::int_or(object, "k", 0, 9, 7), 7) << v.dump();
     }
     // Not an object at all: nothing is looked up in it.

@@ -83,8 +83,9 @@ TEST(PreferencesFile, OneBadLineCostsOnlyItself)
             EXPECT_EQ(m.settings["theme"], 1);
             EXPECT_EQ(m.settings["fps"], 30);
             EXPECT_EQ(m.settings["volume"], 20.0);
-            if (bad.rfind("nonogram_pack=", 0) != 0 || at != 2)
+            if (bad.rfind("nonogram_pack=", 0) != 0 || at != 2) {
                 EXPECT_EQ(m.settings["nonogram_pack"], "animals");
+            }
             // The next save keeps what was read instead of writing the defaults over it.
             ASSERT_TRUE(m._save_settings());
             Dict reread;

@@ -96,8 +96,9 @@ TEST_F(SeriesStoreTest, EmptyTicBoardDeletesInsteadOfSaving)
         SCOPED_TRACE(c.name);
         ProbeStore s;
         ASSERT_TRUE(s.open(":memory:"));
-        if (c.stored_before)
+        if (c.stored_before) {
             ASSERT_TRUE(s.save_game("t", tic("t", json::array({"X", "", "", "", "", "", "", "", ""}))));
+        }
         EXPECT_TRUE(s.save_game("t", tic("t", c.board)));
         EXPECT_EQ(saved_ids(s), c.stored_after ? Ids{"t"} : Ids{});
     }

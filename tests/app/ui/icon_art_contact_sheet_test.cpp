@@ -1,9 +1,10 @@
 // Draws every icon the way the pages show it: scaled into its box, tinted with
 // the palette's icon colours, on both themes' backgrounds. The sheet is checked
-// cell by cell; with NUFAPLAY_CONTACT_SHEET set to a folder it is also written
+// cell by cell; with NUFAPLAY_CAPTURE_DIR set to a folder it is also written
 // there as PNG files for a person to look at.
 #include "app/ui/icon_art.h"
 #include "app/ui/icons.h"
+#include "support/capture.h"
 
 #include <QDir>
 #include <QPainter>
@@ -102,10 +103,6 @@ TEST(IconArtContactSheet, EveryCellShowsItsIcon)
     const QImage toolbar = paintSheet(toolbarRows(), blank);
     EXPECT_TRUE(blank.isEmpty()) << blank.join(", ").toStdString();
 
-    const QString out = qEnvironmentVariable("NUFAPLAY_CONTACT_SHEET");
-    if (!out.isEmpty()) {
-        QDir().mkpath(out);
-        EXPECT_TRUE(art.save(QDir(out).filePath("icons-art.png")));
-        EXPECT_TRUE(toolbar.save(QDir(out).filePath("icons-toolbar.png")));
-    }
+    capture::write(art, "icons-art");
+    capture::write(toolbar, "icons-toolbar");
 }

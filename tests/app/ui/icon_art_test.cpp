@@ -110,8 +110,9 @@ TEST(IconArtDrawings, EveryDrawingReadsFrom18To28Pixels)
             // pixel of side; a blank or clipped drawing falls well short.
             EXPECT_GT(ink, px * 0.75);
             EXPECT_GT(peak, 200);
-            if (id != "games")
+            if (id != "games") {
                 EXPECT_FALSE(image == IconArt::render("games", px));
+            }
         }
     }
 }

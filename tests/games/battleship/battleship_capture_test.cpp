@@ -1,6 +1,6 @@
 // Plays a game in the phone and tablet windows of both themes and checks that
 // the whole field and the controls under it fit without scrolling. With
-// NUFAPLAY_CAPTURES set to a folder the windows are also written there.
+// NUFAPLAY_CAPTURE_DIR set to a folder the windows are also written there.
 #include "battleship_fixture.h"
 
 #include <gtest/gtest.h>

@@ -147,8 +147,9 @@ TEST(BattleshipLoopback, TwoClientsPlayToAResultAndNeitherSeesTheOtherFleet)
             for (int c : ship)
                 if (std::find(their_shots.begin(), their_shots.end(), c) == their_shots.end())
                     hidden.insert(c);
-        if (p->state()["outcome"] != (p->seat() == 1 ? "X" : "O"))
+        if (p->state()["outcome"] != (p->seat() == 1 ? "X" : "O")) {
             EXPECT_FALSE(hidden.empty()) << "the winner's last ships stay hidden from the loser";
+        }
         int states = 0;
         for (const std::string &text : p->received) {
             const json m = json::parse(text);

@@ -5,7 +5,7 @@
 // change comes back to the client as the server would send it.
 #include "battleship_fixture.h"
 #include "games/battleship/battleship_room_protocol.h"
-#include "online/fake_transport.h"
+#include "support/fake_transport.h"
 
 #include <gtest/gtest.h>
 

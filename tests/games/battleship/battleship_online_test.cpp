@@ -2,6 +2,7 @@
 // commands, draws only what the room's state gives it, and tells the player why a
 // shot cannot go out.
 #include "battleship_online_fixture.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST(BattleshipOnline, AStateTheScreenCannotReadIsLeftOut)
 
 TEST(BattleshipOnline, CapturesInBothThemes)
 {
-    // With NUFAPLAY_CAPTURES set to a folder, a battle in progress is written there.
+    // With captures asked for, a battle in progress is written too.
     for (const char *theme : {"dark", "light"}) {
         SCOPED_TRACE(theme);
         BattleshipRoomRig rig({QStringLiteral("--") + theme});
@@ -207,11 +208,9 @@ TEST(BattleshipOnline, CapturesInBothThemes)
         g->board->hover = 44;
         BattleshipWindow::flush();
         EXPECT_TRUE(g->fleet_line->isVisible());
-        const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURES");
-        if (folder.isEmpty())
+        if (!capture::on())
             continue;
-        QDir().mkpath(folder);
         rig.w.m.repaint();
-        EXPECT_TRUE(rig.w.m.grab().toImage().save(QDir(folder).filePath(QStringLiteral("battleship-online-%1.png").arg(theme))));
+        capture::write(rig.w.m, QStringLiteral("battleship-online-%1").arg(theme));
     }
 }

@@ -107,8 +107,9 @@ TEST(CollectionBoard, LaterItemsWinThePress)
     const auto layout = CollectionBoard::solitaire_layout(s, b.board->size());
     // The top card of a column over the cards it covers and over the empty place.
     for (const auto &e : layout)
-        if (e.data[0] == "pile" && e.data[1] == 6 && e.data[2] == 6)
+        if (e.data[0] == "pile" && e.data[1] == 6 && e.data[2] == 6) {
             EXPECT_EQ(b.hit_at(e.rect.center() + QPointF(0, e.rect.height() / 3)), json::array({"pile", 6, 6}));
+        }
     const double w = (402 - 24) / 7.0;
     const QPointF column0(w / 2, 1.5 * w + 16 + 1.5 * w / 2);
     int place = -1, top = -1;
@@ -293,7 +294,8 @@ TEST(CollectionPreview, ScenesStayCentredOnEveryCoverShape)
             EXPECT_NEAR(ink.center().x(), size.width() / 2.0, 14);
             EXPECT_NEAR(ink.center().y(), size.height() / 2.0, 14);
             // The scene keeps its 150:95 scale, so a wide cover leaves room at the sides.
-            if (size.width() == 300)
+            if (size.width() == 300) {
                 EXPECT_LT(ink.width(), 160);
+            }
         }
 }

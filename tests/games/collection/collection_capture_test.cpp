@@ -1,7 +1,7 @@
 // Plays each collection game part-way and to its end in the phone and tablet
 // windows of both themes and checks that the board fits its window: nothing
 // wider than the screen, the hand and the action rows above the navigation.
-// With NUFAPLAY_CAPTURES set to a folder the windows are also written there.
+// With NUFAPLAY_CAPTURE_DIR set to a folder the windows are also written there.
 #include "collection_window.h"
 
 #include <QDir>

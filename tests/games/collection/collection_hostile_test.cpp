@@ -52,7 +52,7 @@ TEST(CollectionHostile, MalformedStatesAreRefused)
 {
     // Values that no key of any kind may hold.
     const json wrong_values[] = {nullptr, "x", -7, 1.5, 2147483648000LL, json::object(), {{1}}, {"a"}};
-    for (const std::string kind : CollectionRules::IDS) {
+    for (const std::string &kind : CollectionRules::IDS) {
         const json good = R::initial(kind, 2);
         for (auto it = good.begin(); it != good.end(); ++it) {
             // The level only orders the computer's cards; the games played alone ignore `turn`.

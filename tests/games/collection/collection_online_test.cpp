@@ -3,9 +3,10 @@
 // command the screen sends is read back off the wire.
 #include "collection_fixtures.h"
 #include "collection_window.h"
-#include "online/fake_transport.h"
+#include "support/fake_transport.h"
 
 #include "games/collection/collection_room_protocol.h"
+#include "support/capture.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -269,8 +270,9 @@ TEST(CollectionOnline, TextsFollowTheConnectionThePlayersAndTheRound)
     other["revision"] = t.revision + 1;
     t.rig.feed({{"type", "state"}, {"room", other}});
     CollectionWindow::flush();
-    if (t.game())
+    if (t.game()) {
         EXPECT_EQ(t.game()->state, before);
+    }
 
     OnlineTable end("durak", durak_three(), 2);
     ASSERT_TRUE(click_button(end, QStringLiteral("CollectionNewGame")));
@@ -291,12 +293,13 @@ TEST(CollectionOnline, TextsFollowTheConnectionThePlayersAndTheRound)
 
     end.rig.drop();
     CollectionWindow::flush();
-    if (end.game())
+    if (end.game()) {
         EXPECT_EQ(end.info(), QStringLiteral("Восстанавливаем связь…"));
+    }
 }
 
 // One durak round in the middle, as each of its three seats sees it, in both themes.
-// With NUFAPLAY_CAPTURES set the windows are written there.
+// With captures asked for the windows are written too.
 TEST(CollectionOnline, EachSeatSeesItsOwnHand)
 {
     QRandomGenerator rng(21);
@@ -308,13 +311,10 @@ TEST(CollectionOnline, EachSeatSeesItsOwnHand)
             OnlineTable t("durak", s, seat, {theme});
             ASSERT_TRUE(t.game());
             EXPECT_EQ(t.game()->state["hands"][0], s["hands"][std::size_t(seat - 1)]) << "seat " << seat;
-            const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURES");
-            if (folder.isEmpty())
+            if (!capture::on())
                 continue;
-            QDir().mkpath(folder);
             t.m.repaint();
-            EXPECT_TRUE(t.m.grab().toImage().save(
-                QDir(folder).filePath(QStringLiteral("CollectionOnlineDurakSeat%1-%2.png").arg(seat).arg(QString::fromLatin1(theme + 2)))));
+            capture::write(t.m, QStringLiteral("CollectionOnlineDurakSeat%1-%2").arg(seat).arg(QString::fromLatin1(theme + 2)));
         }
 }
 

@@ -194,8 +194,9 @@ TEST(DurakRules, TheEndOnceTheStockIsEmpty)
         ASSERT_TRUE(R::durak_defend(s, 1, 0));
         ASSERT_TRUE(R::durak_pass(s, 0));
         EXPECT_EQ(s["outcome"], c.outcome) << c.hands;
-        if (c.loser >= 0)
+        if (c.loser >= 0) {
             EXPECT_EQ(s["loser"], c.loser);
+        }
         EXPECT_EQ(s["actions"], 3);
         EXPECT_EQ(s["attacker"], 0) << "the bout's seats stay";
         EXPECT_FALSE(R::durak_attack(s, s["turn"], 0));

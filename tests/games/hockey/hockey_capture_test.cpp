@@ -1,6 +1,6 @@
 // Plays air hockey alone and by two in the phone and tablet windows of both
 // themes and checks that the whole rink is on screen and large enough to play
-// with fingers. With NUFAPLAY_CAPTURES set to a folder the windows (the detail
+// with fingers. With NUFAPLAY_CAPTURE_DIR set to a folder the windows (the detail
 // page, solo play, local play with both paddles moved, a goal's countdown and a
 // won match) are also written there as PNG files.
 #include "hockey_fixture.h"

@@ -4,7 +4,8 @@
 // input, and "ready" after the end waits for the next round.
 #include "games/hockey/hockey_room_protocol.h"
 #include "hockey_fixture.h"
-#include "online/fake_transport.h"
+#include "support/fake_transport.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -254,7 +255,7 @@ TEST(HockeyOnline, AfterTheEndReadyWaitsForTheNextRound)
 
 TEST(HockeyOnline, CapturesInBothThemes)
 {
-    // With NUFAPLAY_CAPTURES set to a folder, a match in play is written there.
+    // With captures asked for, a match in play is written too.
     for (const char *theme : {"dark", "light"}) {
         SCOPED_TRACE(theme);
         HockeyRoomRig rig(2, {QStringLiteral("--") + theme});
@@ -268,12 +269,10 @@ TEST(HockeyOnline, CapturesInBothThemes)
             rig.frames(3.0 / 120);
         }
         EXPECT_TRUE(rig.w.texts().contains("3 : 2"));
-        const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURES");
-        if (folder.isEmpty())
+        if (!capture::on())
             continue;
-        QDir().mkpath(folder);
         g->board->update();
         rig.w.m.repaint();
-        EXPECT_TRUE(rig.w.m.grab().toImage().save(QDir(folder).filePath(QStringLiteral("hockey-online-%1.png").arg(theme))));
+        capture::write(rig.w.m, QStringLiteral("hockey-online-%1").arg(theme));
     }
 }

@@ -1,7 +1,7 @@
 // Plays mazes of every level half-way and to the end in the phone and tablet
 // windows of both themes, and checks that each is playable at a glance: the
 // whole field and the arrow pad on screen without scrolling, cells large
-// enough to read, the exit's light where the exit is. With NUFAPLAY_CAPTURES
+// enough to read, the exit's light where the exit is. With NUFAPLAY_CAPTURE_DIR
 // set to a folder the windows are also written there as PNG files.
 #include "maze_fixture.h"
 

@@ -78,10 +78,12 @@ TEST(MazeRules, EveryGeneratedMazeIsASpanningTreeWithItsExitFarthest)
                     EXPECT_FALSE(x == g.w - 1 && (m & 2));
                     EXPECT_FALSE(y == g.h - 1 && (m & 4));
                     EXPECT_FALSE(x == 0 && (m & 8));
-                    if (m & 2)
+                    if (m & 2) {
                         EXPECT_TRUE(g.mask(x + 1, y) & 8);
-                    if (m & 4)
+                    }
+                    if (m & 4) {
                         EXPECT_TRUE(g.mask(x, y + 1) & 1);
+                    }
                 }
             EXPECT_EQ(passages, g.w * g.h - 1);
             EXPECT_EQ(g.mask(0, 0) & ~(2 | 4), 0);

@@ -2,9 +2,10 @@
 // a bonus chain in motion, the full field and the detail page, and checks that
 // each reads at a glance: the whole field, the coming tiles and the undo button
 // on screen without scrolling, cells large enough to read, the tiles where the
-// board says. With NUFAPLAY_CAPTURES set to a folder the windows are also
+// board says. With NUFAPLAY_CAPTURE_DIR set to a folder the windows are also
 // written there as PNG files.
 #include "merge_fixture.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -129,8 +130,6 @@ TEST(MergeCaptures, MidGameAChainTheFullFieldAndTheDetailPageReadAtAGlance)
             MergeWindow::flush();
             QWidget *card = w.m.findChild<QWidget *>("Card_merge");
             ASSERT_TRUE(card);
-            const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURES");
-            if (!folder.isEmpty())
-                EXPECT_TRUE(card->grab().toImage().save(QDir(folder).filePath(prefix + "card.png")));
+            capture::write(*card, prefix + "card");
         }
 }

@@ -1,6 +1,6 @@
 // Plays minesweeper in the phone and tablet windows of both themes and checks
 // that each scene is playable at a glance: the field and the toolbar on screen
-// above the navigation bar. With NUFAPLAY_CAPTURES set to a folder the windows
+// above the navigation bar. With NUFAPLAY_CAPTURE_DIR set to a folder the windows
 // are also written there as PNG files.
 #include "mines_window.h"
 

@@ -50,8 +50,9 @@ TEST(MinesDamage, EveryFieldOfASavedGameWithAWrongType)
         const bool opened = screen->puzzle_id.toStdString() == id;
         w.m._show_page("detail");
         MinesWindow::flush();
-        if (!opened)
+        if (!opened) {
             EXPECT_TRUE(holds()) << where;
+        }
         put(sound);
     });
     EXPECT_GT(cases, 20);

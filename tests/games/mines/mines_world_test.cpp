@@ -232,8 +232,9 @@ TEST(MinesWorldProperties, FirstMoveClearsItsBlockAndKeepsEveryTilesCount)
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const Cell c{first.x + dx, first.y + dy};
-                    if (w.chunk_at(c) == Cell{0, 0})
+                    if (w.chunk_at(c) == Cell{0, 0}) {
                         ASSERT_TRUE(w.tile({0, 0})->opened[size_t(w.index(c))]) << seed;
+                    }
                 }
         }
         MinesWorld hard = seeded_world("classic", "hard", seed);

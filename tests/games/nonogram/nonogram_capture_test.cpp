@@ -1,7 +1,7 @@
 // Opens shipped pictures of 5 × 5, 15 × 15 and 50 × 40 half-solved, the pack
 // list and a pack page in the phone and tablet windows of both themes, and
 // checks that the board and its controls are on screen with cells large
-// enough to hit. With NUFAPLAY_CAPTURES set to a folder the windows are also
+// enough to hit. With NUFAPLAY_CAPTURE_DIR set to a folder the windows are also
 // written there as PNG files.
 #include "nonogram_fixture.h"
 

@@ -22,7 +22,7 @@ inline nlohmann::json fixture_catalog(const std::vector<std::pair<int, int>> &si
         const auto [w, h] = sizes[i];
         std::vector<std::string> rows(size_t(h), std::string(size_t(w), '0'));
         rows[0][0] = '1';
-        char id[16];
+        char id[24];
         std::snprintf(id, sizeof id, "s-%03zu", i);
         puzzles.push_back(json{{"id", id}, {"pack", "s"}, {"name", std::string("Картинка ") + id},
                                {"width", w}, {"height", h}, {"rows", rows}});

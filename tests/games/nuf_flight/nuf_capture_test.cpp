@@ -1,6 +1,6 @@
 // Flies and walks both bird games in the phone and tablet windows of both
 // themes, checks that the field and its controls are on screen, and with
-// NUFAPLAY_CAPTURES set to a folder writes the catalogue, the flight's detail
+// NUFAPLAY_CAPTURE_DIR set to a folder writes the catalogue, the flight's detail
 // page and both games mid-play and ended there as PNG files.
 #include "games/nuf_flight/nuf_flight_board.h"
 #include "games/nuf_flight/nuf_flight_game.h"

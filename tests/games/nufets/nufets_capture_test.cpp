@@ -1,7 +1,7 @@
 // Plays a puzzle in the phone and tablet windows of both themes: fresh, with a
 // bird in flight, with an overloaded branch, solved, and the detail page with
 // an unfinished puzzle and a solved count. Checks that the tree, the plaques and
-// the tray stay on screen; with NUFAPLAY_CAPTURES set to a folder the windows
+// the tray stay on screen; with NUFAPLAY_CAPTURE_DIR set to a folder the windows
 // are also written there as PNG files.
 #include "nufets_fixture.h"
 

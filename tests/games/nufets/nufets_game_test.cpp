@@ -38,8 +38,9 @@ TEST(NufetsGame, SolvingRecordsOneRoundAndKeepsNoSavedGame)
         EXPECT_FALSE(game->place(seats[i] == 0 ? 1 : 0));
         EXPECT_FALSE(game->undo_button->isEnabled());
         land(game);
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(w.store()->saved_games().size(), 1u);
+        }
     }
     EXPECT_EQ(game->status->text(), "Все нюфята спят!");
     EXPECT_TRUE(game->result_button->isVisible());

@@ -137,8 +137,9 @@ TEST(NufetsRules, WitnessSolvesEveryGeneratedPuzzle)
                 const int limit = s["limits"][b].get<int>();
                 const int load = NufetsRules::torque(s, b);
                 EXPECT_GE(limit, 100);
-                if (difficulty == 0)
+                if (difficulty == 0) {
                     EXPECT_GE(limit, 400);
+                }
                 if (difficulty == 2) {
                     witness_total += load;
                     lifted += load == 0 ? 100 : 0;

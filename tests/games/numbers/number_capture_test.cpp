@@ -1,7 +1,7 @@
 // Plays number matches in the phone and tablet windows of both themes: a classic
 // game with a selection and a refused pair, a hint, the help, an endless game, the
 // detail page with saved games and statistics, and an online game. Checks that the
-// controls fit above the navigation bar; with NUFAPLAY_CAPTURES set to a folder the
+// controls fit above the navigation bar; with NUFAPLAY_CAPTURE_DIR set to a folder the
 // windows are also written there.
 #include "number_fixture.h"
 #include "number_window.h"

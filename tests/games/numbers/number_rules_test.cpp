@@ -44,8 +44,6 @@ bool oracle_linked(const std::vector<int8_t> &b, int p, int q)
     return true;
 }
 
-std::vector<int8_t> cells(const json &board) { return *NumberRules::cells(board); }
-
 } // namespace
 
 TEST(NumberRules, FindPairAgreesWithABruteForceSearchOverRandomFields)

@@ -1,6 +1,6 @@
 // Plays nuts and bolts in the phone and tablet windows of both themes and
 // checks that the whole board and the undo button are on screen without
-// scrolling. With NUFAPLAY_CAPTURES set to a folder the windows are also
+// scrolling. With NUFAPLAY_CAPTURE_DIR set to a folder the windows are also
 // written there as PNG files: each mode mid-game, a move in flight, solved,
 // and the detail page.
 #include "nuts_fixture.h"

@@ -218,8 +218,9 @@ TEST(NutsGenerator, EveryDealIsFairAndSolvable)
                     for (const json &step : s["solution"])
                         ASSERT_TRUE(NutsRules::apply(play, step[0], step[1]));
                     EXPECT_EQ(play["outcome"], "solved");
-                    if (bolts <= 6)
+                    if (bolts <= 6) {
                         EXPECT_TRUE(solvable(stacks));
+                    }
                 }
             }
         }

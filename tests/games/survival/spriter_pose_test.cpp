@@ -104,7 +104,7 @@ TEST(SpriterPose, ComposeCarriesTheActionOntoTheWalkingBody)
     PosedPart base_body = body;
     base_body.y = 14;
     base_body.angle = 0.1;
-    Pose base{base_body, walking_leg, PosedPart{"Head.png"}};
+    Pose base{base_body, walking_leg, PosedPart{"Head.png", 0, 0, 1, 1, 0, 1, {}, {}}};
     Pose upper{body, upper_leg, arm};
     Pose out = SpriterPose::compose(base, upper, leg);
     ASSERT_EQ(out.size(), 3u) << "upper order, base-only parts dropped";

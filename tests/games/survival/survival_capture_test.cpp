@@ -1,14 +1,15 @@
 // The survival screen in the phone and tablet windows of both themes: solo play at
 // three zooms, an upgrade choice, a fallen hero being revived, the online lobby and
-// the detail page. The world and the HUD must fit the window; with NUFAPLAY_CAPTURES
+// the detail page. The world and the HUD must fit the window; with NUFAPLAY_CAPTURE_DIR
 // set to a folder the windows are also written there as PNG files.
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
 #include "games/survival/survival_board.h"
 #include "games/survival/survival_game.h"
 #include "games/survival/survival_hud.h"
-#include "online/fake_transport.h"
+#include "support/fake_transport.h"
 #include "survival_fixture.h"
+#include "support/capture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,13 +28,11 @@ void flush()
 
 void save(Main &m, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURES");
-    if (folder.isEmpty())
+    if (!capture::on())
         return;
-    QDir().mkpath(folder);
     flush();
     m.repaint();
-    EXPECT_TRUE(m.grab().toImage().save(QDir(folder).filePath(name + ".png")));
+    capture::write(m, name);
 }
 
 SurvivalGame *open(Main &m, const QString &mode)
@@ -63,7 +62,10 @@ void play(SurvivalGame *g, double seconds)
 
 } // namespace
 
-TEST_F(SurvivalTest, ScreensFitThePhoneAndTabletInBothThemes)
+// Named like the other games' capture tests, so that one filter finds them all.
+using SurvivalCaptures = SurvivalTest;
+
+TEST_F(SurvivalCaptures, ScreensFitThePhoneAndTabletInBothThemes)
 {
     struct Format {
         const char *name;

@@ -7,7 +7,7 @@
 #include "games/survival/survival_game.h"
 #include "games/survival/survival_hud.h"
 #include "games/survival/survival_records.h"
-#include "online/fake_transport.h"
+#include "support/fake_transport.h"
 #include "survival_fixture.h"
 
 #include <QApplication>

@@ -40,8 +40,9 @@ void expect_sound(const json &s)
             ASSERT_LE(x, world) << list;
             ASSERT_GE(y, 0.0) << list;
             ASSERT_LE(y, world) << list;
-            if (e.contains("hp"))
+            if (e.contains("hp")) {
                 ASSERT_TRUE(std::isfinite(e["hp"].get<double>())) << list;
+            }
         }
     for (const json &p : s["players"])
         ASSERT_LE(p["hp"].get<double>(), p["health"].get<double>() + 1e-9);

@@ -1,7 +1,7 @@
 // Plays a tower in the phone and tablet windows of both themes and checks that
 // it can be played at a glance: the whole view and the drop button on screen
 // without scrolling, the claw's floor and the tower's top both in view. With
-// NUFAPLAY_CAPTURES set to a folder the windows are also written there as PNG
+// NUFAPLAY_CAPTURE_DIR set to a folder the windows are also written there as PNG
 // files: swaying mid-game, with the physics diagram, collapsing, at the result
 // and the detail page.
 #include "tower_fixture.h"

@@ -1,9 +1,10 @@
 // Races in the phone and tablet windows of both themes: the road must sit whole
 // above the navigation bar and be wide enough for four lanes of fingers. With
-// NUFAPLAY_CAPTURES set to a folder the windows (the detail page, a solo race, a
+// NUFAPLAY_CAPTURE_DIR set to a folder the windows (the detail page, a solo race, a
 // lane change, the police passing, a crash and an online race) are also written
 // there as PNG files.
 #include "traffic_fixture.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,12 @@ struct Format {
 
 void save(Main &m, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURES");
-    if (folder.isEmpty())
+    if (!capture::on())
         return;
-    QDir().mkpath(folder);
     // The labels' new texts are laid out before the picture is taken.
     TrafficWindow::flush();
     m.repaint();
-    EXPECT_TRUE(m.grab().toImage().save(QDir(folder).filePath(name + ".png")));
+    capture::write(m, name);
 }
 
 void check_road(TrafficWindow &w, TrafficGame *g, const Format &f)

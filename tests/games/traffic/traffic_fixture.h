@@ -7,7 +7,7 @@
 #include "games/traffic/traffic_board.h"
 #include "games/traffic/traffic_game.h"
 #include "games/traffic/traffic_rules.h"
-#include "online/fake_transport.h"
+#include "support/fake_transport.h"
 #include "online/network_client.h"
 
 #include <QApplication>

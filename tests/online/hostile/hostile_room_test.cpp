@@ -22,7 +22,7 @@ struct OnlineGame {
     const char *name;
     const char *game;
     json options;
-    std::vector<RoomMove> moves;
+    std::vector<RoomMove> moves{};
     int steps = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "app/shell/main_window.h"
 #include "online/auth_client.h"
 #include "online/network_client.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,9 @@ QStringList overhanging(Main &m)
 TEST(PageWidth, EveryPageFitsThePhoneWindowSignedInAndOut)
 {
     struct Page {
-        QString id, game, view;
+        QString id;
+        QString game{};
+        QString view{};
     };
     std::vector<Page> pages = {{"games"}, {"online"}, {"friends"}, {"account"}, {"settings"},
                                {"events", {}, "tournaments"}, {"events", {}, "achievements"}};
@@ -81,10 +84,10 @@ TEST(PageWidth, EveryPageFitsThePhoneWindowSignedInAndOut)
             flush();
             ASSERT_EQ(m.width(), 402);
             EXPECT_EQ(overhanging(m), QStringList());
-            if (const QString keep = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR"); !keep.isEmpty() && p.game.isEmpty())
-                m.grab().save(QStringLiteral("%1/page-%2%3-%4.png")
-                                  .arg(keep, p.id, p.view.isEmpty() ? QString() : QLatin1Char('-') + p.view,
-                                       signed_in ? QStringLiteral("in") : QStringLiteral("out")));
+            if (p.game.isEmpty())
+                capture::write(m, QStringLiteral("page-%1%2-%3")
+                                      .arg(p.id, p.view.isEmpty() ? QString() : QLatin1Char('-') + p.view,
+                                           signed_in ? QStringLiteral("in") : QStringLiteral("out")));
         }
     }
 }

@@ -1,6 +1,6 @@
 // The account page's e-mail flows, offscreen against the real server.
 #include "account_page_fixture.h"
-#include "online/canned_http.h"
+#include "support/canned_http.h"
 #include "online/consent_protocol.h"
 
 #include <QLabel>

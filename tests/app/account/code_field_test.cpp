@@ -2,6 +2,7 @@
 // "000000" must show all the same until the first digit is typed.
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,7 @@ TEST(CodeDialog, ThePlaceholderShowsInTheFocusedFieldUntilADigitIsTyped)
     EXPECT_EQ(field->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
     // Six digits at 18 px are far wider than a text cursor.
     EXPECT_GE(inked_width(field), 50) << "the placeholder is hidden";
-    if (const QString keep = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR"); !keep.isEmpty())
-        m.grab().save(keep + QStringLiteral("/code-dialog-402x860-dark.png"));
+    capture::write(m, QStringLiteral("code-dialog-402x860-dark"));
     QTest::keyClick(field, Qt::Key_4);
     EXPECT_EQ(field->text(), "4");
     EXPECT_LT(inked_width(field), 30) << "the placeholder stays behind a typed digit";

@@ -7,6 +7,7 @@
 #include "online/network_client.h"
 #include "tic/tic_experience.h"
 #include "server_process.h"
+#include "support/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,12 @@ bool pump(const std::function<bool()> &done, NetworkClient *other = nullptr)
     return true;
 }
 
-void capture(Main &m, const QString &name)
+void shoot(Main &m, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR");
-    if (folder.isEmpty())
+    if (!capture::on())
         return;
-    QDir().mkpath(folder);
     QCoreApplication::processEvents();
-    m.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    capture::write(m, name);
 }
 
 bool shows(Main &m, const QString &text)
@@ -77,7 +76,7 @@ TEST_P(RoomsPage, CreateJoinByCodeAndPlayOnline)
     create = m.findChild<QPushButton *>(QStringLiteral("CreateRoom"));
     ASSERT_TRUE(create && create->isEnabled());
     const QString theme = QString::fromLatin1(GetParam()).mid(2);
-    capture(m, QStringLiteral("online_lobby_") + theme);
+    shoot(m, QStringLiteral("online_lobby_") + theme);
 
     create->click();
     EXPECT_FALSE(create->isEnabled() && m.network->pending.empty()) << "pending while the server answers";
@@ -86,7 +85,7 @@ TEST_P(RoomsPage, CreateJoinByCodeAndPlayOnline)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{2}[0-9]{4}$")).match(invite).hasMatch()) << invite.toStdString();
     // Children added to a shown page become visible on the next turn of the event loop.
     EXPECT_TRUE(pump([&] { return shows(m, QStringLiteral("Ожидание игроков · 1 из 2")); }));
-    capture(m, QStringLiteral("online_waiting_") + theme);
+    shoot(m, QStringLiteral("online_waiting_") + theme);
 
     // The catalogue offers the way back while the room is held.
     m._show_page(QStringLiteral("games"));
@@ -117,7 +116,7 @@ TEST_P(RoomsPage, CreateJoinByCodeAndPlayOnline)
     EXPECT_EQ(m.tic->turn_label->text(), QStringLiteral("Ход соперника · O"));
     other.command(QStringLiteral("move"), {{"cell", 0}});
     ASSERT_TRUE(pump([&] { return m.tic_round.board().value(0) == QLatin1String("O") && m._network_can_move(); }, &other));
-    capture(m, QStringLiteral("online_round_") + theme);
+    shoot(m, QStringLiteral("online_round_") + theme);
 
     // The other program closes the room for everybody: the window says so once and keeps
     // the board, and the catalogue no longer offers the room.
@@ -135,7 +134,7 @@ TEST_P(RoomsPage, CreateJoinByCodeAndPlayOnline)
         notices += !d->disposed();
     EXPECT_EQ(notices, 1);
     EXPECT_TRUE(shows(m, QStringLiteral("Комната не найдена или срок хранения истёк.")));
-    capture(m, QStringLiteral("online_room_gone_") + theme);
+    shoot(m, QStringLiteral("online_room_gone_") + theme);
     emit Modal::find(&m, QStringLiteral("RoomNotFound"))->confirmed();
     m._show_page(QStringLiteral("games"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

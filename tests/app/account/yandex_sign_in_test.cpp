@@ -2,7 +2,7 @@
 // Yandex's token and information endpoints; the browser is a recorder.
 #include "account_page_fixture.h"
 #include "online/consent_protocol.h"
-#include "server/fake_yandex.h"
+#include "support/fake_yandex.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The window's answers about an online room: opponent present, the move gate, the
 // status line, routing on a change and the failure texts.
 #include "app/shell/main_window.h"
-#include "fake_transport.h"
+#include "support/fake_transport.h"
 
 #include <gtest/gtest.h>
 
