@@ -1,5 +1,6 @@
 #include "app/shell/theme_style.h"
 
+#include "app/shell/control_looks.h"
 #include "app/ui/box_style.h"
 
 namespace ThemeStyle {
@@ -45,7 +46,7 @@ QString sheet(const Palette &p)
     css += QStringLiteral("QComboBox:hover { %1 }\n").arg(buttonBox(p.selected, p.accent).declarations());
 
     const QString fields = QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox");
-    BoxStyle field = box(p.surface, 8, p.line);
+    BoxStyle field = box(p.surface, 8, ControlLooks::of(p).field_border);
     field.margins = QMargins(10, 8, 10, 8);
     BoxStyle focusedField = field;
     focusedField.border = p.accent;

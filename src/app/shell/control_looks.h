@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/shell/palette.h"
+
+#include <QColor>
+
+// One state of a control: fill, 1-pixel border (transparent = none) and the ink
+// of its text and icon.
+struct StateLook {
+    QColor fill = Qt::transparent;
+    QColor border = Qt::transparent;
+    QColor ink;
+};
+
+// The five states of a toolbar button. Focus adds only its border (and ink) to
+// the state the button is in.
+struct ButtonLooks {
+    StateLook normal, hover, pressed, disabled, focus;
+    int radius = 8;
+};
+
+// Every colour of the shared controls that is not a bare palette role, for one
+// theme. The dark table is the original toolbar look; the light table takes its
+// fills, borders and inks from the light palette so that a live control reads as
+// live and a disabled one as disabled on a light page.
+struct ControlLooks {
+    ButtonLooks text;  // opaque tiles: the sudoku digits
+    ButtonLooks icon;  // translucent tiles: icon buttons, header text buttons, badges
+    StateLook primary, primary_hover, primary_pressed;  // accent buttons
+    StateLook primary_disabled;  // an accent button that does nothing at the moment
+    StateLook segment_active;    // the chosen segment of a selector
+    StateLook soon_badge;        // "Скоро" on a mode card
+    StateLook status_badge;      // a tournament's status
+    QColor count_badge;          // the friends count on the navigation bar
+    QColor caption;              // captions drawn on the page beside a board
+    QColor field_border;         // text fields, unfocused
+    StateLook toggle_on;         // a toolbar toggle that is switched on (sudoku notes)
+    // Cover art: the tic-tac-toe noughts and the nonogram clues.
+    QColor cover_nought, cover_clue;
+
+    static const ControlLooks &dark();
+    static const ControlLooks &light();
+    static const ControlLooks &of(const Palette &p) { return p.isDark() ? dark() : light(); }
+    // Covers are handed only the theme's accent.
+    static const ControlLooks &of_cover(const QColor &accent)
+    {
+        return accent == Palette::light().accent ? light() : dark();
+    }
+};
+
+// The panels and dialogs that stay dark in both themes (the info panel above a
+// board, the modal card and its rows, the code and invite dialogs) keep these
+// inks whatever the page's palette is.
+struct DialogInks {
+    QColor card_fill, card_border;
+    QColor title, message, muted, close;
+    QColor accent, on_accent;
+    StateLook field, field_focus;
+    QColor placeholder;
+    StateLook secondary;  // the dialogs' plain buttons ("Отмена")
+    QColor panel_fill, panel_border, panel_muted;  // the info panel
+
+    static const DialogInks &fixed();
+    // The dialog's ink for a label drawn in a page ink of either palette
+    // (text, muted or accent); any other colour is kept.
+    QColor adopt(const QColor &page_ink) const;
+};
