@@ -43,6 +43,8 @@ ControlLooks makeDark()
     l.count_badge = p.accent;
     l.caption = QColor(0xa9c3cd);
     l.field_border = p.line;
+    l.button_border = kNone;
+    l.quiet_ink = QColor(0x9db3bf);
     l.toggle_on = l.icon.pressed;
     l.cover_nought = ink;
     l.cover_clue = QColor(0xb5dce3);
@@ -79,6 +81,9 @@ ControlLooks makeLight()
     l.count_badge = p.accent;
     l.caption = p.muted;
     l.field_border = QColor(0x6b8aa6);
+    // A plain button on a card of its own colour would vanish without an outline.
+    l.button_border = outline;
+    l.quiet_ink = p.muted;
     l.toggle_on = {pressedFill, p.accent, p.text};
     l.cover_nought = p.muted;
     l.cover_clue = p.muted;

@@ -34,6 +34,8 @@ struct ControlLooks {
     QColor count_badge;          // the friends count on the navigation bar
     QColor caption;              // captions drawn on the page beside a board
     QColor field_border;         // text fields, unfocused
+    QColor button_border;        // the theme's plain buttons and drop-downs, at rest
+    QColor quiet_ink;            // a live choice that is not the chosen one
     StateLook toggle_on;         // a toolbar toggle that is switched on (sudoku notes)
     // Cover art: the tic-tac-toe noughts and the nonogram clues.
     QColor cover_nought, cover_clue;

@@ -2,6 +2,7 @@
 // whoever fires.
 #include "games/battleship/battleship_game.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/ui/box_style.h"
@@ -295,7 +296,9 @@ void BattleshipGame::refresh()
             }
         ship_buttons[i]->setText(QStringLiteral("%1  %2/%3").arg(QString(QStringLiteral("●")).repeated(lengths[i])).arg(placed).arg(total));
         const bool chosen = Rules::FLEET[size_t(std::clamp(selected_ship, 0, 9))] == lengths[i];
-        ship_buttons[i]->setStyleSheet(chosen ? QString() : QStringLiteral("QPushButton { color: #9db3bf; }"));
+        ship_buttons[i]->setStyleSheet(chosen ? QString()
+                                              : QStringLiteral("QPushButton { color: %1; }")
+                                                    .arg(cssColor(ControlLooks::of(host->palette).quiet_ink)));
         ship_buttons[i]->setProperty("chosen", chosen);
     }
 

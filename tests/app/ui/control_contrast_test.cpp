@@ -102,6 +102,7 @@ std::vector<Pair> pairs_of(const Palette &p)
     // Selectors, badges and captions.
     rows.push_back({"selector chosen", l.segment_active.ink, l.segment_active.fill, Need::Text});
     rows.push_back({"selector other", p.text, p.card, Need::Text});
+    rows.push_back({"choice not chosen", l.quiet_ink, p.card, Need::Text});
     rows.push_back({"soon badge", l.soon_badge.ink, over(l.soon_badge.fill, p.card), Need::Text});
     rows.push_back({"tournament status", l.status_badge.ink, over(l.status_badge.fill, p.surface), Need::Text});
     QColor bar = p.surface;
