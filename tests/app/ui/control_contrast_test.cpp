@@ -181,13 +181,14 @@ struct LightWindow {
     }
 };
 
-// The strongest contrast any pixel of `image` makes with the colour at `tile`.
-double strongest_against(const QImage &image, const QPoint &tile)
+// The strongest contrast any pixel inside `area` (the icon or the words) makes
+// with the colour of the tile at `tile`.
+double strongest_against(const QImage &image, const QPoint &tile, const QRect &area)
 {
     const QColor base = image.pixelColor(tile);
     double best = 1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
             best = std::max(best, contrast(image.pixelColor(x, y), base));
     return best;
 }
@@ -209,12 +210,14 @@ TEST(ControlContrast, ToolkitButtonsAreDrawnInThePageThemesInks)
             b->setFixedSize(120, 44);
         }
         QApplication::processEvents();
-        const QImage liveImage = live->grab().toImage();
-        const QImage offImage = off->grab().toImage();
-        const QImage wordsImage = words->grab().toImage();
+        // Taken from the window, so that translucent tiles show over the page.
+        auto shot = [&w](QWidget *b) { return w.m.grab(QRect(b->mapTo(&w.m, QPoint()), b->size())).toImage(); };
+        const QImage liveImage = shot(live);
+        const QImage offImage = shot(off);
+        const QImage wordsImage = shot(words);
         // The icon stands out from its tile, and so do the words of a header button.
-        EXPECT_GE(strongest_against(liveImage, QPoint(20, 22)), 4.5);
-        EXPECT_GE(strongest_against(wordsImage, QPoint(6, 22)), 4.5);
+        EXPECT_GE(strongest_against(liveImage, QPoint(20, 22), QRect(49, 11, 22, 22)), 4.5);
+        EXPECT_GE(strongest_against(wordsImage, QPoint(6, 22), QRect(14, 12, 92, 20)), 4.5);
         // The disabled icon is plainly another ink than the live one.
         const QColor liveInk = w.m.palette.isDark() ? ControlLooks::dark().icon.normal.ink : ControlLooks::light().icon.normal.ink;
         bool offHasLiveInk = false;
@@ -250,6 +253,6 @@ TEST(ControlContrast, DialogRowsKeepTheDialogsInksOnALightPage)
     QApplication::processEvents();
     const QImage face = button->grab().toImage();
     EXPECT_LT(luminance(face.pixelColor(10, 22)), 0.1);
-    EXPECT_GE(strongest_against(face, QPoint(10, 22)), 4.5);
+    EXPECT_GE(strongest_against(face, QPoint(10, 22), QRect(20, 12, 80, 20)), 4.5);
     dialog->dispose();
 }
