@@ -225,7 +225,18 @@ TEST(ControlContrast, ToolkitButtonsAreDrawnInThePageThemesInks)
             for (int x = 0; x < offImage.width(); ++x)
                 offHasLiveInk = offHasLiveInk || offImage.pixelColor(x, y).rgb() == liveInk.rgb();
         EXPECT_FALSE(offHasLiveInk);
-        for (QPushButton *b : {live, off, words})
+        // A toggle shows whether it is on.
+        QPushButton *toggle = w.m._button(QString(), [] {});
+        toggle->setCheckable(true);
+        toolkit._stable_button(toggle, true);
+        w.m.content->layout()->addWidget(toggle);
+        toggle->setFixedSize(120, 44);
+        QApplication::processEvents();
+        const QColor offTile = shot(toggle).pixelColor(20, 22);
+        toggle->setChecked(true);
+        QApplication::processEvents();
+        EXPECT_NE(shot(toggle).pixelColor(20, 22), offTile);
+        for (QPushButton *b : {live, off, words, toggle})
             delete b;
     }
 }
