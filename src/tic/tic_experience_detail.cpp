@@ -5,6 +5,7 @@
 #include "app/store/series_store.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
+#include "table/table_game.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -55,14 +56,17 @@ void TicExperience::show_saved_and_stats(QWidget *parent, const QString &game)
     // Only saved games this build can open get a card; the others keep their rows.
     // A row stored under another id than its own would resume or delete the wrong game.
     QList<nlohmann::json> saved;
-    for (const auto &[row_id, data] : store->saved_rows()) {
+    // Chess and draughts games can be long: their cards need only the summary.
+    const auto rows = game == QLatin1String("tic") ? store->saved_rows() : store->saved_summaries();
+    for (const auto &[row_id, data] : rows) {
         if (data.value("id", nlohmann::json()) != row_id)
             continue;
         if (game == QLatin1String("tic")) {
             TicRound probe;
             if (!probe.resume(data))
                 continue;
-        } else if (!data.is_object() || !data.value("id", nlohmann::json()).is_string()) {
+        } else if (!data.is_object() || !data.value("id", nlohmann::json()).is_string() ||
+                   !TableGame::openable_board_game(game, data)) {
             continue;
         }
         saved.append(data);

@@ -107,7 +107,7 @@ bool TicExperience::save()
     // Saving runs after every move; a full disk is reported once, not on each mark.
     if (!save_failure_shown_) {
         save_failure_shown_ = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить партию. Проверьте свободное место на устройстве."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить партию. Проверьте свободное место на устройстве."));
     }
     return false;
 }

@@ -161,6 +161,11 @@ public:
     // --- dialogs (main_dialogs.cpp) ---
     // The app-wide one-button notice: storage failures, account results.
     void _auth_notice(const QString &message);
+    // A game screen's notice that its progress could not be stored, titled with the game.
+    void _save_notice(const QString &message);
+    // Once at start-up: why progress cannot be saved, when a store could only be
+    // opened read-only or not at all. Answers the text shown, empty when all is well.
+    QString _storage_notice();
 
     // --- shell and pages (navigation.cpp) ---
     void _build_shell();
@@ -176,6 +181,8 @@ public:
     // --- catalogue (catalogue_page.cpp) ---
     // A ready entry of the table whose game can be played in this build.
     bool game_ready(const QString &id) const;
+    // Whether the game has a page of its own before play (the snake game has none).
+    bool has_detail_page(const QString &id) const;
     void _games();
     void _create_games_grid();
     void _game_card(const struct GameEntry &entry);
