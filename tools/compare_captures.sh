@@ -13,7 +13,7 @@ command -v compare >/dev/null 2>&1 || { echo "$0: ImageMagick's compare is missi
 before=$1 after=$2 diffs=${3:-}
 [ -n "$diffs" ] && mkdir -p "$diffs"
 # Names are read one a line, so spaces in file names are kept.
-list=$( (cd "$before" && find . -name '*.png'; cd "$after" && find . -name '*.png') | sed 's|^\./||' | sort -u)
+list=$( ( (cd "$before" && find . -name '*.png'); (cd "$after" && find . -name '*.png') ) | sed 's|^\./||' | sort -u)
 printf '%s\n' "$list" | while IFS= read -r name; do
     [ -z "$name" ] && continue
     a="$before/$name" b="$after/$name"

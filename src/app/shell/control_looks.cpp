@@ -31,6 +31,13 @@ ControlLooks makeDark()
     l.icon.disabled = {kNone, rgbaF(0.44, 0.62, 0.70, 0.15), disabledInk};
     l.icon.focus = {kNone, rgbaF(0.00, 0.85, 0.96, 0.80), ink};
     l.icon.radius = 12;
+    const QColor keyFill(0x1d3440), keyBorder(0x345866), keyInk(0xeff7fc);
+    l.keypad.normal = {keyFill, keyBorder, keyInk};
+    l.keypad.hover = {QColor(0x254b59), keyBorder, keyInk};
+    l.keypad.pressed = l.keypad.hover;
+    l.keypad.disabled = {keyFill, keyBorder, disabledInk};
+    l.keypad.focus = l.keypad.normal;
+    l.keypad.radius = 10;
     const Palette p = Palette::dark();
     l.primary = {p.accent, kNone, p.on_accent};
     l.primary_hover = {mixColors(p.accent, Qt::white, 0.13), kNone, p.on_accent};
@@ -46,6 +53,8 @@ ControlLooks makeDark()
     l.button_border = kNone;
     l.quiet_ink = QColor(0x9db3bf);
     l.toggle_on = l.icon.pressed;
+    l.toggle_lit = {QColor(0, 205, 230, 90), cyan, ink};
+    l.toggle_held = {rgbaF(8 / 255.0, 107 / 255.0, 125 / 255.0, 0.55), cyan, ink};
     l.cover_nought = ink;
     l.cover_clue = QColor(0xb5dce3);
     return l;
@@ -70,6 +79,9 @@ ControlLooks makeLight()
     l.icon.disabled = {kNone, p.line, disabledInk};
     l.icon.focus = {kNone, p.accent, p.text};
     l.icon.radius = 12;
+    l.keypad = l.text;
+    l.keypad.disabled = {p.card, p.line, disabledInk};
+    l.keypad.radius = 10;
     // White words on the accent: hover darkens it, as lightening would wash them out.
     l.primary = {p.accent, kNone, p.on_accent};
     l.primary_hover = {mixColors(p.accent, Qt::black, 0.12), kNone, p.on_accent};
@@ -85,6 +97,8 @@ ControlLooks makeLight()
     l.button_border = outline;
     l.quiet_ink = p.muted;
     l.toggle_on = {pressedFill, p.accent, p.text};
+    l.toggle_lit = l.toggle_on;
+    l.toggle_held = l.toggle_on;
     l.cover_nought = p.muted;
     l.cover_clue = p.muted;
     return l;

@@ -26,6 +26,7 @@ struct ButtonLooks {
 struct ControlLooks {
     ButtonLooks text;  // opaque tiles: the sudoku digits
     ButtonLooks icon;  // translucent tiles: icon buttons, header text buttons, badges
+    ButtonLooks keypad;  // the digit keys under a board (kakuro)
     StateLook primary, primary_hover, primary_pressed;  // accent buttons
     StateLook primary_disabled;  // an accent button that does nothing at the moment
     StateLook segment_active;    // the chosen segment of a selector
@@ -36,7 +37,9 @@ struct ControlLooks {
     QColor field_border;         // text fields, unfocused
     QColor button_border;        // the theme's plain buttons and drop-downs, at rest
     QColor quiet_ink;            // a live choice that is not the chosen one
-    StateLook toggle_on;         // a toolbar toggle that is switched on (sudoku notes)
+    // Toolbar toggles that are switched on: the pressed look (sudoku notes), and
+    // the stronger fills the card deck and the tower's diagram toggle keep.
+    StateLook toggle_on, toggle_lit, toggle_held;
     // Cover art: the tic-tac-toe noughts and the nonogram clues.
     QColor cover_nought, cover_clue;
 
