@@ -345,7 +345,7 @@ void NonogramGame::choose_tool(int value)
         if (!b)
             continue;
         BoxStyle look = host->_style(i == tool ? host->palette.selected : host->palette.card, 9,
-                                     i == tool ? host->palette.accent : QColor(Qt::transparent));
+                                     i == tool ? host->palette.accent : ControlLooks::of(host->palette).button_border);
         look.margins = QMargins(5, 0, 5, 0);
         b->setStyleSheet(look.rule(QStringLiteral("QPushButton")) +
                          QStringLiteral("QPushButton { color: %1; } QPushButton:disabled { color: %2; }")

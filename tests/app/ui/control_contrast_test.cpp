@@ -1,6 +1,7 @@
 // Every ink the shared controls put on a fill, measured as a WCAG contrast
 // ratio in both themes: a new colour of the toolkit, the palette, the badges or
 // the dialogs is one more row of the table below.
+#include "app/friends/friends_page.h"
 #include "app/shell/control_looks.h"
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -232,10 +234,11 @@ TEST(ControlContrast, ToolkitButtonsAreDrawnInThePageThemesInks)
         w.m.content->layout()->addWidget(toggle);
         toggle->setFixedSize(120, 44);
         QApplication::processEvents();
-        const QColor offTile = shot(toggle).pixelColor(20, 22);
+        // Taken from the button alone: the page's layout may have no room left for it.
+        const QColor offTile = toggle->grab().toImage().pixelColor(20, 22);
         toggle->setChecked(true);
         QApplication::processEvents();
-        EXPECT_NE(shot(toggle).pixelColor(20, 22), offTile);
+        EXPECT_NE(toggle->grab().toImage().pixelColor(20, 22), offTile) << "a switched-on toggle looks switched off";
         for (QPushButton *b : {live, off, words, toggle})
             delete b;
     }
@@ -266,4 +269,46 @@ TEST(ControlContrast, DialogRowsKeepTheDialogsInksOnALightPage)
     EXPECT_LT(luminance(face.pixelColor(10, 22)), 0.1);
     EXPECT_GE(strongest_against(face, QPoint(10, 22), QRect(20, 12, 80, 20)), 4.5);
     dialog->dispose();
+}
+
+// The code dialog's field and the invite dialog's game buttons sit on the dark
+// card: on a light page they must not turn into light boxes with faint words.
+TEST(ControlContrast, CodeAndInviteDialogsKeepTheirDarkControlsInBothThemes)
+{
+    const QString keep = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR");
+    for (const char *theme : {"--dark", "--light"}) {
+        SCOPED_TRACE(theme);
+        LightWindow w(theme);
+        QApplication::setActiveWindow(&w.m);
+        w.m._code_dialog(nlohmann::json::object(), QStringLiteral("login"), QStringLiteral("challenge-1"));
+        QApplication::processEvents();
+        auto *field = w.m.findChild<QLineEdit *>(QStringLiteral("AuthCode"));
+        ASSERT_TRUE(field);
+        const QImage face = field->grab().toImage();
+        const QPoint ground(8, face.height() / 2);
+        EXPECT_LT(luminance(face.pixelColor(ground)), 0.1) << "the field is a light box on the dark card";
+        // The placeholder "000000" reads on the field.
+        EXPECT_GE(strongest_against(face, ground, face.rect().adjusted(10, 6, -10, -6)), 4.5);
+        if (!keep.isEmpty())
+            w.m.grab().save(keep + QStringLiteral("/code-dialog-%1.png").arg(QString::fromLatin1(theme + 2)));
+        for (Modal *open : w.m.findChildren<Modal *>())
+            open->dispose();
+        QApplication::processEvents();
+
+        w.m.friends->choose_game({{"name", "Друг"}, {"code", "ABC123"}});
+        QApplication::processEvents();
+        QPushButton *game = nullptr;
+        for (QPushButton *b : w.m.findChildren<QPushButton *>())
+            if (b->objectName().startsWith(QLatin1String("FriendsGame_")) && b->isVisible())
+                game = b;
+        ASSERT_TRUE(game);
+        const QImage button = game->grab().toImage();
+        const QPoint tile(6, button.height() / 2);
+        EXPECT_LT(luminance(button.pixelColor(tile)), 0.1) << "a light-theme button on the dark card";
+        EXPECT_GE(strongest_against(button, tile, button.rect().adjusted(12, 8, -12, -8)), 4.5);
+        if (!keep.isEmpty())
+            w.m.grab().save(keep + QStringLiteral("/invite-dialog-%1.png").arg(QString::fromLatin1(theme + 2)));
+        for (Modal *open : w.m.findChildren<Modal *>())
+            open->dispose();
+    }
 }
