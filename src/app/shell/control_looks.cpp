@@ -101,6 +101,7 @@ ControlLooks makeLight()
     l.toggle_held = l.toggle_on;
     l.cover_nought = p.muted;
     l.cover_clue = p.muted;
+    l.on_colour = p.text;
     return l;
 }
 

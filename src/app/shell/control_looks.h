@@ -42,6 +42,18 @@ struct ControlLooks {
     StateLook toggle_on, toggle_lit, toggle_held;
     // Cover art: the tic-tac-toe noughts and the nonogram clues.
     QColor cover_nought, cover_clue;
+    // The ink of a choice that a colour fills (the colour cards' suits). Invalid
+    // on a dark page, where the name is written in the colour itself.
+    QColor on_colour;
+
+    // The look of a button named after a colour: the colour as its ink on a dark
+    // page; on a light page the colours are too pale for words, so they fill it.
+    StateLook colour_choice(const QColor &colour) const
+    {
+        if (!on_colour.isValid())
+            return {Qt::transparent, Qt::transparent, colour};
+        return {colour, button_border, on_colour};
+    }
 
     static const ControlLooks &dark();
     static const ControlLooks &light();

@@ -362,7 +362,7 @@ void BattleshipGame::style_switch()
             continue;
         const bool shown = (b == own_button.data()) == own;
         BoxStyle look = host->_style(shown ? host->palette.selected : host->palette.card, 8,
-                                     shown ? host->palette.accent : QColor(Qt::transparent));
+                                     shown ? host->palette.accent : ControlLooks::of(host->palette).button_border);
         look.margins = QMargins();
         b->setStyleSheet(QStringLiteral("QPushButton { %1 color: %2; }").arg(look.declarations(), cssColor(host->palette.text)));
         b->setProperty("shown", shown);

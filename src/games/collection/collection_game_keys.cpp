@@ -88,8 +88,13 @@ void CollectionGame::build_card_row(QVBoxLayout *rows)
         QPushButton *b = add(colours, host->_button(names[c], [self, c] { if (self) self->play_colour(c); }),
                              QStringLiteral("CollectionColor%1").arg(c));
         b->setFont(Fonts::FONT(11));
-        b->setStyleSheet(b->styleSheet() +
-                         QStringLiteral("QPushButton { color: %1; }").arg(css_color(CollectionBoard::COLORS[size_t(c)])));
+        const StateLook look = ControlLooks::of(host->palette).colour_choice(CollectionBoard::COLORS[size_t(c)]);
+        QString css = QStringLiteral("QPushButton { color: %1; }").arg(css_color(look.ink));
+        if (look.fill.alpha() > 0)
+            css += QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; }"
+                                  "QPushButton:hover, QPushButton:focus { border-color: %3; }")
+                       .arg(css_color(look.fill), css_color(look.border), css_color(host->palette.accent));
+        b->setStyleSheet(b->styleSheet() + css);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/shell/control_looks.h"
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
+#include "games/collection/collection_board.h"
 #include "table/table_toolkit.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,11 @@ std::vector<Pair> pairs_of(const Palette &p)
     bar.setAlphaF(0.72f);
     rows.push_back({"friends count", l.count_badge, over(bar, bg), Need::Text});
     rows.push_back({"board caption", l.caption, bg, Need::Text});
+    // Choices named after the colour cards' suits, on a plain button.
+    for (const QColor &suit : CollectionBoard::COLORS) {
+        const StateLook choice = l.colour_choice(suit);
+        rows.push_back({"colour choice " + suit.name().toStdString(), choice.ink, over(choice.fill, p.card), Need::Text});
+    }
     // Cover art on the catalogue card and on the detail page.
     rows.push_back({"cover nought", l.cover_nought, p.surface, Need::Icon});
     rows.push_back({"cover nought on card", l.cover_nought, p.card, Need::Icon});

@@ -157,6 +157,15 @@ TEST(CollectionCaptures, EveryKindMidGameAndFinishedInBothFormatsAndThemes)
                     save(w.m, prefix + "playing-plain");
                     ASSERT_TRUE(w.click("CollectionDeck"));
                 }
+                if (kind == "uno" && !w.game()->over() && w.game()->state["turn"] == 0) {
+                    // A wild card waits for its colour: the four colour buttons show.
+                    CollectionGame *g = w.game();
+                    g->state["hands"][0][0] = json::array({4, 13});
+                    g->refresh();
+                    ASSERT_TRUE(w.click_tag(json::array({"card", 0})));
+                    ASSERT_TRUE(w.button("CollectionColor1"));
+                    save(w.m, prefix + "colour");
+                }
                 // One unfinished game for the detail page.
                 ASSERT_TRUE(w.click("GameBack"));
                 ASSERT_TRUE(w.click("Mode_solo"));
