@@ -50,6 +50,7 @@ ControlLooks makeDark()
     l.count_badge = p.accent;
     l.caption = QColor(0xa9c3cd);
     l.field_border = p.line;
+    l.field_frame = kNone;
     l.button_border = kNone;
     l.quiet_ink = QColor(0x9db3bf);
     l.toggle_on = l.icon.pressed;
@@ -93,6 +94,7 @@ ControlLooks makeLight()
     l.count_badge = p.accent;
     l.caption = p.muted;
     l.field_border = QColor(0x6b8aa6);
+    l.field_frame = l.field_border;
     // A plain button on a card of its own colour would vanish without an outline.
     l.button_border = outline;
     l.quiet_ink = p.muted;

@@ -35,6 +35,7 @@ struct ControlLooks {
     QColor count_badge;          // the friends count on the navigation bar
     QColor caption;              // captions drawn on the page beside a board
     QColor field_border;         // text fields, unfocused
+    QColor field_frame;          // a box around a bare field (sign-in, search); none on a dark page
     QColor button_border;        // the theme's plain buttons and drop-downs, at rest
     QColor quiet_ink;            // a live choice that is not the chosen one
     // Toolbar toggles that are switched on: the pressed look (sudoku notes), and
