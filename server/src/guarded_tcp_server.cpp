@@ -164,6 +164,31 @@ void ConnectionGuard::refuse(int status, const char *reason)
     deadline_.start(kLingerMs);
 }
 
+namespace {
+
+// Holds one of its peer's places for as long as the socket lives. It is a child of the
+// socket rather than a slot on its `destroyed` signal, because the HTTP server cuts every
+// connection of a socket it upgrades to a WebSocket: a slot would never run and each
+// game socket would keep its place for good. The table is shared with the socket's last
+// moment, which may come after the server's.
+class PeerPlace : public QObject {
+public:
+    PeerPlace(QTcpSocket *socket, std::shared_ptr<PeerTable> peers, QString peer)
+        : QObject(socket), peers_(std::move(peers)), peer_(std::move(peer)) {}
+    ~PeerPlace() override
+    {
+        const auto it = peers_->find(peer_);
+        if (it != peers_->end() && --*it <= 0)
+            peers_->erase(it);
+    }
+
+private:
+    std::shared_ptr<PeerTable> peers_;
+    QString peer_;
+};
+
+} // namespace
+
 bool guard_next(QTcpSocket *socket, const std::shared_ptr<PeerTable> &peers, const ConnectionLimits &limits)
 {
     const QString peer = peer_key(socket->peerAddress());
@@ -174,12 +199,7 @@ bool guard_next(QTcpSocket *socket, const std::shared_ptr<PeerTable> &peers, con
         return false;
     }
     ++open;
-    // The table is shared with the socket's last moment, which may come after the server's.
-    QObject::connect(socket, &QObject::destroyed, [peers, peer] {
-        const auto it = peers->find(peer);
-        if (it != peers->end() && --*it <= 0)
-            peers->erase(it);
-    });
+    new PeerPlace(socket, peers, peer);
     new ConnectionGuard(socket, limits);
     return true;
 }

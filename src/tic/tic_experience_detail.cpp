@@ -57,7 +57,12 @@ void TicExperience::show_saved_and_stats(QWidget *parent, const QString &game)
     // A row stored under another id than its own would resume or delete the wrong game.
     QList<nlohmann::json> saved;
     // Chess and draughts games can be long: their cards need only the summary.
-    const auto rows = game == QLatin1String("tic") ? store->saved_rows() : store->saved_summaries();
+    // Rows this program did not save itself are read whole and checked once.
+    const auto rows = game == QLatin1String("tic")
+                          ? store->saved_rows()
+                          : store->saved_summaries([&game](const nlohmann::json &data) {
+                                return TableGame::openable_board_game(game, data);
+                            });
     for (const auto &[row_id, data] : rows) {
         if (data.value("id", nlohmann::json()) != row_id)
             continue;
@@ -65,8 +70,7 @@ void TicExperience::show_saved_and_stats(QWidget *parent, const QString &game)
             TicRound probe;
             if (!probe.resume(data))
                 continue;
-        } else if (!data.is_object() || !data.value("id", nlohmann::json()).is_string() ||
-                   !TableGame::openable_board_game(game, data)) {
+        } else if (!data.is_object() || !data.value("id", nlohmann::json()).is_string()) {
             continue;
         }
         saved.append(data);

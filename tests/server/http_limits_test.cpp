@@ -3,6 +3,7 @@
 // say hello, and downloads nobody reads. Every test talks to the real server over
 // loopback and ends by itself within a few seconds.
 #include "server_fixture.h"
+#include "socket_peer.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -27,13 +28,18 @@ namespace {
 // Runs the event loop until `done` holds or `ms` pass; answers `done()` at the end.
 bool wait_until(const std::function<bool()> &done, int ms)
 {
+    // `done` is asked once per turn and its last answer is the result: a check that opens
+    // a connection must not be run again after it succeeded.
     const QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
+    for (;;) {
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    return done();
 }
 
 // A connection from `source` (127.0.0.1 unless another loopback address is named).
@@ -176,6 +182,25 @@ TEST_F(PeerCapTest, OnePeerCannotTakeEveryConnection)
     held.pop_back();
     // The server notices the closed one on its next turn; until then a new one may still
     // be refused (at once, so a refused try never holds the place itself).
+    EXPECT_TRUE(wait_until([&] {
+        auto again = open_from(server.port());
+        again->write(me_request());
+        return answer_on(*again, 2000).startsWith("HTTP/1.1 401");
+    }, 8000));
+}
+
+// A game socket holds its place only while it is open: someone who comes back more
+// often than the cap (a phone that reconnects on every network change) is never locked out.
+TEST_F(PeerCapTest, GameSocketsThatCloseGiveTheirPlaceBack)
+{
+    for (int round = 0; round < 12; ++round) {
+        auto peer = std::make_unique<SocketPeer>(server.port());
+        ASSERT_TRUE(peer->wait_open(3000)) << "round " << round;
+        peer->hello();
+        peer->socket.close();
+        peer->wait_closed();
+    }
+    // A plain request after all of them is still served.
     EXPECT_TRUE(wait_until([&] {
         auto again = open_from(server.port());
         again->write(me_request());

@@ -275,6 +275,9 @@ TEST(BoardSaves, TheListComesFromTheSummaryBesideEachGame)
         db.exec("DELETE FROM progress WHERE id = 'old'");
     }
     ASSERT_TRUE(store.open(file));
+    // Such a row is read whole, so the caller's check decides whether it is listed at all.
+    const auto refused = store.saved_summaries([](const json &data) { return data.value("difficulty", "") != "impossible"; });
+    EXPECT_TRUE(refused.empty());
     const auto after = store.saved_summaries();
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].second["difficulty"], "impossible");

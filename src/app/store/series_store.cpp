@@ -279,7 +279,7 @@ std::vector<std::pair<std::string, json>> SeriesStore::saved_rows() const
     }
 }
 
-std::vector<std::pair<std::string, json>> SeriesStore::saved_summaries() const
+std::vector<std::pair<std::string, json>> SeriesStore::saved_summaries(const std::function<bool(const json &)> &opens) const
 {
     std::vector<std::pair<std::string, json>> rows;
     if (!ready_)
@@ -298,6 +298,8 @@ std::vector<std::pair<std::string, json>> SeriesStore::saved_summaries() const
             if (!q.getColumn(1).isNull()) {
                 summary = read_row(q.getColumn(1).getString());
             } else if (std::optional<json> data = read_row(q.getColumn(2).getString())) {
+                if (opens && !opens(*data))
+                    continue;
                 summary = summary_of(*data);
                 if (summary) {
                     if (const std::optional<std::string> text = canonical_json(*summary))

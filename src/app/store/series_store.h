@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -66,8 +67,11 @@ public:
     std::vector<std::pair<std::string, nlohmann::json>> saved_rows() const;
     // The same order, but each game as the short summary written beside it
     // (`summary_of`), so that listing long games does not read them whole. A
-    // row without one, written by an earlier version, is read and summed up here.
-    std::vector<std::pair<std::string, nlohmann::json>> saved_summaries() const;
+    // row without one, written by an earlier version or by hand, is read whole
+    // here, and listed and summed up only when `opens` (if given) accepts it; a
+    // summary the program wrote beside its own save is trusted as it stands.
+    std::vector<std::pair<std::string, nlohmann::json>> saved_summaries(
+        const std::function<bool(const nlohmann::json &)> &opens = {}) const;
     // The saved object stored under the row id `id`; nothing when there is none
     // or it cannot be read.
     std::optional<nlohmann::json> saved_game(const std::string &id) const;

@@ -29,10 +29,13 @@ struct OnlineGame {
 void PrintTo(const OnlineGame &g, std::ostream *os) { *os << g.name; }
 
 // Both fleets placed and a shot or two: the view then holds hits and the last shot.
+// The fleets are fixed, so that which shots hit (and who shoots next) is the same every run.
 std::vector<RoomMove> battleship_shots()
 {
-    std::vector<RoomMove> out = {{1, "move", BattleshipRules::fleet_payload(BattleshipRules::generate())},
-                                 {2, "move", BattleshipRules::fleet_payload(BattleshipRules::generate())}};
+    BattleshipRules::Rng rng(11);
+    const BattleshipRules::Fleet first = BattleshipRules::generate(rng), second = BattleshipRules::generate(rng);
+    std::vector<RoomMove> out = {{1, "move", BattleshipRules::fleet_payload(first)},
+                                 {2, "move", BattleshipRules::fleet_payload(second)}};
     for (int cell : {0, 0, 55, 55})
         for (int seat : {1, 2})
             out.push_back({seat, "move", BattleshipRules::shot_payload(cell)});
