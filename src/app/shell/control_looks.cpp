@@ -64,9 +64,9 @@ ControlLooks makeDark()
 ControlLooks makeLight()
 {
     const Palette p = Palette::light();
-    // A clear outline tells a live tile from the page; a disabled one keeps only
-    // the faint line and a pale ink.
-    const QColor outline(0x7fa3bb), disabledInk(0x8ea4bc), pressedFill(0xc4e9f9);
+    // A clear outline (3:1 on the page, like a field's border) tells a live tile
+    // from the page; a disabled one keeps only the faint line and a pale ink.
+    const QColor outline(0x6b8aa6), disabledInk(0x8ea4bc), pressedFill(0xc4e9f9);
     ControlLooks l;
     l.text.normal = {p.card, outline, p.text};
     l.text.hover = {p.selected, p.accent, p.text};
@@ -93,7 +93,7 @@ ControlLooks makeLight()
     l.status_badge = {p.selected, p.accent, p.accent};
     l.count_badge = p.accent;
     l.caption = p.muted;
-    l.field_border = QColor(0x6b8aa6);
+    l.field_border = outline;
     l.field_frame = l.field_border;
     // A plain button on a card of its own colour would vanish without an outline.
     l.button_border = outline;

@@ -139,6 +139,9 @@ std::vector<Pair> pairs_of(const Palette &p)
         // Fields on a light page need a border that shows; the dark theme keeps its own.
         rows.push_back({"field border", l.field_border, p.surface, Need::Border});
         rows.push_back({"field border on page", l.field_border, p.bg, Need::Border});
+        rows.push_back({"icon tile outline on page", l.icon.normal.border, p.bg, Need::Border});
+        rows.push_back({"text tile outline on page", l.text.normal.border, p.bg, Need::Border});
+        rows.push_back({"plain button outline on page", l.button_border, p.bg, Need::Border});
         rows.push_back({"boxed field frame on page", l.field_frame, p.bg, Need::Border});
         rows.push_back({"boxed field frame on its box", l.field_frame, p.card, Need::Border});
     }
