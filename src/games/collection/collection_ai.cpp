@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <string_view>
 
 using nlohmann::json;
 using namespace collection_fields;
@@ -108,7 +109,7 @@ json CollectionAi::choose(const json &s, QRandomGenerator *random)
             return nullptr;
         return kind == "domino" ? domino_choice(s, *turn) : uno_choice(s, *turn);
     }
-    if (kind == "durak" && durak_shape(s) != 0 && all_of(s["hands"][s["turn"].get<int>()], durak_card))
+    if (kind == "durak" && DurakRules::shape(s) != 0 && all_of(s["hands"][s["turn"].get<int>()], durak_card))
         return durak_choice(s, s["turn"].get<int>(), source(random));
     return nullptr;
 }
@@ -117,32 +118,49 @@ bool CollectionAi::apply(json &s, int player, const json &move, QRandomGenerator
 {
     if (!s.is_object() || !move.is_object())
         return false;
+    // The moves of each kind by their payload's `kind`; `index` is -1 when missing or out of range.
+    struct Move {
+        std::string_view kind, what;
+        bool (*apply)(json &s, int player, int index, const json &move, QRandomGenerator *random);
+    };
+    static constexpr Move moves[] = {
+        {"domino", "draw",
+         [](json &s, int player, int, const json &, QRandomGenerator *) { return R::domino_draw(s, player); }},
+        {"domino", "play",
+         [](json &s, int player, int index, const json &move, QRandomGenerator *) {
+             const auto left = move.find("left");
+             return left != move.end() && left->is_boolean() && R::domino_play(s, player, index, left->get<bool>());
+         }},
+        {"uno", "draw",
+         [](json &s, int player, int, const json &, QRandomGenerator *random) {
+             return R::uno_draw(s, player, random);
+         }},
+        {"uno", "play",
+         [](json &s, int player, int index, const json &move, QRandomGenerator *random) {
+             const int colour = move.contains("color") ? integer(move["color"], 0, 3).value_or(-1) : -1;
+             return R::uno_play(s, player, index, colour, random);
+         }},
+        {"durak", "attack",
+         [](json &s, int player, int index, const json &, QRandomGenerator *) {
+             return R::durak_attack(s, player, index);
+         }},
+        {"durak", "defend",
+         [](json &s, int player, int index, const json &, QRandomGenerator *) {
+             return R::durak_defend(s, player, index);
+         }},
+        {"durak", "finish",
+         [](json &s, int player, int, const json &, QRandomGenerator *) { return R::durak_pass(s, player); }},
+        {"durak", "take",
+         [](json &s, int player, int, const json &, QRandomGenerator *) {
+             return field(s, "turn", 0, 3) == player && R::durak_finish(s, true);
+         }},
+    };
     const std::string kind = text_of(s, "kind");
     const std::string what = text_of(move, "kind");
     const int index = move.contains("index") ? integer(move["index"], 0, 1000).value_or(-1) : -1;
-    if (kind == "domino") {
-        if (what == "draw")
-            return R::domino_draw(s, player);
-        const auto left = move.find("left");
-        return what == "play" && left != move.end() && left->is_boolean() &&
-               R::domino_play(s, player, index, left->get<bool>());
-    }
-    if (kind == "uno") {
-        if (what == "draw")
-            return R::uno_draw(s, player, random);
-        const int colour = move.contains("color") ? integer(move["color"], 0, 3).value_or(-1) : -1;
-        return what == "play" && R::uno_play(s, player, index, colour, random);
-    }
-    if (kind != "durak")
-        return false;
-    if (what == "attack")
-        return R::durak_attack(s, player, index);
-    if (what == "defend")
-        return R::durak_defend(s, player, index);
-    if (what == "finish")
-        return R::durak_pass(s, player);
-    if (what == "take")
-        return field(s, "turn", 0, 3) == player && R::durak_finish(s, true);
+    for (const Move &m : moves)
+        if (m.kind == kind && m.what == what)
+            return m.apply(s, player, index, move, random);
     return false;
 }
 

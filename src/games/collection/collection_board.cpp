@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 using nlohmann::json;
 
@@ -41,6 +42,28 @@ bool CollectionBoard::nuf_deck() const
     return it == game->host->settings.end() || !it->is_boolean() || it->get<bool>();
 }
 
+struct CollectionBoard::Drawing {
+    std::string_view kind;
+    void (CollectionBoard::*draw)(const json &s);
+    void (CollectionBoard::*fit)();
+};
+
+const CollectionBoard::Drawing *CollectionBoard::drawing(const std::string &kind)
+{
+    static constexpr Drawing kinds[] = {
+        {"domino", &CollectionBoard::draw_domino, &CollectionBoard::fit_domino_hand},
+        {"uno", &CollectionBoard::draw_uno, &CollectionBoard::fit_uno_hand},
+        {"durak", &CollectionBoard::draw_durak, &CollectionBoard::fit_durak_hand},
+        {"solitaire", &CollectionBoard::draw_solitaire, nullptr},
+        {"kakuro", &CollectionBoard::draw_kakuro, nullptr},
+        {"word", &CollectionBoard::draw_word, nullptr},
+    };
+    for (const Drawing &d : kinds)
+        if (d.kind == kind)
+            return &d;
+    return nullptr;
+}
+
 void CollectionBoard::add_hit(const QRectF &rect, const json &data)
 {
     if (!data.is_null() && !(data.is_array() && data.empty()))
@@ -66,19 +89,8 @@ void CollectionBoard::layout(QPainter *p)
     }
     if (game && game->state.is_object()) {
         const json &s = game->state;
-        const std::string kind = s.value("kind", std::string());
-        if (kind == "domino")
-            draw_domino(s);
-        else if (kind == "uno")
-            draw_uno(s);
-        else if (kind == "durak")
-            draw_durak(s);
-        else if (kind == "solitaire")
-            draw_solitaire(s);
-        else if (kind == "kakuro")
-            draw_kakuro(s);
-        else if (kind == "word")
-            draw_word(s);
+        if (const Drawing *d = drawing(s.value("kind", std::string())))
+            (this->*d->draw)(s);
     }
     painter = nullptr;
 }
@@ -138,13 +150,9 @@ void CollectionBoard::refit()
 {
     if (!game || !game->state.is_object())
         return;
-    const std::string kind = game->state.value("kind", std::string());
-    if (kind == "domino")
-        fit_domino_hand();
-    else if (kind == "uno")
-        fit_uno_hand();
-    else if (kind == "durak")
-        fit_durak_hand();
+    const Drawing *d = drawing(game->state.value("kind", std::string()));
+    if (d && d->fit)
+        (this->*d->fit)();
 }
 
 // --- drawing routines --------------------------------------------------------

@@ -131,6 +131,9 @@ private:
     void draw_solitaire(const nlohmann::json &s);
     void draw_kakuro(const nlohmann::json &s);
     void draw_word(const nlohmann::json &s);
+    // How a kind is drawn and, for the card games, how its hand sets the board's height.
+    struct Drawing;
+    static const Drawing *drawing(const std::string &kind);
     void refit();
     bool pulse_needed() const;
 

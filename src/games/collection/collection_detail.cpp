@@ -22,10 +22,7 @@ using nlohmann::json;
 
 namespace {
 
-bool card_kind(const QString &kind)
-{
-    return kind == QLatin1String("domino") || kind == QLatin1String("uno") || kind == QLatin1String("durak");
-}
+bool card_kind(const QString &kind) { return collection_card_game(kind.toStdString()); }
 
 QString title_of(const QString &kind)
 {

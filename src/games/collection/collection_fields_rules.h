@@ -131,18 +131,4 @@ inline void shuffle(json &items, QRandomGenerator &random)
         std::swap(items[i - 1], items[random.bounded(static_cast<quint32>(i))]);
 }
 
-// Players of a durak state that may take a move, 0 when it is malformed.
-int durak_players(const json &s);
-// The same for the questions about one hand, which a mirrored round can answer too.
-int durak_shape(const json &s);
-// Ends the bout in which the table was just cleared: refills, judges, starts the next one.
-void durak_close_bout(json &s, bool taken);
-
-json deal_domino(int players, QRandomGenerator &random);
-json deal_uno(int players, QRandomGenerator &random);
-json deal_durak(int players, int difficulty, QRandomGenerator &random);
-json deal_solitaire(QRandomGenerator &random);
-json deal_kakuro(QRandomGenerator &random);
-json deal_word(QRandomGenerator &random);
-
 } // namespace collection_fields

@@ -1,5 +1,6 @@
 #include "games/collection/collection_game.h"
 
+#include "app/store/json_fields.h"
 #include "app/store/random_id.h"
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
@@ -30,10 +31,10 @@ namespace {
 const QString kHelpName = QStringLiteral("CollectionHelp");
 const QString kSaveFailed = QStringLiteral("Не удалось сохранить игру. Проверьте свободное место.");
 
-bool card_kind(const QString &kind)
-{
-    return kind == QLatin1String("domino") || kind == QLatin1String("uno") || kind == QLatin1String("durak");
-}
+bool card_kind(const QString &kind) { return collection_card_game(kind.toStdString()); }
+
+bool integer_at(const json &tag, size_t k) { return tag.size() > k && tag[k].is_number_integer(); }
+int index_of(const json &tag) { return integer_at(tag, 1) ? tag[1].get<int>() : -1; }
 
 } // namespace
 
@@ -242,109 +243,157 @@ void CollectionGame::choose(const json &tag)
     if (!may_play() || !tag.is_array() || tag.empty() || !tag[0].is_string())
         return;
     notice.clear();
-    const std::string what = tag[0];
-    const int i = tag.size() > 1 && tag[1].is_number_integer() ? tag[1].get<int>() : -1;
-    const auto integer_at = [&tag](size_t k) { return tag.size() > k && tag[k].is_number_integer(); };
-    if (what == "tile") {
-        // Only a tile of the hand: indexing past it would grow the list.
-        if (!integer_at(1) || i < 0 || i >= int(state["hands"][0].size()))
-            return;
-        if (selection == tag) {
-            selection = json::array();
-        } else {
-            selection = tag;
-            const json &t = state["hands"][0][size_t(i)];
-            const bool fits = CollectionRules::domino_can(state, t, true) || CollectionRules::domino_can(state, t, false);
-            notice = fits ? QStringLiteral("Нажмите подсвеченное место на поле")
-                          : QStringLiteral("Эта костяшка сейчас не подходит");
-        }
-        refresh();
-    } else if (what == "place") {
-        if (online()) {
-            if (tag.size() == 2 && tag[1].is_boolean() && selection.size() == 2 && selection[0] == "tile")
-                send_move({{"kind", "play"}, {"index", selection[1]}, {"left", tag[1]}});
-            return;
-        }
-        if (tag.size() == 2 && tag[1].is_boolean() && selection.size() == 2 && selection[0] == "tile" &&
-            CollectionRules::domino_play(state, 0, selection[1].get<int>(), tag[1].get<bool>())) {
-            selection = json::array();
-            completed();
-        }
-    } else if (what == "card") {
-        if (!CollectionRules::uno_can(state, 0, i)) {
-            notice = QStringLiteral("Эта карта сейчас не подходит");
-            refresh();
+    // The tags each kind's board hands out; the board draws by the state's kind, so
+    // that is the kind a tag belongs to.
+    using Action = void (CollectionGame::*)(const json &tag);
+    struct Route {
+        std::string_view kind, tag;
+        Action act;
+    };
+    static constexpr Route routes[] = {
+        {"domino", "tile", &CollectionGame::pick_tile},
+        {"domino", "place", &CollectionGame::place_tile},
+        {"uno", "card", &CollectionGame::pick_card},
+        {"durak", "durak_card", &CollectionGame::play_durak_card},
+        {"solitaire", "stock", &CollectionGame::turn_stock},
+        {"solitaire", "pile", &CollectionGame::pick_pile},
+        {"kakuro", "cell", &CollectionGame::pick_cell},
+    };
+    const std::string board_kind = JsonFields::string_or(state, "kind");
+    const std::string &what = tag[0].get_ref<const std::string &>();
+    for (const Route &route : routes)
+        if (route.kind == board_kind && route.tag == what) {
+            (this->*route.act)(tag);
             return;
         }
-        const json c = state["hands"][0][size_t(i)];
-        if (c[0] == 4) {
-            selection = tag;
-            notice = QStringLiteral("Выберите цвет");
-            refresh();
-            return;
-        }
-        if (online()) {
-            // The card stays selected until the room's next revision.
-            selection = tag;
-            refresh();
-            send_move({{"kind", "play"}, {"index", i}, {"color", c[0]}});
-            return;
-        }
+}
+
+void CollectionGame::pick_tile(const json &tag)
+{
+    const int i = index_of(tag);
+    // Only a tile of the hand: indexing past it would grow the list.
+    if (!integer_at(tag, 1) || i < 0 || i >= int(state["hands"][0].size()))
+        return;
+    if (selection == tag) {
         selection = json::array();
-        if (CollectionRules::uno_play(state, 0, i, c[0].get<int>()))
-            completed();
-        else
-            refresh();
-    } else if (what == "durak_card") {
-        const bool defending = state.value("defender", -1) == 0;
-        if (online()) {
-            // The mirror answers for the local hand, so a card the server would refuse
-            // says why here instead of going out.
-            if (defending ? CollectionRules::durak_can_defend(state, 0, i) : CollectionRules::durak_can_attack(state, 0, i)) {
-                send_move({{"kind", defending ? "defend" : "attack"}, {"index", i}});
-                return;
-            }
-            notice = defending ? QStringLiteral("Эта карта не бьёт выбранную атаку")
-                               : QStringLiteral("Эту карту сейчас нельзя подкинуть");
-            refresh();
-            return;
-        }
-        const bool ok = defending ? CollectionRules::durak_defend(state, 0, i) : CollectionRules::durak_attack(state, 0, i);
-        if (ok) {
-            completed();
-        } else {
-            notice = defending ? QStringLiteral("Эта карта не бьёт выбранную атаку")
-                               : QStringLiteral("Эту карту сейчас нельзя подкинуть");
-            refresh();
-        }
-    } else if (what == "cell" && integer_at(1) && integer_at(2)) {
+    } else {
+        selection = tag;
+        const json &t = state["hands"][0][size_t(i)];
+        const bool fits = CollectionRules::domino_can(state, t, true) || CollectionRules::domino_can(state, t, false);
+        notice = fits ? QStringLiteral("Нажмите подсвеченное место на поле")
+                      : QStringLiteral("Эта костяшка сейчас не подходит");
+    }
+    refresh();
+}
+
+void CollectionGame::place_tile(const json &tag)
+{
+    if (online()) {
+        if (tag.size() == 2 && tag[1].is_boolean() && selection.size() == 2 && selection[0] == "tile")
+            send_move({{"kind", "play"}, {"index", selection[1]}, {"left", tag[1]}});
+        return;
+    }
+    if (tag.size() == 2 && tag[1].is_boolean() && selection.size() == 2 && selection[0] == "tile" &&
+        CollectionRules::domino_play(state, 0, selection[1].get<int>(), tag[1].get<bool>())) {
+        selection = json::array();
+        completed();
+    }
+}
+
+void CollectionGame::pick_card(const json &tag)
+{
+    const int i = index_of(tag);
+    if (!CollectionRules::uno_can(state, 0, i)) {
+        notice = QStringLiteral("Эта карта сейчас не подходит");
+        refresh();
+        return;
+    }
+    const json c = state["hands"][0][size_t(i)];
+    if (c[0] == 4) {
+        selection = tag;
+        notice = QStringLiteral("Выберите цвет");
+        refresh();
+        return;
+    }
+    if (online()) {
+        // The card stays selected until the room's next revision.
         selection = tag;
         refresh();
-    } else if (what == "stock") {
-        const json before = state;
-        if (CollectionRules::solitaire_stock(state)) {
-            history.push_back(before);
-            while (history.size() > size_t(HISTORY_LIMIT))
-                history.erase(history.begin());
-            selection = json::array();
-            completed();
-        } else {
-            refresh();
+        send_move({{"kind", "play"}, {"index", i}, {"color", c[0]}});
+        return;
+    }
+    selection = json::array();
+    if (CollectionRules::uno_play(state, 0, i, c[0].get<int>()))
+        completed();
+    else
+        refresh();
+}
+
+void CollectionGame::play_durak_card(const json &tag)
+{
+    const int i = index_of(tag);
+    const bool defending = state.value("defender", -1) == 0;
+    const QString refused = defending ? QStringLiteral("Эта карта не бьёт выбранную атаку")
+                                      : QStringLiteral("Эту карту сейчас нельзя подкинуть");
+    if (online()) {
+        // The mirror answers for the local hand, so a card the server would refuse
+        // says why here instead of going out.
+        const bool fits =
+            defending ? CollectionRules::durak_can_defend(state, 0, i) : CollectionRules::durak_can_attack(state, 0, i);
+        if (fits) {
+            send_move({{"kind", defending ? "defend" : "attack"}, {"index", i}});
+            return;
         }
-    } else if (what == "pile" && tag.size() == 3 && integer_at(1) && integer_at(2)) {
-        const int place = tag[1].get<int>();
-        if (selection.size() == 3 && place >= 0) {
-            const json before = state;
-            if (CollectionRules::solitaire_move(state, selection[1].get<int>(), selection[2].get<int>(), place)) {
-                history.push_back(before);
-                selection = json::array();
-                completed();
-                return;
-            }
-        }
-        selection = selection == tag ? json::array() : tag;
+        notice = refused;
+        refresh();
+        return;
+    }
+    if (defending ? CollectionRules::durak_defend(state, 0, i) : CollectionRules::durak_attack(state, 0, i)) {
+        completed();
+        return;
+    }
+    notice = refused;
+    refresh();
+}
+
+void CollectionGame::pick_cell(const json &tag)
+{
+    if (!integer_at(tag, 1) || !integer_at(tag, 2))
+        return;
+    selection = tag;
+    refresh();
+}
+
+void CollectionGame::turn_stock(const json &)
+{
+    const json before = state;
+    if (CollectionRules::solitaire_stock(state)) {
+        history.push_back(before);
+        while (history.size() > size_t(HISTORY_LIMIT))
+            history.erase(history.begin());
+        selection = json::array();
+        completed();
+    } else {
         refresh();
     }
+}
+
+void CollectionGame::pick_pile(const json &tag)
+{
+    if (tag.size() != 3 || !integer_at(tag, 1) || !integer_at(tag, 2))
+        return;
+    const int place = tag[1].get<int>();
+    if (selection.size() == 3 && place >= 0) {
+        const json before = state;
+        if (CollectionRules::solitaire_move(state, selection[1].get<int>(), selection[2].get<int>(), place)) {
+            history.push_back(before);
+            selection = json::array();
+            completed();
+            return;
+        }
+    }
+    selection = selection == tag ? json::array() : tag;
+    refresh();
 }
 
 void CollectionGame::draw_action()
@@ -559,28 +608,36 @@ void CollectionGame::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    const int key = event->key();
-    if (kind == QLatin1String("kakuro")) {
-        if (key >= Qt::Key_1 && key <= Qt::Key_9)
-            enter_digit(key - Qt::Key_0);
-        else if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
-            enter_digit(0);
-        else if (key != Qt::Key_0)
-            return QWidget::keyPressEvent(event);
-        event->accept();
-        return;
-    }
-    if (kind == QLatin1String("word")) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            submit();
-        else if (key == Qt::Key_Backspace)
-            delete_letter();
-        else if (!event->text().isEmpty())
-            type_letter(event->text().toUpper());
-        else
-            return QWidget::keyPressEvent(event);
+    const Controls *c = controls(kind);
+    if (c && c->key && (this->*c->key)(event)) {
         event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool CollectionGame::kakuro_key(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_1 && key <= Qt::Key_9)
+        enter_digit(key - Qt::Key_0);
+    else if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        enter_digit(0);
+    else if (key != Qt::Key_0)
+        return false;
+    return true;
+}
+
+bool CollectionGame::word_key(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        submit();
+    else if (key == Qt::Key_Backspace)
+        delete_letter();
+    else if (!event->text().isEmpty())
+        type_letter(event->text().toUpper());
+    else
+        return false;
+    return true;
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string_view>
 
 class CollectionBoard;
 class QLabel;
@@ -93,6 +94,27 @@ private:
     void build_solitaire_row(QVBoxLayout *rows);
     void build_kakuro_rows(QVBoxLayout *rows);
     void build_word_rows(QVBoxLayout *rows);
+    // What the screen does differently for each kind: its action rows, the board
+    // height they leave, the texts of a running game and the keys it answers.
+    struct Controls {
+        std::string_view kind;
+        void (CollectionGame::*rows)(QVBoxLayout *rows);
+        void (*fit)(CollectionBoard &board, const nlohmann::json &s);
+        void (*texts)(const nlohmann::json &s, QString &line, QString &text);
+        bool (CollectionGame::*key)(QKeyEvent *event);   // null: the widget's own handling
+    };
+    static const Controls *controls(const QString &kind);
+    // The keys of kakuro and the word game; false leaves a key to the widget.
+    bool kakuro_key(QKeyEvent *event);
+    bool word_key(QKeyEvent *event);
+    // What a board tag does, one for each tag of each kind (see `choose`).
+    void pick_tile(const nlohmann::json &tag);
+    void place_tile(const nlohmann::json &tag);
+    void pick_card(const nlohmann::json &tag);
+    void play_durak_card(const nlohmann::json &tag);
+    void pick_cell(const nlohmann::json &tag);
+    void turn_stock(const nlohmann::json &tag);
+    void pick_pile(const nlohmann::json &tag);
     void update_texts();
     void online_texts(QString &line, QString &text) const;
     void send_move(const nlohmann::json &payload);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 
 using nlohmann::json;
 
@@ -32,6 +33,72 @@ int kind_index(const QString &kind)
 }
 
 const char *const kSuits[4] = {"♠", "♥", "♦", "♣"};
+
+int hand_size(const json &s) { return s.contains("hands") && !s["hands"].empty() ? int(s["hands"][0].size()) : 0; }
+int stock_size(const json &s) { return s.contains("stock") ? int(s["stock"].size()) : 0; }
+
+// Whose turn it is in a card game; `numbered` names the computer when there are several.
+QString turn_line(const json &s, bool numbered)
+{
+    const int turn = s.value("turn", 0);
+    const int players = s.contains("hands") ? int(s["hands"].size()) : 0;
+    if (turn == 0)
+        return QStringLiteral("Ваш ход");
+    if (numbered && players > 2)
+        return QStringLiteral("Ход компьютера %1").arg(turn);
+    return QStringLiteral("Ход компьютера");
+}
+
+// Room for the longest pile.
+void fit_solitaire(CollectionBoard &board, const json &s)
+{
+    int longest = 1;
+    if (const auto piles = s.find("piles"); piles != s.end())
+        for (const json &p : *piles)
+            longest = std::max(longest, int(p.size()));
+    board.setMinimumHeight(std::max(300, 140 + (longest - 1) * 18));
+}
+
+// The status and info lines of a running game of each kind.
+void hand_texts(const json &s, QString &line, QString &text)
+{
+    line = turn_line(s, true);
+    text = QStringLiteral("В запасе: %1 · У вас: %2").arg(stock_size(s)).arg(hand_size(s));
+}
+
+void durak_texts(const json &s, QString &line, QString &text)
+{
+    line = turn_line(s, false);
+    text = QStringLiteral("Козырь: %1 · В колоде: %2 · У вас: %3")
+               .arg(QString::fromUtf8(kSuits[std::clamp(s.value("trump", 0), 0, 3)]))
+               .arg(stock_size(s))
+               .arg(hand_size(s));
+}
+
+void solitaire_texts(const json &s, QString &line, QString &text)
+{
+    line = CollectionRules::TITLES[3];
+    int home = 0;
+    for (const json &f : s["foundations"])
+        home += int(f.size());
+    text = QStringLiteral("Собрано %1 из 52 · Ходов: %2").arg(home).arg(s.value("actions", 0));
+}
+
+void kakuro_texts(const json &s, QString &line, QString &text)
+{
+    line = CollectionRules::TITLES[4];
+    int filled = 0;
+    for (const json &b : s["blocks"])
+        for (const json &v : b["values"])
+            filled += v.get<int>() != 0;
+    text = QStringLiteral("Заполнено %1 из 16 · Ходов: %2").arg(filled).arg(s.value("actions", 0));
+}
+
+void word_texts(const json &s, QString &line, QString &text)
+{
+    line = CollectionRules::TITLES[5];
+    text = QStringLiteral("5 букв · Попытка %1 из 6").arg(std::min(6, int(s["guesses"].size()) + 1));
+}
 
 // Keeps the board as wide as the scroll area's viewport would be with its bar
 // shown, so the bar coming and going never changes the layout's width and
@@ -144,42 +211,10 @@ void CollectionGame::update_texts()
         return;
     }
     const json &s = state;
-    const int turn = s.value("turn", 0);
-    const int players = s.contains("hands") ? int(s["hands"].size()) : 0;
-    const int hand = players > 0 ? int(s["hands"][0].size()) : 0;
-    const int stock = s.contains("stock") ? int(s["stock"].size()) : 0;
+    const int hand = hand_size(s);
     QString line, text;
-    if (kind == QLatin1String("domino") || kind == QLatin1String("uno") || kind == QLatin1String("durak")) {
-        if (turn == 0)
-            line = QStringLiteral("Ваш ход");
-        else if (players > 2 && kind != QLatin1String("durak"))
-            line = QStringLiteral("Ход компьютера %1").arg(turn);
-        else
-            line = QStringLiteral("Ход компьютера");
-        if (kind == QLatin1String("durak"))
-            text = QStringLiteral("Козырь: %1 · В колоде: %2 · У вас: %3")
-                       .arg(QString::fromUtf8(kSuits[std::clamp(s.value("trump", 0), 0, 3)]))
-                       .arg(stock)
-                       .arg(hand);
-        else
-            text = QStringLiteral("В запасе: %1 · У вас: %2").arg(stock).arg(hand);
-    } else if (kind == QLatin1String("solitaire")) {
-        line = CollectionRules::TITLES[3];
-        int home = 0;
-        for (const json &f : s["foundations"])
-            home += int(f.size());
-        text = QStringLiteral("Собрано %1 из 52 · Ходов: %2").arg(home).arg(s.value("actions", 0));
-    } else if (kind == QLatin1String("kakuro")) {
-        line = CollectionRules::TITLES[4];
-        int filled = 0;
-        for (const json &b : s["blocks"])
-            for (const json &v : b["values"])
-                filled += v.get<int>() != 0;
-        text = QStringLiteral("Заполнено %1 из 16 · Ходов: %2").arg(filled).arg(s.value("actions", 0));
-    } else {
-        line = CollectionRules::TITLES[5];
-        text = QStringLiteral("5 букв · Попытка %1 из 6").arg(std::min(6, int(s["guesses"].size()) + 1));
-    }
+    if (const Controls *c = controls(kind))
+        c->texts(s, line, text);
     if (!notice.isEmpty())
         text = notice;
     if (kind == QLatin1String("uno") && hand == 1)
@@ -201,6 +236,28 @@ void CollectionGame::update_texts()
     info->setText(text);
 }
 
+const CollectionGame::Controls *CollectionGame::controls(const QString &kind)
+{
+    static constexpr Controls kinds[] = {
+        {"domino", &CollectionGame::build_card_row, [](CollectionBoard &b, const json &) { b.fit_domino_hand(); },
+         hand_texts, nullptr},
+        {"uno", &CollectionGame::build_card_row, [](CollectionBoard &b, const json &) { b.fit_uno_hand(); },
+         hand_texts, nullptr},
+        {"durak", &CollectionGame::build_card_row, [](CollectionBoard &b, const json &) { b.fit_durak_hand(); },
+         durak_texts, nullptr},
+        {"solitaire", &CollectionGame::build_solitaire_row, fit_solitaire, solitaire_texts, nullptr},
+        {"kakuro", &CollectionGame::build_kakuro_rows,
+         [](CollectionBoard &b, const json &) { b.setMinimumHeight(280); }, kakuro_texts, &CollectionGame::kakuro_key},
+        {"word", &CollectionGame::build_word_rows, [](CollectionBoard &b, const json &) { b.setMinimumHeight(200); },
+         word_texts, &CollectionGame::word_key},
+    };
+    const std::string id = kind.toStdString();
+    for (const Controls &c : kinds)
+        if (c.kind == id)
+            return &c;
+    return nullptr;
+}
+
 void CollectionGame::build_actions()
 {
     if (!actions_box)
@@ -217,6 +274,7 @@ void CollectionGame::build_actions()
         board->setMinimumHeight(340);
     if (!state.is_object())
         return;
+    const Controls *kind_controls = controls(kind);
     if (over()) {
         QPointer<CollectionGame> self(this);
         QPushButton *again = host->_button(QStringLiteral("Новая игра"), [self] { if (self) self->new_round(); }, true);
@@ -224,31 +282,9 @@ void CollectionGame::build_actions()
         again->setMinimumHeight(38);
         again->setFocusPolicy(Qt::NoFocus);
         rows->addWidget(again);
-    } else if (kind == QLatin1String("solitaire")) {
-        build_solitaire_row(rows);
-    } else if (kind == QLatin1String("kakuro")) {
-        build_kakuro_rows(rows);
-    } else if (kind == QLatin1String("word")) {
-        build_word_rows(rows);
-    } else {
-        build_card_row(rows);
+    } else if (kind_controls) {
+        (this->*kind_controls->rows)(rows);
     }
-    if (!board)
-        return;
-    if (kind == QLatin1String("domino"))
-        board->fit_domino_hand();
-    else if (kind == QLatin1String("uno"))
-        board->fit_uno_hand();
-    else if (kind == QLatin1String("durak"))
-        board->fit_durak_hand();
-    else if (kind == QLatin1String("solitaire")) {
-        int longest = 1;
-        for (const json &p : state["piles"])
-            longest = std::max(longest, int(p.size()));
-        board->setMinimumHeight(std::max(300, 140 + (longest - 1) * 18));
-    } else if (kind == QLatin1String("kakuro")) {
-        board->setMinimumHeight(280);
-    } else {
-        board->setMinimumHeight(200);
-    }
+    if (board && kind_controls)
+        kind_controls->fit(*board, state);
 }

@@ -14,28 +14,29 @@ const std::array<QString, 6> CollectionRules::TITLES = {
     QStringLiteral("Косынка"), QStringLiteral("Какуро"),          QStringLiteral("Угадай слово"),
 };
 
-const QString CollectionRules::LETTERS = QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
+const std::array<CollectionKind, 6> COLLECTION_KINDS = {{
+    {"domino", true, [](int players, int, QRandomGenerator &r) { return DominoRules::deal(players, r); }},
+    {"uno", true, [](int players, int, QRandomGenerator &r) { return UnoRules::deal(players, r); }},
+    {"durak", true, [](int players, int level, QRandomGenerator &r) { return DurakRules::deal(players, level, r); }},
+    {"solitaire", false, [](int, int, QRandomGenerator &r) { return SolitaireRules::deal(r); }},
+    {"kakuro", false, [](int, int, QRandomGenerator &r) { return KakuroRules::deal(r); }},
+    {"word", false, [](int, int, QRandomGenerator &r) { return WordRules::deal(r); }},
+}};
+
+const CollectionKind *collection_kind(std::string_view id)
+{
+    for (const CollectionKind &k : COLLECTION_KINDS)
+        if (k.id == id)
+            return &k;
+    return nullptr;
+}
 
 json CollectionRules::initial(const std::string &kind, int opponents, int difficulty, QRandomGenerator *random)
 {
-    QRandomGenerator &r = source(random);
-    const int players = std::clamp(opponents, 1, 3) + 1;
-    const int level = std::clamp(difficulty, 0, 2);
-    json s;
-    if (kind == "domino")
-        s = deal_domino(players, r);
-    else if (kind == "uno")
-        s = deal_uno(players, r);
-    else if (kind == "durak")
-        s = deal_durak(players, level, r);
-    else if (kind == "solitaire")
-        s = deal_solitaire(r);
-    else if (kind == "kakuro")
-        s = deal_kakuro(r);
-    else if (kind == "word")
-        s = deal_word(r);
-    else
+    const CollectionKind *rules = collection_kind(kind);
+    if (!rules)
         return json::object();
+    json s = rules->deal(std::clamp(opponents, 1, 3) + 1, std::clamp(difficulty, 0, 2), source(random));
     s["kind"] = kind;
     s["actions"] = 0;
     s["outcome"] = "";

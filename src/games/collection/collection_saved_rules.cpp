@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
+#include <utility>
 
 using nlohmann::json;
 using namespace collection_fields;
@@ -181,17 +183,12 @@ bool CollectionSaved::valid(const std::string &kind, const json &s)
     if (const json *actions = JsonFields::member(s, "actions");
         actions && !JsonFields::integer_in(*actions, 0, JsonFields::PLAY_COUNT_MAX))
         return false;
-    if (kind == "domino")
-        return domino(s);
-    if (kind == "uno")
-        return uno(s);
-    if (kind == "durak")
-        return durak(s);
-    if (kind == "solitaire")
-        return solitaire(s);
-    if (kind == "kakuro")
-        return kakuro(s);
-    if (kind == "word")
-        return word(s);
+    static constexpr std::pair<std::string_view, bool (*)(const json &)> checks[] = {
+        {"domino", domino},       {"uno", uno},       {"durak", durak},
+        {"solitaire", solitaire}, {"kakuro", kakuro}, {"word", word},
+    };
+    for (const auto &[id, check] : checks)
+        if (id == kind)
+            return check(s);
     return false;
 }

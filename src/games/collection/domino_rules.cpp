@@ -1,4 +1,4 @@
-#include "games/collection/collection_rules.h"
+#include "games/collection/collection_kind_rules.h"
 
 #include "games/collection/collection_fields_rules.h"
 
@@ -60,9 +60,7 @@ void block(json &s, int n)
 
 } // namespace
 
-namespace collection_fields {
-
-json deal_domino(int players, QRandomGenerator &random)
+json DominoRules::deal(int players, QRandomGenerator &random)
 {
     std::vector<json> tiles;
     for (int a = 0; a <= 6; ++a)
@@ -79,15 +77,13 @@ json deal_domino(int players, QRandomGenerator &random)
     return s;
 }
 
-} // namespace collection_fields
-
-bool CollectionRules::domino_can(const json &s, const json &tile, bool left)
+bool DominoRules::can(const json &s, const json &tile, bool left)
 {
     const json *chain = array(s, "chain");
     return chain && domino_tile(tile) && all_of(*chain, domino_tile) && fits(*chain, tile, left);
 }
 
-bool CollectionRules::domino_play(json &s, int player, int index, bool left)
+bool DominoRules::play(json &s, int player, int index, bool left)
 {
     const int n = checked_players(s);
     if (n == 0 || s["turn"] != player)
@@ -121,7 +117,7 @@ bool CollectionRules::domino_play(json &s, int player, int index, bool left)
     return true;
 }
 
-bool CollectionRules::domino_draw(json &s, int player)
+bool DominoRules::draw(json &s, int player)
 {
     const int n = checked_players(s);
     if (n == 0 || s["turn"] != player)

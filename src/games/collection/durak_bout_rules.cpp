@@ -1,7 +1,7 @@
 // The end of a durak bout: taking or discarding the table, refilling the
 // hands, judging the game once the stock is gone, and opening the next bout.
 
-#include "games/collection/collection_rules.h"
+#include "games/collection/collection_kind_rules.h"
 
 #include "games/collection/collection_fields_rules.h"
 
@@ -13,7 +13,7 @@ using namespace collection_fields;
 
 namespace {
 
-void refill(json &s, int attacker, int defender)
+void refill_hands(json &s, int attacker, int defender)
 {
     const int n = static_cast<int>(s["hands"].size());
     json &stock = s["stock"];
@@ -80,19 +80,17 @@ void note_position(json &s, bool taken)
 
 } // namespace
 
-namespace collection_fields {
-
-void durak_close_bout(json &s, bool taken)
+void DurakRules::close_bout(json &s, bool taken)
 {
     const int attacker = s["attacker"].get<int>();
     const int defender = s["defender"].get<int>();
-    refill(s, attacker, defender);
+    refill_hands(s, attacker, defender);
     if (judge(s))
         return;
-    int next = CollectionRules::durak_next(s, defender);
+    int next = DurakRules::next(s, defender);
     if (!taken && !s["hands"][defender].empty())
         next = defender;
-    const int next_defender = CollectionRules::durak_next(s, next);
+    const int next_defender = DurakRules::next(s, next);
     s["attacker"] = next;
     s["defender"] = next_defender;
     s["limit"] = std::min<int>(6, static_cast<int>(s["hands"][next_defender].size()));
@@ -103,11 +101,9 @@ void durak_close_bout(json &s, bool taken)
     note_position(s, taken);
 }
 
-} // namespace collection_fields
-
-bool CollectionRules::durak_finish(json &s, bool taken)
+bool DurakRules::finish(json &s, bool taken)
 {
-    if (durak_players(s) == 0 || s["table"].empty())
+    if (players(s) == 0 || s["table"].empty())
         return false;
     const bool defender_turn = s["turn"] == s["defender"];
     json &table = s["table"];
@@ -121,25 +117,25 @@ bool CollectionRules::durak_finish(json &s, bool taken)
                 hand.push_back(pair["defense"]);
         }
     } else {
-        if (defender_turn || !durak_all_covered(s))
+        if (defender_turn || !all_covered(s))
             return false;
         s["discarded"] = s["discarded"].get<int>() + 2 * static_cast<int>(table.size());
     }
     s["table"] = json::array();
-    durak_close_bout(s, taken);
+    close_bout(s, taken);
     return true;
 }
 
-void CollectionRules::durak_refill(json &s, int attacker, int defender)
+void DurakRules::refill(json &s, int attacker, int defender)
 {
-    const int n = durak_players(s);
+    const int n = players(s);
     if (n == 0 || attacker < 0 || attacker >= n || defender < 0 || defender >= n)
         return;
-    refill(s, attacker, defender);
+    refill_hands(s, attacker, defender);
 }
 
-void CollectionRules::durak_resolve_outcome(json &s)
+void DurakRules::resolve_outcome(json &s)
 {
-    if (durak_players(s) != 0)
+    if (players(s) != 0)
         judge(s);
 }

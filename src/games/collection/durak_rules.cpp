@@ -1,4 +1,4 @@
-#include "games/collection/collection_rules.h"
+#include "games/collection/collection_kind_rules.h"
 
 #include "games/collection/collection_fields_rules.h"
 
@@ -20,10 +20,10 @@ bool pair_ok(const json &pair)
 bool rank_on_table(const json &table, int rank)
 {
     for (const json &pair : table) {
-        if (CollectionRules::durak_rank(pair["attack"].get<int>()) == rank)
+        if (DurakRules::rank(pair["attack"].get<int>()) == rank)
             return true;
         const int defense = pair["defense"].get<int>();
-        if (defense >= 0 && CollectionRules::durak_rank(defense) == rank)
+        if (defense >= 0 && DurakRules::rank(defense) == rank)
             return true;
     }
     return false;
@@ -47,7 +47,7 @@ int beaten_pair(const json &s, int card)
     const int trump = s["trump"].get<int>();
     for (std::size_t i = 0; i < table.size(); ++i)
         if (table[i]["defense"].get<int>() < 0 &&
-            CollectionRules::durak_beats(card, table[i]["attack"].get<int>(), trump))
+            DurakRules::beats(card, table[i]["attack"].get<int>(), trump))
             return static_cast<int>(i);
     return -1;
 }
@@ -61,16 +61,14 @@ bool hand_index(const json &s, int player, int index)
 
 } // namespace
 
-namespace collection_fields {
-
-int durak_players(const json &s)
+int DurakRules::players(const json &s)
 {
-    const int n = durak_shape(s);
+    const int n = shape(s);
     const json *stock = array(s, "stock");
     return n != 0 && hands_of(s, durak_card) == n && stock && all_of(*stock, durak_card) ? n : 0;
 }
 
-int durak_shape(const json &s)
+int DurakRules::shape(const json &s)
 {
     if (!running(s, "durak"))
         return 0;
@@ -89,7 +87,7 @@ int durak_shape(const json &s)
     return n;
 }
 
-json deal_durak(int players, int difficulty, QRandomGenerator &random)
+json DurakRules::deal(int players, int difficulty, QRandomGenerator &random)
 {
     std::vector<int> deck(36);
     for (int c = 0; c < 36; ++c)
@@ -106,7 +104,7 @@ json deal_durak(int players, int difficulty, QRandomGenerator &random)
         s["hands"].push_back(hand);
     }
     // The bottom card of the stock sets the trump and is the last one drawn.
-    const int trump = CollectionRules::durak_suit(deck.front());
+    const int trump = DurakRules::suit(deck.front());
     s["stock"] = deck;
     s["trump_card"] = deck.front();
     s["trump"] = trump;
@@ -114,8 +112,8 @@ json deal_durak(int players, int difficulty, QRandomGenerator &random)
     for (int p = 0; p < players; ++p)
         for (const json &card : s["hands"][p]) {
             const int c = card.get<int>();
-            if (CollectionRules::durak_suit(c) == trump && CollectionRules::durak_rank(c) < lowest) {
-                lowest = CollectionRules::durak_rank(c);
+            if (DurakRules::suit(c) == trump && DurakRules::rank(c) < lowest) {
+                lowest = DurakRules::rank(c);
                 attacker = p;
             }
         }
@@ -132,44 +130,42 @@ json deal_durak(int players, int difficulty, QRandomGenerator &random)
     return s;
 }
 
-} // namespace collection_fields
-
-int CollectionRules::durak_visual(int card)
+int DurakRules::visual(int card)
 {
-    const int rank = durak_rank(card);
-    return durak_suit(card) * 13 + (rank == 14 ? 0 : rank - 1);
+    const int rank = DurakRules::rank(card);
+    return suit(card) * 13 + (rank == 14 ? 0 : rank - 1);
 }
 
-bool CollectionRules::durak_beats(int defense, int attack, int trump)
+bool DurakRules::beats(int defense, int attack, int trump)
 {
     if (defense < 0 || defense > 35 || attack < 0 || attack > 35)
         return false;
-    if (durak_suit(defense) == durak_suit(attack))
-        return durak_rank(defense) > durak_rank(attack);
-    return durak_suit(defense) == trump;
+    if (suit(defense) == suit(attack))
+        return rank(defense) > rank(attack);
+    return suit(defense) == trump;
 }
 
-bool CollectionRules::durak_all_covered(const json &s)
+bool DurakRules::all_covered(const json &s)
 {
     const json *table = array(s, "table");
     return table && !table->empty() && all_of(*table, pair_ok) && covered(*table);
 }
 
-bool CollectionRules::durak_can_attack(const json &s, int player, int index)
+bool DurakRules::can_attack(const json &s, int player, int index)
 {
-    if (durak_shape(s) == 0 || s["turn"] != player || s["defender"] == player || has_passed(s, player) ||
+    if (shape(s) == 0 || s["turn"] != player || s["defender"] == player || has_passed(s, player) ||
         !hand_index(s, player, index))
         return false;
     const json &table = s["table"];
     // One attack card waits for its answer at a time.
     if (static_cast<int>(table.size()) >= s["limit"].get<int>() || !covered(table))
         return false;
-    return table.empty() || rank_on_table(table, durak_rank(s["hands"][player][index].get<int>()));
+    return table.empty() || rank_on_table(table, rank(s["hands"][player][index].get<int>()));
 }
 
-bool CollectionRules::durak_attack(json &s, int player, int index)
+bool DurakRules::attack(json &s, int player, int index)
 {
-    if (durak_players(s) == 0 || !durak_can_attack(s, player, index))
+    if (players(s) == 0 || !can_attack(s, player, index))
         return false;
     json &hand = s["hands"][player];
     const int card = hand[index].get<int>();
@@ -182,34 +178,34 @@ bool CollectionRules::durak_attack(json &s, int player, int index)
     return true;
 }
 
-bool CollectionRules::durak_can_defend(const json &s, int player, int index)
+bool DurakRules::can_defend(const json &s, int player, int index)
 {
-    return durak_shape(s) != 0 && s["turn"] == player && s["defender"] == player && hand_index(s, player, index) &&
+    return shape(s) != 0 && s["turn"] == player && s["defender"] == player && hand_index(s, player, index) &&
            beaten_pair(s, s["hands"][player][index].get<int>()) >= 0;
 }
 
-bool CollectionRules::durak_defend(json &s, int player, int index)
+bool DurakRules::defend(json &s, int player, int index)
 {
-    if (durak_players(s) == 0 || !durak_can_defend(s, player, index))
+    if (players(s) == 0 || !can_defend(s, player, index))
         return false;
     json &hand = s["hands"][player];
     const int card = hand[index].get<int>();
     s["table"][beaten_pair(s, card)]["defense"] = card;
     hand.erase(hand.begin() + index);
     count_action(s);
-    const int thrower = durak_next_thrower(s, s["last_thrower"].get<int>());
+    const int thrower = next_thrower(s, s["last_thrower"].get<int>());
     s["turn"] = thrower >= 0 ? json(thrower) : s["attacker"];
     s["last_play"] = {{"action", s["actions"]}, {"player", player}, {"card", card}, {"role", "defense"}};
     return true;
 }
 
-bool CollectionRules::durak_pass(json &s, int player)
+bool DurakRules::pass(json &s, int player)
 {
-    if (durak_players(s) == 0 || s["turn"] != player || s["defender"] == player || !durak_all_covered(s))
+    if (players(s) == 0 || s["turn"] != player || s["defender"] == player || !all_covered(s))
         return false;
     if (!has_passed(s, player))
         s["passed"].push_back(player);
-    const int thrower = durak_next_thrower(s, player);
+    const int thrower = next_thrower(s, player);
     if (thrower >= 0) {
         s["turn"] = thrower;
         count_action(s);
@@ -219,13 +215,13 @@ bool CollectionRules::durak_pass(json &s, int player)
     const int pairs = static_cast<int>(s["table"].size());
     s["discarded"] = s["discarded"].get<int>() + 2 * pairs;
     s["table"] = json::array();
-    durak_close_bout(s, false);
+    close_bout(s, false);
     return true;
 }
 
-int CollectionRules::durak_next_thrower(const json &s, int player)
+int DurakRules::next_thrower(const json &s, int player)
 {
-    const int n = durak_shape(s);
+    const int n = shape(s);
     if (n == 0 || player < 0 || player >= n)
         return -1;
     const int defender = s["defender"].get<int>();
@@ -237,9 +233,9 @@ int CollectionRules::durak_next_thrower(const json &s, int player)
     return -1;
 }
 
-int CollectionRules::durak_next(const json &s, int player)
+int DurakRules::next(const json &s, int player)
 {
-    const int n = durak_shape(s);
+    const int n = shape(s);
     if (n == 0 || player < 0 || player >= n)
         return player;
     const bool stock_left = !s["stock"].empty();

@@ -2,7 +2,7 @@
 // digits and kept only when its four sums admit that one filling alone, so a
 // completed grid without conflicts is always the generated one.
 
-#include "games/collection/collection_rules.h"
+#include "games/collection/collection_kind_rules.h"
 
 #include "games/collection/collection_fields_rules.h"
 
@@ -37,16 +37,14 @@ bool won(const json &s)
 {
     for (int b = 0; b < 4; ++b)
         for (int i = 0; i < 4; ++i)
-            if (s["blocks"][b]["values"][i] == 0 || CollectionRules::conflict(s, b, i))
+            if (s["blocks"][b]["values"][i] == 0 || KakuroRules::conflict(s, b, i))
                 return false;
     return true;
 }
 
 } // namespace
 
-namespace collection_fields {
-
-json deal_kakuro(QRandomGenerator &random)
+json KakuroRules::deal(QRandomGenerator &random)
 {
     json blocks = json::array();
     while (blocks.size() < 4) {
@@ -56,16 +54,14 @@ json deal_kakuro(QRandomGenerator &random)
         if (d[0] == d[1] || d[2] == d[3] || d[0] == d[2] || d[1] == d[3])
             continue;
         const std::array<int, 4> sums = {d[0] + d[1], d[2] + d[3], d[0] + d[2], d[1] + d[3]};
-        if (CollectionRules::kakuro_solutions(sums).size() != 1)
+        if (solutions(sums).size() != 1)
             continue;
         blocks.push_back({{"sums", sums}, {"values", {0, 0, 0, 0}}});
     }
     return {{"blocks", blocks}};
 }
 
-} // namespace collection_fields
-
-std::vector<std::array<int, 4>> CollectionRules::kakuro_solutions(const std::array<int, 4> &sums)
+std::vector<std::array<int, 4>> KakuroRules::solutions(const std::array<int, 4> &sums)
 {
     std::vector<std::array<int, 4>> found;
     auto digit = [](int v) { return v >= 1 && v <= 9; };
@@ -78,7 +74,7 @@ std::vector<std::array<int, 4>> CollectionRules::kakuro_solutions(const std::arr
     return found;
 }
 
-bool CollectionRules::conflict(const json &s, int block, int index)
+bool KakuroRules::conflict(const json &s, int block, int index)
 {
     if (block < 0 || block > 3 || index < 0 || index > 3 || !blocks_ok(s))
         return false;
@@ -95,7 +91,7 @@ bool CollectionRules::conflict(const json &s, int block, int index)
            (c && d && c + d != column_sum);
 }
 
-bool CollectionRules::enter_digit(json &s, int block, int index, int n)
+bool KakuroRules::enter_digit(json &s, int block, int index, int n)
 {
     if (block < 0 || block > 3 || index < 0 || index > 3 || n < 0 || n > 9 || !running(s, "kakuro") ||
         !blocks_ok(s))
@@ -108,12 +104,12 @@ bool CollectionRules::enter_digit(json &s, int block, int index, int n)
     return true;
 }
 
-std::optional<std::array<int, 2>> CollectionRules::hint(json &s)
+std::optional<std::array<int, 2>> KakuroRules::hint(json &s)
 {
     if (!running(s, "kakuro") || !blocks_ok(s))
         return std::nullopt;
     for (int b = 0; b < 4; ++b) {
-        const auto solutions = kakuro_solutions(four(s["blocks"][b]["sums"]));
+        const auto solutions = KakuroRules::solutions(four(s["blocks"][b]["sums"]));
         // A block without a single solution cannot have come from the deal; leave it alone.
         if (solutions.size() != 1)
             continue;

@@ -1,4 +1,4 @@
-#include "games/collection/collection_rules.h"
+#include "games/collection/collection_kind_rules.h"
 
 #include "games/collection/collection_fields_rules.h"
 
@@ -47,8 +47,8 @@ bool descending_run(const json &list, std::size_t from)
 {
     for (std::size_t i = from + 1; i < list.size(); ++i) {
         const int below = card_at(list, i - 1), above = card_at(list, i);
-        if (CollectionRules::rank(above) != CollectionRules::rank(below) - 1 ||
-            CollectionRules::red(above) == CollectionRules::red(below))
+        if (SolitaireRules::rank(above) != SolitaireRules::rank(below) - 1 ||
+            SolitaireRules::red(above) == SolitaireRules::red(below))
             return false;
     }
     return true;
@@ -58,20 +58,18 @@ bool accepts(const json &target, int target_place, const json &source, std::size
 {
     const int first = card_at(source, from);
     if (target_place >= kFirstFoundation)
-        return from + 1 == source.size() && CollectionRules::suit(first) == target_place - kFirstFoundation &&
-               CollectionRules::rank(first) == static_cast<int>(target.size()) + 1;
+        return from + 1 == source.size() && SolitaireRules::suit(first) == target_place - kFirstFoundation &&
+               SolitaireRules::rank(first) == static_cast<int>(target.size()) + 1;
     if (target.empty())
-        return CollectionRules::rank(first) == 13;
+        return SolitaireRules::rank(first) == 13;
     const int top = card_at(target, target.size() - 1);
-    return CollectionRules::rank(top) == CollectionRules::rank(first) + 1 &&
-           CollectionRules::red(top) != CollectionRules::red(first);
+    return SolitaireRules::rank(top) == SolitaireRules::rank(first) + 1 &&
+           SolitaireRules::red(top) != SolitaireRules::red(first);
 }
 
 } // namespace
 
-namespace collection_fields {
-
-json deal_solitaire(QRandomGenerator &random)
+json SolitaireRules::deal(QRandomGenerator &random)
 {
     std::vector<int> deck(52);
     for (int c = 0; c < 52; ++c)
@@ -95,9 +93,7 @@ json deal_solitaire(QRandomGenerator &random)
     return s;
 }
 
-} // namespace collection_fields
-
-bool CollectionRules::solitaire_move(json &s, int source, int index, int target)
+bool SolitaireRules::move(json &s, int source, int index, int target)
 {
     if (source < kWaste || source > kLastPlace || target < 0 || target > kLastPlace || source == target ||
         !checked(s))
@@ -129,7 +125,7 @@ bool CollectionRules::solitaire_move(json &s, int source, int index, int target)
     return true;
 }
 
-bool CollectionRules::solitaire_stock(json &s)
+bool SolitaireRules::stock(json &s)
 {
     if (!checked(s))
         return false;

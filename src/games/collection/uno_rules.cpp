@@ -1,4 +1,4 @@
-#include "games/collection/collection_rules.h"
+#include "games/collection/collection_kind_rules.h"
 
 #include "games/collection/collection_fields_rules.h"
 
@@ -49,7 +49,7 @@ int next_of(const json &s, int player, int steps, int n)
 
 // Up to `count` cards from the stock; when it runs dry, everything under the
 // top discard is shuffled into a new stock.
-void take(json &s, int player, int count, QRandomGenerator &random)
+void take_cards(json &s, int player, int count, QRandomGenerator &random)
 {
     json &stock = s["stock"];
     json &discard = s["discard"];
@@ -71,9 +71,7 @@ void take(json &s, int player, int count, QRandomGenerator &random)
 
 } // namespace
 
-namespace collection_fields {
-
-json deal_uno(int players, QRandomGenerator &random)
+json UnoRules::deal(int players, QRandomGenerator &random)
 {
     std::vector<json> deck;
     for (int colour = 0; colour < 4; ++colour) {
@@ -103,9 +101,7 @@ json deal_uno(int players, QRandomGenerator &random)
     return s;
 }
 
-} // namespace collection_fields
-
-bool CollectionRules::uno_can(const json &s, int player, int index)
+bool UnoRules::can(const json &s, int player, int index)
 {
     if (shape_players(s) == 0 || s["turn"] != player)
         return false;
@@ -124,9 +120,9 @@ bool CollectionRules::uno_can(const json &s, int player, int index)
     return colour_of(card) == kWild || colour_of(card) == colour || number_of(card) == number_of(s["discard"].back());
 }
 
-bool CollectionRules::uno_play(json &s, int player, int index, int color, QRandomGenerator *random)
+bool UnoRules::play(json &s, int player, int index, int color, QRandomGenerator *random)
 {
-    if (color < 0 || color > 3 || checked_players(s) == 0 || !uno_can(s, player, index))
+    if (color < 0 || color > 3 || checked_players(s) == 0 || !can(s, player, index))
         return false;
     const int n = static_cast<int>(s["hands"].size());
     json &hand = s["hands"][player];
@@ -143,9 +139,9 @@ bool CollectionRules::uno_play(json &s, int player, int index, int color, QRando
     const int next = next_of(s, player, 1, n);
     // The penalty is taken even when the card was the last one.
     if (number == kDrawTwo)
-        take(s, next, 2, source(random));
+        take_cards(s, next, 2, source(random));
     else if (number == kDrawFour)
-        take(s, next, 4, source(random));
+        take_cards(s, next, 4, source(random));
     if (hand.empty()) {
         s["winner"] = player;
         s["outcome"] = player == 0 ? "X" : "O";
@@ -155,7 +151,7 @@ bool CollectionRules::uno_play(json &s, int player, int index, int color, QRando
     return true;
 }
 
-bool CollectionRules::uno_draw(json &s, int player, QRandomGenerator *random)
+bool UnoRules::draw(json &s, int player, QRandomGenerator *random)
 {
     const int n = checked_players(s);
     if (n == 0 || s["turn"] != player)
@@ -168,10 +164,10 @@ bool CollectionRules::uno_draw(json &s, int player, QRandomGenerator *random)
     }
     json &hand = s["hands"][player];
     const std::size_t before = hand.size();
-    take(s, player, 1, source(random));
+    take_cards(s, player, 1, source(random));
     if (hand.size() > before) {
         s["drawn"] = static_cast<int>(hand.size()) - 1;
-        if (uno_can(s, player, s["drawn"].get<int>()))
+        if (can(s, player, s["drawn"].get<int>()))
             return true;
     }
     s["drawn"] = -1;
@@ -179,16 +175,16 @@ bool CollectionRules::uno_draw(json &s, int player, QRandomGenerator *random)
     return true;
 }
 
-void CollectionRules::uno_take(json &s, int player, int count, QRandomGenerator *random)
+void UnoRules::take(json &s, int player, int count, QRandomGenerator *random)
 {
     const int n = checked_players(s);
     if (n == 0 || player < 0 || player >= n || count <= 0)
         return;
     // No more cards than the deck holds can ever be taken.
-    take(s, player, std::min(count, 108), source(random));
+    take_cards(s, player, std::min(count, 108), source(random));
 }
 
-int CollectionRules::uno_next(const json &s, int player, int steps)
+int UnoRules::next(const json &s, int player, int steps)
 {
     const json *hands = array(s, "hands");
     const auto direction = field(s, "direction", -1, 1);

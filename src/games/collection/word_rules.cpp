@@ -1,4 +1,4 @@
-#include "games/collection/collection_rules.h"
+#include "games/collection/collection_kind_rules.h"
 
 #include "games/collection/collection_fields_rules.h"
 
@@ -14,7 +14,7 @@ bool five_letters(const QString &word)
     if (word.size() != 5)
         return false;
     for (const QChar c : word)
-        if (!CollectionRules::LETTERS.contains(c))
+        if (!WordRules::LETTERS.contains(c))
             return false;
     return true;
 }
@@ -31,8 +31,10 @@ bool checked(const json &s)
 
 } // namespace
 
+const QString WordRules::LETTERS = QStringLiteral("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
+
 // Everyday nouns only; the one with Ё is played as its Е form.
-const QStringList CollectionRules::WORDS = {
+const QStringList WordRules::WORDS = {
     "КНИГА", "ВОЛНА", "ГОРОД", "ЛАМПА", "ПОЕЗД", "ДИВАН", "ОКЕАН", "ЗАВОД", "КОШКА", "ЗАМОК", "ПЕСОК",
     "САХАР", "МАСЛО", "ЧАШКА", "ЛОЖКА", "ВИЛКА", "ПЛИТА", "ДОСКА", "ПАРТА", "РУЧКА", "ОЗЕРО", "РЕЧКА",
     "БЕРЕГ", "ЗЕМЛЯ", "ВЕТЕР", "ГРОЗА", "МОРОЗ", "ЩЁТКА", "ТРАВА", "ВИШНЯ", "ГРУША", "СЛИВА", "АРБУЗ",
@@ -45,32 +47,28 @@ const QStringList CollectionRules::WORDS = {
     "ЗАБОР", "ТРОПА", "СКАЛА", "РЫНОК", "БАНАН",
 };
 
-namespace collection_fields {
-
-json deal_word(QRandomGenerator &random)
+json WordRules::deal(QRandomGenerator &random)
 {
     QStringList five;
-    for (const QString &w : CollectionRules::WORDS)
+    for (const QString &w : WORDS)
         if (w.size() == 5)
-            five.push_back(CollectionRules::word_form(w));
+            five.push_back(form(w));
     const QString answer = five[static_cast<int>(random.bounded(static_cast<quint32>(five.size())))];
     return {{"answer", answer.toStdString()}, {"guesses", json::array()}};
 }
 
-} // namespace collection_fields
-
-QString CollectionRules::word_form(const QString &text)
+QString WordRules::form(const QString &text)
 {
     QString upper = text.toUpper();
     upper.replace(QChar(0x0401), QChar(0x0415)); // Ё → Е
     return upper;
 }
 
-CollectionRules::Guess CollectionRules::submit_word(json &s, const QString &typed)
+WordRules::Guess WordRules::submit(json &s, const QString &typed)
 {
     if (!checked(s))
         return Guess::Over;
-    const QString word = word_form(typed);
+    const QString word = form(typed);
     if (!five_letters(word))
         return Guess::Short;
     const std::string text = word.toStdString();
@@ -87,7 +85,7 @@ CollectionRules::Guess CollectionRules::submit_word(json &s, const QString &type
     return Guess::Accepted;
 }
 
-std::array<int, 5> CollectionRules::word_marks(const QString &answer, const QString &guess)
+std::array<int, 5> WordRules::marks(const QString &answer, const QString &guess)
 {
     std::array<int, 5> marks{};
     const int n = std::min<int>(5, std::min(answer.size(), guess.size()));
