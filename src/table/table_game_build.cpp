@@ -249,6 +249,8 @@ void TableGame::build_sudoku_controls()
     }, QStringLiteral("Заметки"));
     note_button->setObjectName(QStringLiteral("NotesButton"));
     note_button->setCheckable(true);
+    // Styled again now that it is a toggle, so that "on" has a look of its own.
+    kit._stable_button(note_button, true);
     const struct {
         const char *icon, *label, *name, *kind;
         int value;

@@ -1,5 +1,6 @@
 #include "table/table_toolkit.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/ui/icon_art.h"
 #include "app/ui/icons.h"
@@ -11,60 +12,43 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace {
-
-QColor rgbaF(double r, double g, double b, double a)
-{
-    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
-}
-
-struct StateLook {
-    const char *state;  // style-sheet pseudo state
-    QColor textFill, textBorder;
-    QColor iconFill, iconBorder;
-};
-
-// The toolbar looks are fixed: they do not follow the light or dark theme.
-const StateLook kLooks[] = {
-    {"", QColor(0x243e4b), Qt::transparent, rgbaF(0.09, 0.17, 0.21, 0.16), rgbaF(0.44, 0.62, 0.70, 0.38)},
-    {":hover", QColor(0x315967), QColor(0x00d9f5), rgbaF(0.10, 0.35, 0.42, 0.30), rgbaF(0.32, 0.78, 0.87, 0.75)},
-    {":pressed", QColor(0x315967), QColor(0x00d9f5), rgbaF(0.03, 0.42, 0.49, 0.38), QColor(0x00d9f5)},
-    {":disabled", QColor(0x243e4b), Qt::transparent, Qt::transparent, rgbaF(0.44, 0.62, 0.70, 0.15)},
-    // Focus adds only its outline; its fill columns are not used.
-    {":focus", Qt::transparent, QColor(0x00d9f5), Qt::transparent, rgbaF(0.00, 0.85, 0.96, 0.80)},
-};
-
-const QColor kInk(0xf4f8fc);
-const QColor kDisabledInk(0x718693);
-
-} // namespace
 
 void TableToolkit::_stable_button(QPushButton *button, bool icon) const
 {
     if (!button || !host)
         return;
+    // The looks of the page's theme: on a light page the tiles take the light
+    // palette's fills and inks, so live and disabled controls stay readable.
+    const ControlLooks &theme = ControlLooks::of(host->palette);
+    const ButtonLooks &looks = icon ? theme.icon : theme.text;
+    const struct {
+        const char *state;
+        const StateLook &look;
+    } states[] = {{"", looks.normal}, {":hover", looks.hover}, {":pressed", looks.pressed},
+                  {":disabled", looks.disabled}};
     QString css;
-    for (const StateLook &look : kLooks) {
-        const QColor ink = qstrcmp(look.state, ":disabled") == 0 ? kDisabledInk : kInk;
-        if (qstrcmp(look.state, ":focus") == 0) {
-            // Only the outline: the fill of the state the button is in (normal, hover,
-            // pressed) cascades from its own rule, so a focused button keeps its tile.
-            css += QStringLiteral("QPushButton:focus { border: 1px solid %1; color: %2; }\n")
-                       .arg(cssColor(icon ? look.iconBorder : look.textBorder), cssColor(ink));
-            continue;
-        }
-        BoxStyle box = host->_style(icon ? look.iconFill : look.textFill, icon ? 12 : 8,
-                                    icon ? look.iconBorder : look.textBorder);
+    for (const auto &s : states) {
+        BoxStyle box = host->_style(s.look.fill, looks.radius, s.look.border);
         box.margins = QMargins(0, 6, 0, 6);
         css += QStringLiteral("QPushButton%1 { %2 color: %3; }\n")
-                   .arg(QLatin1String(look.state), box.declarations(), cssColor(ink));
+                   .arg(QLatin1String(s.state), box.declarations(), cssColor(s.look.ink));
     }
+    if (button->isCheckable()) {
+        // A switched-on toggle keeps the pressed look, so on and off differ at a glance.
+        BoxStyle on = host->_style(theme.toggle_on.fill, looks.radius, theme.toggle_on.border);
+        on.margins = QMargins(0, 6, 0, 6);
+        css += QStringLiteral("QPushButton:checked { %1 color: %2; }\n").arg(on.declarations(), cssColor(theme.toggle_on.ink));
+    }
+    // Only the outline: the fill of the state the button is in (normal, hover,
+    // pressed) cascades from its own rule, so a focused button keeps its tile.
+    css += QStringLiteral("QPushButton:focus { border: 1px solid %1; color: %2; }\n")
+               .arg(cssColor(looks.focus.border), cssColor(looks.focus.ink));
     button->setStyleSheet(css);
     button->setProperty("stable_icon_look", icon);
     // The icon follows the same inks as the text.
     const QPixmap white = button->property("white_icon").value<QPixmap>();
     if (!white.isNull())
-        button->setIcon(IconArt::stateIcon(white, kInk, kInk, kDisabledInk));
+        button->setIcon(IconArt::stateIcon(white, looks.normal.ink, looks.hover.ink, looks.disabled.ink));
     button->setMinimumHeight(44);
     button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
 }
@@ -127,9 +111,10 @@ InfoPanel TableToolkit::_info_panel(const QString &name, const QString &status_n
                                     int status_size, bool wrap_detail) const
 {
     // The panel keeps its own inks: it is dark in the light theme too.
-    static const QColor ink(0xf4f8fc);
-    static const QColor muted(0x9fb9c4);
-    BoxStyle look = host->_style(QColor(0x192e39), 12, QColor(0x345a69));
+    const DialogInks &inks = DialogInks::fixed();
+    const QColor ink = inks.title;
+    const QColor muted = inks.panel_muted;
+    BoxStyle look = host->_style(inks.panel_fill, 12, inks.panel_border);
     look.margins = QMargins(14, 10, 14, 10);
     InfoPanel panel;
     panel.box = new BoxWidget(look);

@@ -1,6 +1,7 @@
 #include "tic/tic_experience.h"
 #include "online/network_client.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/ui/icon_art.h"
 #include "app/ui/icons.h"
@@ -302,7 +303,7 @@ void TicExperience::show_help()
         layout->setSpacing(10);
         auto *picture = new QLabel;
         picture->setFixedSize(24, 24);
-        picture->setPixmap(IconArt::tinted(Icons::texture(icon), QColor(0xf4f8fc))
+        picture->setPixmap(IconArt::tinted(Icons::texture(icon), DialogInks::fixed().title)
                                .scaled(QSize(24, 24) * host->devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         picture->setScaledContents(true);
         layout->addWidget(picture, 0, Qt::AlignTop);

@@ -1,5 +1,6 @@
 // The account page "account": the signed-in view, or the form for signing in,
 // registering and resetting the password, with its links and the Yandex button.
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/store/app_paths.h"
@@ -45,7 +46,7 @@ bool Main::_open_url(const QString &url)
 
 QLineEdit *Main::_auth_field(QWidget *parent, const QString &placeholder, bool password)
 {
-    BoxStyle style = _style(palette.card, 8);
+    BoxStyle style = _style(palette.card, 8, ControlLooks::of(palette).field_frame);
     style.margins = QMargins(14, 0, 8, 0);
     auto *panel = new BoxWidget(style);
     panel->setFixedHeight(48);

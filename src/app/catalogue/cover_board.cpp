@@ -3,6 +3,7 @@
 
 #include "app/catalogue/cover_chess_piece.h"
 #include "app/catalogue/cover_paint.h"
+#include "app/shell/control_looks.h"
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ void GameArt::_draw_tic_preview(QPainter &p, const CoverSpace &s)
                 for (const QPointF &e : ends)
                     disc(p, e, 1.7, s.accent);
             } else {
-                ring(p, c, r, 3.4, rgb(0xf4f8fc));
+                ring(p, c, r, 3.4, ControlLooks::of_cover(s.accent).cover_nought);
             }
         }
     }

@@ -2,6 +2,7 @@
 #include "app/catalogue/game_art.h"
 
 #include "app/catalogue/cover_paint.h"
+#include "app/shell/control_looks.h"
 
 #include <cmath>
 
@@ -56,7 +57,7 @@ void GameArt::_draw_nonogram(QPainter &p, const CoverSpace &s)
             p.fillRect(QRectF(g.x() + col * cell, g.y() + row * cell, cell - 1, cell - 1),
                        rgb(picture[row][col] == '1' ? 0x4bbac4 : 0xe0edf0));
     const int size = std::max(7, int(0.72 * cell));
-    const QColor clue = rgb(0xb5dce3);
+    const QColor clue = ControlLooks::of_cover(s.accent).cover_clue;
     for (int row = 0; row < 5; ++row) {
         const QList<int> &clues = row_clues[row];
         const int k = int(clues.size());

@@ -1,5 +1,6 @@
 #include "app/shell/main_window.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/ui/icon_art.h"
 #include "app/ui/shell_widgets.h"
@@ -277,13 +278,25 @@ void Main::_mode_card(QWidget *parent, const QString &title, const QString &subt
         soon->setObjectName(QStringLiteral("ModeSoon"));
         soon->setAlignment(Qt::AlignCenter);
         soon->setContentsMargins(8, 3, 8, 3);
+        const StateLook &badge = ControlLooks::of(palette).soon_badge;
         soon->setStyleSheet(QStringLiteral("QLabel#ModeSoon { background: %1; color: %2; border-radius: 9px; }")
-                                .arg(cssColor(palette.card), cssColor(palette.muted)));
+                                .arg(cssColor(badge.fill), cssColor(badge.ink)));
         row->addWidget(soon, 0, Qt::AlignVCenter);
         button->setEnabled(false);
-        auto *fade = new QGraphicsOpacityEffect(button);
-        fade->setOpacity(0.55);
-        button->setGraphicsEffect(fade);
+        if (palette.isDark()) {
+            auto *fade = new QGraphicsOpacityEffect(button);
+            fade->setOpacity(0.55);
+            button->setGraphicsEffect(fade);
+        } else {
+            // On a light page the faded badge would drop below a readable contrast:
+            // the card's own words fade, the badge stays whole.
+            for (QWidget *part : {static_cast<QWidget *>(slot), static_cast<QWidget *>(titleLabel),
+                                  static_cast<QWidget *>(sub)}) {
+                auto *fade = new QGraphicsOpacityEffect(part);
+                fade->setOpacity(0.55);
+                part->setGraphicsEffect(fade);
+            }
+        }
     } else {
         row->addWidget(_arrow_badge(), 0, Qt::AlignVCenter);
     }
@@ -315,10 +328,11 @@ void Main::tabs(Main *h, QWidget *parent, const QStringList &titles, int current
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setFont(Fonts::FONT(12));
         const bool active = i == current;
-        BoxStyle look = h->_style(active ? h->palette.accent : h->palette.card, 8);
+        const StateLook &chosen = ControlLooks::of(h->palette).segment_active;
+        BoxStyle look = h->_style(active ? chosen.fill : h->palette.card, 8);
         look.margins = QMargins();
         const QString rule = QStringLiteral("%1 color: %2;")
-                                 .arg(look.declarations(), cssColor(active ? QColor(0x071b22) : h->palette.text));
+                                 .arg(look.declarations(), cssColor(active ? chosen.ink : h->palette.text));
         // One look for every state: only a rebuild after a press moves the highlight.
         b->setStyleSheet(QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed, QPushButton:focus { %1 }")
                              .arg(rule));

@@ -1,5 +1,6 @@
 // The lobby view of the rooms page: visibility, a new room, a room by its code and the
 // open rooms of the selected game.
+#include "app/shell/control_looks.h"
 #include "app/shell/main_window.h"
 #include "app/ui/box_style.h"
 #include "online/network_client.h"
@@ -97,7 +98,8 @@ void Main::_online_lobby_view(bool can_send)
     join->setEnabled(can_send && RoomsPageText::valid_code(invite_draft));
     const QString draft = RoomsPageText::padded(invite_draft);
     auto cells = std::make_shared<QList<QPointer<QLineEdit>>>();
-    BoxStyle cell_box = _style(palette.card, 8, palette.line);
+    // The cells are fields: their border follows the theme's field border.
+    BoxStyle cell_box = _style(palette.card, 8, ControlLooks::of(palette).field_border);
     cell_box.margins = QMargins();
     const QString css = QStringLiteral("QLineEdit { %1 color: %2; padding: 0px; } QLineEdit:focus { border-color: %3; }")
                             .arg(cell_box.declarations(), cssColor(palette.text), cssColor(palette.accent));

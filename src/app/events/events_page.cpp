@@ -1,5 +1,6 @@
 #include "app/events/events_page.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/ui/shell_widgets.h"
@@ -167,14 +168,15 @@ void EventsPage::tournament_card(const json &t)
     const QString badge_text = status == QLatin1String("active")     ? QStringLiteral("Идёт")
                                : status == QLatin1String("finished") ? QStringLiteral("Завершён")
                                                                      : QStringLiteral("Скоро");
-    BoxStyle badge_style = h->_style(QColor(0x15, 0x3b, 0x45), 7, h->palette.accent);
+    const StateLook &badge_look = ControlLooks::of(h->palette).status_badge;
+    BoxStyle badge_style = h->_style(badge_look.fill, 7, badge_look.border);
     badge_style.margins = QMargins(8, 3, 8, 3);
     auto *badge = new BoxWidget(badge_style);
     auto *badge_row = new QHBoxLayout(badge);
     badge_row->setContentsMargins(badge_style.margins);
     QLabel *badge_label = h->_label(badge_text, 11, false, true);
     badge_label->setObjectName(QStringLiteral("TournamentStatus"));
-    set_ink(badge_label, h->palette.accent);
+    set_ink(badge_label, badge_look.ink);
     badge_row->addWidget(badge_label);
     top->layout()->addWidget(badge);
     top->layout()->setAlignment(badge, Qt::AlignTop);

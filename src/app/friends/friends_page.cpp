@@ -2,6 +2,7 @@
 // current by `refresh` without a rebuild, so a field being typed in keeps its text.
 #include "app/friends/friends_page.h"
 #include "app/catalogue/catalogue.h"
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
@@ -412,13 +413,17 @@ void FriendsPage::badge()
         label->setFont(Fonts::BOLD(11));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    // The button's width is known only once the bar is laid out: placed again every time.
-    label->move(std::max(0, button->width() / 2 + 8), 4);
-    set_ink(label, host->palette.accent);
+    // The button's own style sheet would hand a plain palette ink back to the
+    // default black: the label keeps its ink in a sheet of its own.
+    label->setStyleSheet(QStringLiteral("QLabel#FriendBadge { color: %1; background: transparent; }")
+                             .arg(cssColor(ControlLooks::of(host->palette).count_badge)));
     const json social = host->network ? host->network->social : json::object();
     const int count = int(list_of(social, "incoming").size() + list_of(social, "invitations").size());
     label->setText(FriendsRules::badge_text(count));
     label->adjustSize();
+    // The button's width is known only once the bar is laid out: placed again every
+    // time, in the top right corner, clear of the icon and the caption.
+    label->move(std::max(0, button->width() - label->width() - 4), 2);
     label->setVisible(count > 0);
     label->raise();
 

@@ -2,6 +2,7 @@
 
 #include "app/settings/settings_entries.h"
 #include "app/settings/settings_switch.h"
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/ui/icon_art.h"
@@ -190,7 +191,7 @@ void root(Main *h)
         layout->setSpacing(16);
     h->content->layout()->addWidget(h->_label(QStringLiteral("Настройки"), 24, false, true));
 
-    BoxStyle style = h->_style(h->palette.card, 10);
+    BoxStyle style = h->_style(h->palette.card, 10, ControlLooks::of(h->palette).field_frame);
     style.margins = QMargins(12, 0, 12, 0);
     auto *search = new BoxWidget(style);
     auto *line = new QHBoxLayout(search);

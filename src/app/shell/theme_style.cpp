@@ -1,5 +1,6 @@
 #include "app/shell/theme_style.h"
 
+#include "app/shell/control_looks.h"
 #include "app/ui/box_style.h"
 
 namespace ThemeStyle {
@@ -32,7 +33,8 @@ QString sheet(const Palette &p)
     // the sheet: a sheet font would override every label's own size.
 
     const QString buttons = QStringLiteral("QPushButton, QToolButton");
-    css += buttonBox(p.card).rule(buttons);
+    const ControlLooks &looks = ControlLooks::of(p);
+    css += buttonBox(p.card, looks.button_border).rule(buttons);
     css += buttonBox(p.selected, p.accent).rule(QStringLiteral("QPushButton:hover, QToolButton:hover"));
     css += buttonBox(p.selected, p.accent).rule(QStringLiteral("QPushButton:pressed, QToolButton:pressed"));
     // Focus shows only a frame, keeping the fill of the state below it.
@@ -41,11 +43,11 @@ QString sheet(const Palette &p)
     css += QStringLiteral("QPushButton, QToolButton { color: %1; }\n").arg(text);
     css += QStringLiteral("QPushButton:disabled, QToolButton:disabled { color: %1; }\n").arg(cssColor(disabledText));
 
-    css += QStringLiteral("QComboBox { %1 color: %2; }\n").arg(buttonBox(p.card).declarations(), text);
+    css += QStringLiteral("QComboBox { %1 color: %2; }\n").arg(buttonBox(p.card, looks.button_border).declarations(), text);
     css += QStringLiteral("QComboBox:hover { %1 }\n").arg(buttonBox(p.selected, p.accent).declarations());
 
     const QString fields = QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox");
-    BoxStyle field = box(p.surface, 8, p.line);
+    BoxStyle field = box(p.surface, 8, looks.field_border);
     field.margins = QMargins(10, 8, 10, 8);
     BoxStyle focusedField = field;
     focusedField.border = p.accent;

@@ -1,7 +1,10 @@
 #include "app/ui/modal.h"
 
 #include "app/ui/box_style.h"
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
+#include "app/shell/theme_style.h"
+#include "app/ui/icon_art.h"
 #include "app/shell/palette.h"
 #include "app/ui/shell_widgets.h"
 
@@ -10,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -26,11 +30,11 @@ namespace {
 
 // The dialog keeps one look in both themes.
 const QColor kShade = QColor::fromRgbF(0.015f, 0.035f, 0.05f, 0.78f);
-const QColor kCardFill(0x22343f);
-const QColor kCardBorder(0x526f82);
-const QColor kTitle(0xf4f8fc);
-const QColor kMessage(0xb8cee0);
-const QColor kCloseInk(0xa6bdcf);
+const QColor kCardFill = DialogInks::fixed().card_fill;
+const QColor kCardBorder = DialogInks::fixed().card_border;
+const QColor kTitle = DialogInks::fixed().title;
+const QColor kMessage = DialogInks::fixed().message;
+const QColor kCloseInk = DialogInks::fixed().close;
 constexpr int kCardRadius = 14;
 constexpr int kCardMargin = 20;
 constexpr int kShadowSize = 16;
@@ -105,6 +109,44 @@ void fit_rich_text(QTextEdit *edit)
     fit();
 }
 
+// The card is dark in both themes, so a row built with the page's inks (labels,
+// tinted icons, field placeholders) is given the dialog's own ink of the same role.
+void adopt_dialog_inks(QWidget *row)
+{
+    const DialogInks &inks = DialogInks::fixed();
+    QList<QWidget *> parts = row->findChildren<QWidget *>();
+    parts.prepend(row);
+    for (QWidget *part : parts) {
+        if (auto *label = qobject_cast<QLabel *>(part)) {
+            const QColor ink = label->palette().color(QPalette::WindowText);
+            const QColor own = inks.adopt(ink);
+            if (own != ink)
+                set_ink(label, own);
+            const QPixmap picture = label->pixmap();
+            if (picture.isNull())
+                continue;
+            // A one-colour icon tinted for a light page: tinted again in the dialog's ink.
+            const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+            QColor tint;
+            for (int y = 0; y < image.height() && !tint.isValid(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qAlpha(image.pixel(x, y)) == 255) {
+                        tint = QColor(image.pixel(x, y));
+                        break;
+                    }
+            const Palette light = Palette::light();
+            if (tint.isValid() && (tint == light.text || tint == light.muted || tint == light.accent)) {
+                QPixmap white = picture;
+                label->setPixmap(IconArt::tinted(white, inks.adopt(tint)));
+            }
+        } else if (auto *edit = qobject_cast<QLineEdit *>(part)) {
+            QPalette pal = edit->palette();
+            pal.setColor(QPalette::PlaceholderText, inks.adopt(pal.color(QPalette::PlaceholderText)));
+            edit->setPalette(pal);
+        }
+    }
+}
+
 // The part of the window outside a page's dialog: shaded, and every pointer event stops here.
 class OuterShade : public QWidget {
 public:
@@ -140,6 +182,9 @@ Modal::Modal(QWidget *parent) : QWidget(parent)
     look.margins = QMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
     card_ = new BoxWidget(look, this);
     card_->setObjectName(QStringLiteral("ModalCard"));
+    // Plain buttons, fields and menus inside the card wear the dark theme's look
+    // whatever the page's theme.
+    card_->setStyleSheet(ThemeStyle::sheet(Palette::dark()));
     auto *stack = new QVBoxLayout(card_);
     stack->setContentsMargins(look.margins);
     stack->setSpacing(20);
@@ -274,6 +319,7 @@ void Modal::popup_centered(QSize)
     for (QWidget *row : added) {
         const bool kept_hidden = row->isHidden() && row->testAttribute(Qt::WA_WState_ExplicitShowHide);
         rows_->addWidget(row);
+        adopt_dialog_inks(row);
         if (kept_hidden)
             row->hide();
         if (auto *edit = qobject_cast<QTextEdit *>(row))

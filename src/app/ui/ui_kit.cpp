@@ -1,5 +1,6 @@
 #include "app/shell/main_window.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/ui/shell_widgets.h"
 
@@ -79,12 +80,14 @@ QPushButton *Main::_button(const QString &text, std::function<void()> action, bo
     if (action)
         QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] { action(); });
     if (primary) {
-        const QColor hover = mixColors(palette.accent, Qt::white, 0.13);
-        const QColor pressed = mixColors(palette.accent, Qt::black, 0.12);
-        QString css = buttonRule("", _button_style(palette.accent), palette.on_accent);
-        css += buttonRule(":hover", _button_style(hover), palette.on_accent);
-        css += buttonRule(":pressed", _button_style(pressed), palette.on_accent);
-        css += QStringLiteral("QPushButton:focus { color: %1; }\n").arg(cssColor(palette.on_accent));
+        const ControlLooks &looks = ControlLooks::of(palette);
+        QString css = buttonRule("", _button_style(looks.primary.fill), looks.primary.ink);
+        css += buttonRule(":hover", _button_style(looks.primary_hover.fill), looks.primary_hover.ink);
+        css += buttonRule(":pressed", _button_style(looks.primary_pressed.fill), looks.primary_pressed.ink);
+        css += QStringLiteral("QPushButton:focus { color: %1; }\n").arg(cssColor(looks.primary.ink));
+        // A primary button that does nothing must not look like one that does.
+        const StateLook &off = looks.primary_disabled;
+        css += buttonRule(":disabled", _button_style(off.fill, off.border), off.ink);
         button->setStyleSheet(css);
     }
     return button;

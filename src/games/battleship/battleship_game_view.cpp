@@ -2,6 +2,7 @@
 // whoever fires.
 #include "games/battleship/battleship_game.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/ui/box_style.h"
@@ -295,7 +296,9 @@ void BattleshipGame::refresh()
             }
         ship_buttons[i]->setText(QStringLiteral("%1  %2/%3").arg(QString(QStringLiteral("●")).repeated(lengths[i])).arg(placed).arg(total));
         const bool chosen = Rules::FLEET[size_t(std::clamp(selected_ship, 0, 9))] == lengths[i];
-        ship_buttons[i]->setStyleSheet(chosen ? QString() : QStringLiteral("QPushButton { color: #9db3bf; }"));
+        ship_buttons[i]->setStyleSheet(chosen ? QString()
+                                              : QStringLiteral("QPushButton { color: %1; }")
+                                                    .arg(cssColor(ControlLooks::of(host->palette).quiet_ink)));
         ship_buttons[i]->setProperty("chosen", chosen);
     }
 
@@ -359,7 +362,7 @@ void BattleshipGame::style_switch()
             continue;
         const bool shown = (b == own_button.data()) == own;
         BoxStyle look = host->_style(shown ? host->palette.selected : host->palette.card, 8,
-                                     shown ? host->palette.accent : QColor(Qt::transparent));
+                                     shown ? host->palette.accent : ControlLooks::of(host->palette).button_border);
         look.margins = QMargins();
         b->setStyleSheet(QStringLiteral("QPushButton { %1 color: %2; }").arg(look.declarations(), cssColor(host->palette.text)));
         b->setProperty("shown", shown);

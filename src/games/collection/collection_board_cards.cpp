@@ -5,6 +5,8 @@
 #include "games/collection/collection_rules.h"
 #include "games/collection/solitaire_visuals.h"
 #include "games/collection/card_texture.h"
+#include "app/shell/control_looks.h"
+#include "app/shell/main_window.h"
 
 #include <QPainter>
 
@@ -15,7 +17,12 @@ using nlohmann::json;
 
 namespace {
 
-const QColor kCaption(0xa9c3cd);
+// Captions sit on the page itself, so they take the page theme's caption ink.
+QColor caption_of(const CollectionBoard *b)
+{
+    const bool dark = !b->game || !b->game->host || b->game->host->palette.isDark();
+    return (dark ? ControlLooks::dark() : ControlLooks::light()).caption;
+}
 
 std::array<int, 2> tile_of(const json &t)
 {
@@ -126,7 +133,7 @@ void CollectionBoard::draw_domino(const json &s)
         }
     }
     if (count > 0)
-        label(QRectF(0, hand_y - 25 - 9, W, 18), QStringLiteral("Ваши костяшки"), kCaption, 13);
+        label(QRectF(0, hand_y - 25 - 9, W, 18), QStringLiteral("Ваши костяшки"), caption_of(this), 13);
 
     const QRectF area(8, 64, W - 16, hand_y - 97);
     const json &chain = s["chain"];
@@ -172,7 +179,7 @@ void CollectionBoard::draw_domino(const json &s)
         }
     }
     if (!ghosts && length == 0)
-        label(area, QStringLiteral("Выберите костяшку"), kCaption, 15);
+        label(area, QStringLiteral("Выберите костяшку"), caption_of(this), 15);
 }
 
 void CollectionBoard::draw_uno(const json &s)
@@ -195,7 +202,7 @@ void CollectionBoard::draw_uno(const json &s)
         uno_card(r, hand[size_t(i)], false, lit);
         add_hit(r, tag);
     }
-    label(QRectF(0, start - 25 - 9, W, 18), QStringLiteral("Ваши карты"), kCaption, 13);
+    label(QRectF(0, start - 25 - 9, W, 18), QStringLiteral("Ваши карты"), caption_of(this), 13);
 
     const QRectF area(0, 64, W, std::max(80.0, start - 94));
     const json &discard = s["discard"];
@@ -227,7 +234,7 @@ void CollectionBoard::draw_uno(const json &s)
         uno_card(back, json::array({4, 13}), true, false);
         drawn.back().what = QStringLiteral("stock");
         const int stock = s.contains("stock_count") ? s.value("stock_count", 0) : int(s["stock"].size());
-        label(QRectF(12, back.top() + 94, 60, 18), QString::number(stock), kCaption, 12);
+        label(QRectF(12, back.top() + 94, 60, 18), QString::number(stock), caption_of(this), 12);
     }
 }
 
@@ -251,7 +258,7 @@ void CollectionBoard::draw_durak(const json &s)
             painter->drawRoundedRect(r.adjusted(-1, -1, 1, 1), 6, 6);
         }
     }
-    label(QRectF(0, hand_y - 24 - 9, W, 18), QStringLiteral("Ваши карты"), kCaption, 13);
+    label(QRectF(0, hand_y - 24 - 9, W, 18), QStringLiteral("Ваши карты"), caption_of(this), 13);
 
     const QRectF area(0, 64, W, std::max(146.0, hand_y - 96));
     const QRectF table(area.left(), area.top(), W - 88, area.height());
@@ -281,14 +288,14 @@ void CollectionBoard::draw_durak(const json &s)
         }
     }
     if (n == 0)
-        label(table, QStringLiteral("Стол свободен"), kCaption, 14);
+        label(table, QStringLiteral("Стол свободен"), caption_of(this), 14);
 
     const QRectF deck(W - 69, area.center().y() - 45, 60, 90);
     const int stock = s.contains("stock_count") ? s.value("stock_count", 0) : int(s["stock"].size());
     if (stock > 0) {
         card(deck.translated(-14, 8), CollectionRules::durak_visual(s.value("trump_card", 0)), true);
         card(deck, 0, false);
-        label(QRectF(deck.left() - 7, deck.top() + 102, 67, 18), QString::number(stock), kCaption, 12);
+        label(QRectF(deck.left() - 7, deck.top() + 102, 67, 18), QString::number(stock), caption_of(this), 12);
     } else {
         const int trump = std::clamp(s.value("trump", 0), 0, 3);
         const QRectF mark(deck.center() - QPointF(12, 12), QSizeF(24, 24));

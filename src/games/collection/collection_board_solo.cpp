@@ -5,6 +5,8 @@
 #include "games/collection/collection_game.h"
 #include "games/collection/collection_rules.h"
 #include "games/collection/solitaire_visuals.h"
+#include "app/shell/control_looks.h"
+#include "app/shell/main_window.h"
 
 #include <QPainter>
 
@@ -195,7 +197,9 @@ void CollectionBoard::draw_kakuro(const json &s)
                       .arg(cs)
                       .arg(block["sums"][size_t(2 + col)].get<int>());
     }
-    label(QRectF(0, corner.y() + side + 14, W, 18), caption, QColor(0xa9c3cd), 12);
+    // The caption sits on the page, below the blocks.
+    const bool dark = !game || !game->host || game->host->palette.isDark();
+    label(QRectF(0, corner.y() + side + 14, W, 18), caption, (dark ? ControlLooks::dark() : ControlLooks::light()).caption, 12);
 }
 
 void CollectionBoard::draw_word(const json &s)

@@ -1,6 +1,7 @@
 // The action rows of the collection screen, one set per kind.
 #include "games/collection/collection_game.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "games/collection/collection_board.h"
@@ -87,8 +88,13 @@ void CollectionGame::build_card_row(QVBoxLayout *rows)
         QPushButton *b = add(colours, host->_button(names[c], [self, c] { if (self) self->play_colour(c); }),
                              QStringLiteral("CollectionColor%1").arg(c));
         b->setFont(Fonts::FONT(11));
-        b->setStyleSheet(b->styleSheet() +
-                         QStringLiteral("QPushButton { color: %1; }").arg(css_color(CollectionBoard::COLORS[size_t(c)])));
+        const StateLook look = ControlLooks::of(host->palette).colour_choice(CollectionBoard::COLORS[size_t(c)]);
+        QString css = QStringLiteral("QPushButton { color: %1; }").arg(css_color(look.ink));
+        if (look.fill.alpha() > 0)
+            css += QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; }"
+                                  "QPushButton:hover, QPushButton:focus { border-color: %3; }")
+                       .arg(css_color(look.fill), css_color(look.border), css_color(host->palette.accent));
+        b->setStyleSheet(b->styleSheet() + css);
     }
 }
 
@@ -113,11 +119,16 @@ void CollectionGame::build_kakuro_rows(QVBoxLayout *rows)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(6);
     const bool cell = selection.size() == 3 && selection[0] == "cell";
-    const QString look = QStringLiteral(
-        "QPushButton { background-color: #1d3440; border: 1px solid #345866; border-radius: 10px; "
-        "color: #eff7fc; padding: 0px; }\n"
-        "QPushButton:hover, QPushButton:pressed { background-color: #254b59; }\n"
-        "QPushButton:disabled { color: #718693; }\n");
+    const ButtonLooks &keys = ControlLooks::of(host->palette).keypad;
+    const auto state = [](const char *name, const StateLook &l) {
+        return QStringLiteral("QPushButton%1 { background-color: %2; border-color: %3; color: %4; }\n")
+            .arg(QLatin1String(name), cssColor(l.fill), cssColor(l.border), cssColor(l.ink));
+    };
+    const QString look = QStringLiteral("QPushButton { border: 1px solid %1; border-radius: %2px; padding: 0px; }\n")
+                             .arg(cssColor(keys.normal.border))
+                             .arg(keys.radius) +
+                         state("", keys.normal) + state(":hover", keys.hover) + state(":pressed", keys.pressed) +
+                         state(":disabled", keys.disabled);
     for (int n = 1; n <= 9; ++n) {
         QPushButton *b = host->_button(QString::number(n), [self, n] { if (self) self->enter_digit(n); });
         b->setObjectName(QStringLiteral("CollectionDigit%1").arg(n));

@@ -1,6 +1,7 @@
 // The collection screen's controls: header, text panel, board and the action rows of each kind.
 #include "games/collection/collection_game.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/ui/shell_widgets.h"
@@ -134,9 +135,11 @@ void CollectionGame::build()
         QPushButton *deck = helper->_icon_button(QStringLiteral("cards"), {}, QStringLiteral("Нюфиная колода"));
         deck->setObjectName(QStringLiteral("CollectionDeck"));
         deck->setCheckable(true);
+        const StateLook &on = ControlLooks::of(host->palette).toggle_lit;
         deck->setStyleSheet(deck->styleSheet() + QStringLiteral(
-                                "QPushButton:checked { background-color: rgba(0, 205, 230, 90); "
-                                "border: 1px solid #00d9f5; border-radius: 12px; }\n"));
+                                "QPushButton:checked { background-color: %1; "
+                                "border: 1px solid %2; border-radius: 12px; }\n")
+                                                     .arg(cssColor(on.fill), cssColor(on.border)));
         const auto it = host->settings.find("nuf_card_deck");
         deck->setChecked(it == host->settings.end() || !it->is_boolean() || it->get<bool>());
         QPointer<QPushButton> button(deck);

@@ -1,5 +1,6 @@
 #include "games/mines/mines_game.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/ui/icon_art.h"
@@ -26,8 +27,6 @@ using nlohmann::json;
 namespace {
 
 const QString kStorageMessage = QStringLiteral("Не удалось сохранить. Освободите место и повторите выход.");
-const QColor kPanelInk(0xf4f8fc);
-const QColor kFlagTint(0x00d9f5);
 
 int64_t count_of(const json &meta, const char *key)
 {
@@ -175,7 +174,8 @@ void MinesGame::build_toolbar()
     flag_button->setObjectName(QStringLiteral("MinesFlagMode"));
     flag_button->setCheckable(true);
     flag_button->setStyleSheet(flag_button->styleSheet()
-                               + QStringLiteral("QPushButton:checked { border: 1px solid #00d9f5; }\n"));
+                               + QStringLiteral("QPushButton:checked { border: 1px solid %1; }\n")
+                                     .arg(cssColor(host->palette.accent)));
     QPushButton *target = mines_icon_button(QStringLiteral("target.svg"), [self] { if (self) self->recentre(); },
                                             QStringLiteral("К последнему ходу"));
     target->setObjectName(QStringLiteral("MinesRecentre"));
@@ -323,14 +323,16 @@ void MinesGame::refresh()
     if (pause_button) {
         const QPixmap white = Icons::texture(paused ? QStringLiteral("play") : QStringLiteral("pause"));
         pause_button->setProperty("white_icon", white);
-        pause_button->setIcon(IconArt::stateIcon(white, kPanelInk, kPanelInk, QColor(0x718693)));
+        const ButtonLooks &icons = ControlLooks::of(host->palette).icon;
+        pause_button->setIcon(IconArt::stateIcon(white, icons.normal.ink, icons.hover.ink, icons.disabled.ink));
         pause_button->setAccessibleName(paused ? QStringLiteral("Продолжить") : QStringLiteral("Пауза"));
     }
     if (flag_button) {
         flag_button->setChecked(flag_mode);
         const QPixmap white = flag_button->property("white_icon").value<QPixmap>();
-        const QColor ink = flag_mode ? kFlagTint : kPanelInk;
-        flag_button->setIcon(IconArt::stateIcon(white, ink, ink, QColor(0x718693)));
+        const ButtonLooks &icons = ControlLooks::of(host->palette).icon;
+        const QColor ink = flag_mode ? host->palette.accent : icons.normal.ink;
+        flag_button->setIcon(IconArt::stateIcon(white, ink, ink, icons.disabled.ink));
     }
     if (result) {
         result->setText(QStringLiteral("Новая игра"));

@@ -1,5 +1,6 @@
 #include "games/nonogram/nonogram_game.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/ui/shell_widgets.h"
@@ -21,9 +22,9 @@ using nlohmann::json;
 
 namespace {
 
-// The info panel keeps its own dark colours in both themes, so its inks are fixed too.
-const QColor kPanelInk(0xf4f8fc);
-const QColor kPanelMuted(0x9fb9c4);
+// The info panel is dark in both themes and keeps the dialogs' inks.
+const QColor kPanelInk = DialogInks::fixed().title;
+const QColor kPanelMuted = DialogInks::fixed().panel_muted;
 
 } // namespace
 
@@ -344,7 +345,7 @@ void NonogramGame::choose_tool(int value)
         if (!b)
             continue;
         BoxStyle look = host->_style(i == tool ? host->palette.selected : host->palette.card, 9,
-                                     i == tool ? host->palette.accent : QColor(Qt::transparent));
+                                     i == tool ? host->palette.accent : ControlLooks::of(host->palette).button_border);
         look.margins = QMargins(5, 0, 5, 0);
         b->setStyleSheet(look.rule(QStringLiteral("QPushButton")) +
                          QStringLiteral("QPushButton { color: %1; } QPushButton:disabled { color: %2; }")

@@ -1,6 +1,7 @@
 #include "games/nuf_flight/nuf_flight_game.h"
 
 #include "app/shell/frame_driver.h"
+#include "app/shell/control_looks.h"
 #include "app/shell/main_window.h"
 #include "app/store/app_paths.h"
 #include "app/ui/modal.h"
@@ -44,14 +45,15 @@ QLabel *counter(Main *host, QBoxLayout *columns, const QString &caption, const Q
     QLabel *value = host->_label(QStringLiteral("0"), 18, false, true);
     value->setObjectName(name);
     value->setAlignment(Qt::AlignHCenter);
+    // The panel keeps its dark fill in both themes, so its figures and captions
+    // take the dark panel's inks, not the page's.
     QPalette pal = value->palette();
-    pal.setColor(QPalette::WindowText, host->palette.accent);
+    pal.setColor(QPalette::WindowText, DialogInks::fixed().accent);
     value->setPalette(pal);
     QLabel *label = host->_label(caption, 10, true);
     label->setAlignment(Qt::AlignHCenter);
-    // The panel keeps its dark fill in both themes, so its captions keep one ink too.
     pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(0x9fb9c4));
+    pal.setColor(QPalette::WindowText, DialogInks::fixed().panel_muted);
     label->setPalette(pal);
     stack->addWidget(value);
     stack->addWidget(label);

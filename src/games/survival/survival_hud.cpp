@@ -1,5 +1,6 @@
 #include "games/survival/survival_hud.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/store/json_fields.h"
 #include "games/survival/survival_rules.h"
@@ -52,7 +53,7 @@ SurvivalHUD::SurvivalHUD(QWidget *parent) : QWidget(parent)
     bars->setSpacing(14);
     auto *health = new QVBoxLayout;
     health->setSpacing(2);
-    health->addWidget(text(QStringLiteral("Здоровье"), 11, false, QColor(0x9fb9c4)));
+    health->addWidget(text(QStringLiteral("Здоровье"), 11, false, DialogInks::fixed().panel_muted));
     health_value = text(QStringLiteral("100 / 100"), 13, true);
     health->addWidget(health_value);
     health_slot = bar_slot();
@@ -82,7 +83,7 @@ SurvivalHUD::SurvivalHUD(QWidget *parent) : QWidget(parent)
         auto *cell = new QVBoxLayout;
         cell->setSpacing(0);
         if (!caption.isEmpty()) {
-            QLabel *c = text(caption, 11, false, QColor(0x9fb9c4));
+            QLabel *c = text(caption, 11, false, DialogInks::fixed().panel_muted);
             c->setAlignment(Qt::AlignHCenter);
             cell->addWidget(c);
         }

@@ -1,5 +1,6 @@
 #include "games/tower/tower_game.h"
 
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/store/random_id.h"
@@ -145,9 +146,10 @@ void TowerGame::build_controls()
     physics_button->setFixedSize(48, 48);
     physics_button->setFocusPolicy(Qt::TabFocus);
     // The toolbar look has no pressed-in state of its own; a toggled button keeps the pressed one.
+    const StateLook &on = ControlLooks::of(host->palette).toggle_held;
     physics_button->setStyleSheet(physics_button->styleSheet()
-                                  + QStringLiteral("QPushButton:checked { background: rgba(8, 107, 125, 0.55);"
-                                                   " border: 1px solid #00d9f5; }\n"));
+                                  + QStringLiteral("QPushButton:checked { background: %1; border: 1px solid %2; }\n")
+                                        .arg(cssColor(on.fill), cssColor(on.border)));
     connect(physics_button, &QPushButton::toggled, this, [self](bool on) { if (self) self->set_physics(on); });
     row->layout()->addWidget(drop_button);
     row->layout()->addWidget(physics_button);

@@ -3,6 +3,7 @@
 // shapes, away from anti-aliased edges, so a moved, resized or recoloured
 // shape fails while a smoother edge does not.
 #include "app/catalogue/game_art.h"
+#include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/palette.h"
 
@@ -102,7 +103,8 @@ const std::vector<Sample> &samples()
              const double cw = (s.W - 26) / 3, ch = (s.H - 14) / 3;
              return QPointF(13 + 1.5 * cw + 0.26 * std::min(cw, ch), 7 + 0.5 * ch);
          },
-         is(0xf4f8fc)},
+         // Light on the dark cover, the page's muted ink on the light one.
+         [](const Space &s) { return ControlLooks::of(s.palette).cover_nought; }},
         {"tic", "inside a nought", [](const Space &s) { return QPointF(13 + (s.W - 26) / 2, 7 + (s.H - 14) / 6); }, empty},
         // Sudoku: a square grid of 2-px lines centred on the control.
         {"sudoku", "first inner column line",
@@ -274,6 +276,11 @@ TEST_F(CoverScenes, TextLandsInItsCells)
         else
             EXPECT_GE(n, ink.at_least) << ink.kind << ": " << ink.what;
     }
+    // On the light cover the nonogram's clues take the light theme's cover ink.
+    const Palette light = Palette::light();
+    const QImage lit = GameArt::render(QStringLiteral("nonogram"), {162, 90}, light.accent, light.line);
+    EXPECT_GE(count_colour(lit, 63, 4, 128, 21, ControlLooks::light().cover_clue, 12, 96), 10);
+    EXPECT_EQ(count_colour(lit, 63, 4, 128, 21, QColor(0xb5dce3), 12, 96), 0);
 }
 
 TEST_F(CoverScenes, ChessPiecesStandOnTheDarkSquares)

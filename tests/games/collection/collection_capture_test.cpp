@@ -179,5 +179,18 @@ TEST(CollectionCaptures, EveryKindMidGameAndFinishedInBothFormatsAndThemes)
                 ASSERT_TRUE(w.click("GameBack"));
                 EXPECT_EQ(w.m.current_page, "detail");
                 save(w.m, prefix + "detail");
+                if (kind == "uno") {
+                    // Last, as the hand is made up: a wild card waits for its colour,
+                    // and the four colour buttons show.
+                    ASSERT_TRUE(w.click("Mode_solo"));
+                    CollectionGame *g = w.game();
+                    while (!g->over() && g->state["turn"] != 0)
+                        g->tick(1.0);
+                    g->state["hands"][0][0] = json::array({4, 13});
+                    g->refresh();
+                    ASSERT_TRUE(w.click_tag(json::array({"card", 0})));
+                    ASSERT_TRUE(w.button("CollectionColor1"));
+                    save(w.m, prefix + "colour");
+                }
             }
 }
