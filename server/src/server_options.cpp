@@ -95,7 +95,7 @@ std::optional<ServerOptions> ServerOptions::parse(const QStringList &arguments, 
             ok = parse_bounded(value, 3600, o.download_stall_timeout);
         else if (name == QLatin1String("--connections-per-peer"))
             ok = parse_bounded(value, 100000, o.connections_per_peer);
-        } else if (name == QLatin1String("--room-creates-per-minute"))
+        else if (name == QLatin1String("--room-creates-per-minute"))
             o.room_creates_per_minute = int(std::min(value.toUInt(&ok), 1000000u));
         else if (name == QLatin1String("--argon2-ops"))
             ok = parse_count(value, o.argon2_ops);
