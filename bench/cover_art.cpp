@@ -93,7 +93,22 @@ void time_paints()
         std::printf("%-12s %8.1f us per paint at 162x90\n", qPrintable(kind), us);
     }
     // Aim: every cover of a full catalogue painted well within one 60 Hz frame.
-    std::printf("%-12s %8.1f us   (aim: under 8000 us)\n", "all covers", total);
+    std::printf("%-12s %8.1f us   drawn afresh, once per size and theme (aim: under 8000 us)\n", "all covers",
+                total);
+    // A card's later paints copy the picture its first paint made.
+    GameArt::drop_cache();
+    for (const QString &kind : GameArt::kinds())
+        GameArt::cached(kind, target.size(), palette.accent, palette.line, 1.0);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < rounds; ++i) {
+        target.fill(Qt::transparent);
+        QPainter p(&target);
+        for (const QString &kind : GameArt::kinds())
+            p.drawImage(QPointF(), GameArt::cached(kind, target.size(), palette.accent, palette.line, 1.0));
+    }
+    std::printf("%-12s %8.1f us   every repaint after, from the cached pictures (aim: under 8000 us)\n",
+                "all covers", double(timer.nsecsElapsed()) / 1000.0 / rounds);
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 // Start-up time: from process start to the first painted frame of the games page,
-// beside the same figure for a bare Qt window with one label, both off screen.
-//   bench_startup            runs both kinds of child many times and prints medians
+// beside the same figure for a bare Qt window with one label, both off screen;
+// and the memory each holds at that frame. The two start in turn, round after
+// round, and each round's ratio is taken, so a busy moment of the machine
+// weighs on both alike.
+//   bench_startup            runs both kinds of child many times and prints min/median/max
 #include "app/shell/main_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QTimer>
@@ -24,7 +28,20 @@ long long nowUs()
         .count();
 }
 
-// Reports the wall-clock moment after the first paint of `w` has finished, then quits.
+// The resident memory of this process in KiB, from the kernel's status file.
+long long resident_kib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// Reports the wall-clock moment after the first paint of `w` has finished and
+// the memory then, then quits.
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject *, QEvent *e) override
@@ -32,7 +49,8 @@ public:
         if (e->type() == QEvent::Paint && !seen) {
             seen = true;
             QTimer::singleShot(0, [] {
-                std::printf("%lld\n", nowUs());
+                const long long at = nowUs();
+                std::printf("%lld %lld\n", at, resident_kib());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -66,24 +84,35 @@ int child(int argc, char **argv, bool bare)
     return app.exec();
 }
 
-// One start of a child, in milliseconds from launch to its first painted frame; -1 on failure.
-double runOnce(const char *self, const char *kind)
+struct Start {
+    double ms = -1;        // from launch to the first painted frame; -1 on failure
+    double mib = 0;        // resident then
+};
+
+Start runOnce(const char *self, const char *kind)
 {
     QProcess p;
     const long long start = nowUs();
     p.start(QString::fromLocal8Bit(self), {QString::fromLatin1(kind)});
     if (!p.waitForFinished(20000))
-        return -1;
-    const long long painted = p.readAllStandardOutput().trimmed().toLongLong();
-    return painted > start ? double(painted - start) / 1000.0 : -1;
+        return {};
+    const QList<QByteArray> words = p.readAllStandardOutput().trimmed().split(' ');
+    const long long painted = words.value(0).toLongLong();
+    if (painted <= start)
+        return {};
+    return {double(painted - start) / 1000.0, words.value(1).toDouble() / 1024.0};
 }
 
-double median(std::vector<double> v)
+struct Spread {
+    double min, median, max;
+};
+
+Spread spread(std::vector<double> v)
 {
     if (v.empty())
-        return -1;
+        return {-1, -1, -1};
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return {v.front(), v[v.size() / 2], v.back()};
 }
 
 } // namespace
@@ -94,19 +123,31 @@ int main(int argc, char **argv)
         return child(argc, argv, qstrcmp(argv[1], "bare") == 0);
     QCoreApplication app(argc, argv);
     const int runs = 41;
-    // Interleaved, so a busy moment of the machine weighs on both figures alike.
-    std::vector<double> bareRuns, mainRuns;
+    std::vector<double> bareMs, mainMs, timeRatio, bareMib, mainMib, memoryRatio;
     for (int i = 0; i < runs; ++i) {
-        if (const double b = runOnce(argv[0], "bare"); b > 0)
-            bareRuns.push_back(b);
-        if (const double m = runOnce(argv[0], "main"); m > 0)
-            mainRuns.push_back(m);
+        const Start b = runOnce(argv[0], "bare");
+        const Start m = runOnce(argv[0], "main");
+        if (b.ms <= 0 || m.ms <= 0)
+            continue;
+        bareMs.push_back(b.ms);
+        mainMs.push_back(m.ms);
+        timeRatio.push_back(m.ms / b.ms);
+        bareMib.push_back(b.mib);
+        mainMib.push_back(m.mib);
+        if (b.mib > 0)
+            memoryRatio.push_back(m.mib / b.mib);
     }
-    const double bare = median(bareRuns);
-    const double main = median(mainRuns);
-    std::printf("start-up to first painted frame, median of %d runs (offscreen)\n", runs);
-    std::printf("  bare Qt window with one label : %7.1f ms\n", bare);
-    std::printf("  NuFaPlay games page           : %7.1f ms  (%.2fx the floor; aim <= 1.5x)\n", main,
-                bare > 0 ? main / bare : 0.0);
+    const Spread tb = spread(bareMs), tm = spread(mainMs), tr = spread(timeRatio);
+    const Spread mb = spread(bareMib), mm = spread(mainMib), mr = spread(memoryRatio);
+    std::printf("start-up to first painted frame, %zu of %d rounds (offscreen), min / median / max\n",
+                timeRatio.size(), runs);
+    std::printf("  bare Qt window with one label : %7.1f / %7.1f / %7.1f ms, %6.1f MiB\n", tb.min, tb.median, tb.max,
+                mb.median);
+    std::printf("  NuFaPlay games page           : %7.1f / %7.1f / %7.1f ms, %6.1f MiB\n", tm.min, tm.median, tm.max,
+                mm.median);
+    std::printf("  time ratio per round          : %.2f / %.2f / %.2f x the bare window (aim: at most 1.3x)\n", tr.min,
+                tr.median, tr.max);
+    std::printf("  memory ratio per round        : %.2f / %.2f / %.2f x the bare window (aim: at most 1.5x)\n", mr.min,
+                mr.median, mr.max);
     return 0;
 }

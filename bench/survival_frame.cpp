@@ -1,6 +1,7 @@
 // One survival world frame at 1080p with the field at its enemy limit, four
 // heroes and their shots in flight. Aim: under 8 ms.
-//   QT_QPA_PLATFORM=offscreen bench_survival_frame
+//   QT_QPA_PLATFORM=offscreen bench_survival_frame [--out=FILE.png]
+// With --out the last frame is written there, to compare pictures between builds.
 #include "games/survival/survival_board.h"
 #include "games/survival/survival_rules.h"
 
@@ -63,6 +64,9 @@ int main(int argc, char **argv)
         if (run >= 5)   // the first frames load and scale the images once
             ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
+    for (const QString &arg : app.arguments())
+        if (arg.startsWith(QLatin1String("--out=")) && !frame.save(arg.mid(6)))
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(arg.mid(6)));
     std::sort(ms.begin(), ms.end());
     std::printf("1920x1080 world frame, %d enemies, 4 heroes, 24 shots: median %.2f ms, 90th %.2f ms "
                 "(aim: under 8 ms)\n",

@@ -1,9 +1,11 @@
 #include "app/shell/main_window.h"
+#include "app/store/file_limits.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    FileLimits::survive_size_limit();
     // A capture on a machine without a display still renders, off screen.
     bool capture = false;
     for (int i = 1; i < argc; ++i)

@@ -16,18 +16,34 @@ const char *const kSchema =
     " unlocked_at INTEGER NOT NULL DEFAULT 0);";
 
 // ?1 id, ?2 target, ?3 amount (already at most the target), ?4 now.
+// A stored row is read only when it is one an award could have written: whole numbers,
+// progress within 0..target (?2). Anything else, edited by hand or damaged, counts as
+// nothing reached, so it neither shows nor unlocks by itself.
+#define STORED_PROGRESS                                                                                  \
+    "(CASE WHEN typeof(achievements.progress) = 'integer' AND achievements.progress BETWEEN 0 AND ?2" \
+    " AND typeof(achievements.unlocked_at) = 'integer' AND achievements.unlocked_at >= 0"             \
+    " THEN achievements.progress ELSE 0 END)"
+#define STORED_UNLOCKED                                                                                  \
+    "(CASE WHEN typeof(achievements.progress) = 'integer' AND achievements.progress BETWEEN 0 AND ?2" \
+    " AND typeof(achievements.unlocked_at) = 'integer' AND achievements.unlocked_at >= 0"             \
+    " THEN achievements.unlocked_at ELSE 0 END)"
+
+// ?1 id, ?2 target, ?3 amount (at most the target), ?4 now.
 const char *const kAdd =
     "INSERT INTO achievements (id, progress, unlocked_at) VALUES (?1, MIN(?2, ?3), CASE WHEN ?3 >= ?2 THEN ?4 ELSE 0 END)"
-    " ON CONFLICT(id) DO UPDATE SET progress = MIN(?2, achievements.progress + ?3),"
-    " unlocked_at = CASE WHEN achievements.unlocked_at = 0 AND achievements.progress + ?3 >= ?2 THEN ?4"
-    " ELSE achievements.unlocked_at END";
+    " ON CONFLICT(id) DO UPDATE SET progress = MIN(?2, " STORED_PROGRESS " + ?3),"
+    " unlocked_at = CASE WHEN " STORED_UNLOCKED " = 0 AND " STORED_PROGRESS " + ?3 >= ?2 THEN ?4"
+    " ELSE " STORED_UNLOCKED " END";
 
 // ?1 id, ?2 target, ?3 progress (clamped to 0..target), ?4 now.
 const char *const kSet =
     "INSERT INTO achievements (id, progress, unlocked_at) VALUES (?1, ?3, CASE WHEN ?3 >= ?2 THEN ?4 ELSE 0 END)"
-    " ON CONFLICT(id) DO UPDATE SET progress = MAX(achievements.progress, ?3),"
-    " unlocked_at = CASE WHEN achievements.unlocked_at = 0 AND MAX(achievements.progress, ?3) >= ?2 THEN ?4"
-    " ELSE achievements.unlocked_at END";
+    " ON CONFLICT(id) DO UPDATE SET progress = MAX(" STORED_PROGRESS ", ?3),"
+    " unlocked_at = CASE WHEN " STORED_UNLOCKED " = 0 AND MAX(" STORED_PROGRESS ", ?3) >= ?2 THEN ?4"
+    " ELSE " STORED_UNLOCKED " END";
+
+#undef STORED_PROGRESS
+#undef STORED_UNLOCKED
 
 int64_t target_of(const json &definition) { return definition.value("target", int64_t(1)); }
 
@@ -121,7 +137,7 @@ json AchievementStore::entries()
             SQLite::Statement q(*db_.db(), "SELECT id, progress, unlocked_at FROM achievements");
             while (q.executeStep()) {
                 // A value edited into another type by hand reads as nothing reached.
-                const auto whole = [](const SQLite::Column &c) { return c.isInteger() ? c.getInt64() : 0; };
+                const auto whole = [](const SQLite::Column &c) { return c.isInteger() ? c.getInt64() : int64_t(-1); };
                 rows[q.getColumn(0).getString()] = {whole(q.getColumn(1)), whole(q.getColumn(2))};
             }
         } catch (const std::exception &) {
@@ -133,8 +149,12 @@ json AchievementStore::entries()
         json entry = d;
         const auto it = rows.find(d["id"].get<std::string>());
         const Row row = it == rows.end() ? Row{} : it->second;
-        entry["progress"] = std::clamp<int64_t>(row.progress, 0, target_of(d));
-        entry["unlockedAt"] = std::max<int64_t>(row.unlocked_at, 0);
+        // The same reading as the awards: a row no award could have written counts as
+        // nothing reached rather than as a clamped value.
+        const bool sound = row.progress >= 0 && row.progress <= target_of(d) && row.unlocked_at >= 0 &&
+                           (row.unlocked_at > 0) == (row.progress == target_of(d));
+        entry["progress"] = sound ? row.progress : 0;
+        entry["unlockedAt"] = sound ? row.unlocked_at : 0;
         out.push_back(std::move(entry));
     }
     return out;

@@ -21,6 +21,7 @@ public:
     bool open(const std::string &path = default_path()) override;
     void close() override;
     bool ready() const { return ready_; }
+    StoreProblem problem() const override { return db_.problem(); }
 
     // Raises the progress by `amount`, at most to the target.
     bool add(const std::string &id, int64_t amount = 1);

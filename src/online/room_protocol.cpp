@@ -80,7 +80,11 @@ RoomBook::Outcome RoomBook::command(const std::string &key, const json &message)
     // lets both seats act at once.
     const bool stale = integer_or(message, "revision", -1) != room.revision;
     if (action == "ready") {
-        if (stale)
+        // Two players who press at once: the second "ready" carries the revision the first
+        // one raised. Readiness for the round that is over is no conflict whatever its
+        // sender saw; only a "ready" meant for an earlier round is stale.
+        const bool this_round = message.contains("round") && integer_or(message, "round", -1) == room.round;
+        if (stale && !(this_round && room.session->round_over()))
             return {"STALE-STATE", {}, {key}};
         return ready(key, room);
     }
@@ -221,7 +225,9 @@ RoomBook::Outcome RoomBook::ready(const std::string &key, Room &room)
 {
     if (room.status != "playing" || !room.session->round_over())
         return {"NOT-FINISHED", {}, {key}};
-    room.ready.insert(member(room, key)->seat);
+    // A seat asks once per round; asking again changes nothing.
+    if (!room.ready.insert(member(room, key)->seat).second)
+        return {"", {}, {key}};
     ++room.revision;
     if (int(room.ready.size()) == room.capacity)
         start_round(room);

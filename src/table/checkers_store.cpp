@@ -17,3 +17,8 @@ json CheckersStore::load_game(const std::string &id) const
 {
     return ChessStore::find_saved(*this, id);
 }
+
+std::optional<json> CheckersStore::summary_of(const json &data) const
+{
+    return ChessStore::board_summary(data);
+}

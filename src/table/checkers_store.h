@@ -13,4 +13,5 @@ public:
 
 protected:
     std::string default_file() const override { return "checkers.sqlite3"; }
+    std::optional<nlohmann::json> summary_of(const nlohmann::json &data) const override;
 };

@@ -58,7 +58,8 @@ ChessClock::~ChessClock()
 void ChessClock::setup(Game *game, QObject *owner)
 {
     game_ = game;
-    reset();
+    stamp = now_();
+    snapshot_stamp = stamp;
     if (!timer_) {
         timer_ = new QTimer(owner);
         timer_->setInterval(kTickMs);
@@ -70,7 +71,22 @@ void ChessClock::setup(Game *game, QObject *owner)
 void ChessClock::reset()
 {
     stamp = now_();
-    snapshot_stamp = stamp;
+    if (!game_ || game_->mode() != "online")
+        snapshot_stamp = stamp;
+}
+
+void ChessClock::report(long long revision)
+{
+    if (!game_)
+        return;
+    const json &state = game_->state();
+    const json clock = state.is_object() ? state.value("clock", json()) : json();
+    const std::string key = std::to_string(revision) + ' ' + clock.dump() + ' ' + std::to_string(read_turn(state)) +
+                            ' ' + read_outcome(state);
+    if (key == last_report_)
+        return;
+    last_report_ = key;
+    snapshot_stamp = now_();
 }
 
 json ChessClock::initial(const json &options)

@@ -52,7 +52,14 @@ public:
     // Remembers the screen and starts the 0.1 s tick, a child of `owner` so it
     // ends with the screen.
     void setup(Game *game, QObject *owner);
+    // Restarts the charging at the device. Online it leaves the countdown alone: only a
+    // new report from the server moves the moment the shown time counts from.
     void reset();
+    // Online: a room update arrived with the state of `revision`. When it reports another
+    // clock than the last one taken (a new revision, other times, another side to move),
+    // the side to move counts down from now; a repeat of the same report changes nothing,
+    // so the shown time never climbs back without the server saying so.
+    void report(long long revision);
     static nlohmann::json initial(const nlohmann::json &options);
     // Charges the time since the last settlement; true when the flag fell now.
     bool settle();
@@ -71,5 +78,6 @@ private:
 
     std::function<int64_t()> now_;
     Game *game_ = nullptr;
+    std::string last_report_;
     QPointer<QTimer> timer_;
 };

@@ -37,10 +37,27 @@ json ChessStore::load_game(const std::string &id) const
 
 json ChessStore::find_saved(const SeriesStore &store, const std::string &id)
 {
+    // The list offers each game under its row id, so that row is read alone; only
+    // a game stored under another id makes the whole table be read.
+    if (const std::optional<json> game = store.saved_game(id); game && game->value("id", json()) == id)
+        return *game;
     for (const json &game : store.saved_games()) {
         const auto found = game.find("id");
         if (found != game.end() && found->is_string() && found->get<std::string>() == id)
             return game;
     }
     return json::object();
+}
+
+json ChessStore::board_summary(const json &data)
+{
+    json summary = json::object();
+    if (!data.is_object())
+        return summary;
+    for (auto it = data.begin(); it != data.end(); ++it)
+        if (it->is_primitive() && !it->is_null())
+            summary[it.key()] = *it;
+    const auto history = data.find("history");
+    summary["moves"] = history != data.end() && history->is_array() ? history->size() : 0;
+    return summary;
 }

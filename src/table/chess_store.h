@@ -13,7 +13,12 @@ public:
 
     // Shared by both board-game stores: the first of `saved_games` with that id.
     static nlohmann::json find_saved(const SeriesStore &store, const std::string &id);
+    // Shared by both: what the detail page lists of a saved game, its top-level
+    // texts, numbers and flags (id, mode, level, side) and the number of
+    // half-moves in its history (`moves`).
+    static nlohmann::json board_summary(const nlohmann::json &data);
 
 protected:
     std::string default_file() const override { return "chess.sqlite3"; }
+    std::optional<nlohmann::json> summary_of(const nlohmann::json &data) const override { return board_summary(data); }
 };

@@ -56,4 +56,10 @@ public:
     // Reads 81 integers within [low, high] into `out`; false (and `out`
     // untouched) for anything else.
     static bool read_grid(const nlohmann::json &cells, Grid &out, int low, int high);
+
+    // Whether a stored state (numbers already whole) is a whole, consistent game that
+    // can be played on: every grid in range, the solution complete and keeping every
+    // given, the counters within what play can reach. A saved game that fails this is
+    // neither opened nor taken for an empty one.
+    static bool valid_saved(const nlohmann::json &state);
 };

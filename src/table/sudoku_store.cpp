@@ -22,7 +22,10 @@ namespace {
 const char *const kSchema =
     "CREATE TABLE IF NOT EXISTS progress (slot TEXT PRIMARY KEY, data TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS completed (id TEXT PRIMARY KEY, difficulty TEXT NOT NULL,"
-    " elapsed_ms INTEGER NOT NULL, hints INTEGER NOT NULL, finished_at TEXT NOT NULL);";
+    " elapsed_ms INTEGER NOT NULL, hints INTEGER NOT NULL, finished_at TEXT NOT NULL);"
+    // The statistics of a level: its count and times, and its latest time.
+    "CREATE INDEX IF NOT EXISTS completed_times ON completed (difficulty, elapsed_ms);"
+    "CREATE INDEX IF NOT EXISTS completed_order ON completed (difficulty);";
 
 const std::string kSolo = "solo:";
 constexpr std::array<const char *, 3> kOldSlots{"easy", "normal", "hard"};
@@ -73,8 +76,7 @@ bool listable(const json &game)
     const json outcome = state->value("outcome", json(""));
     if (!outcome.is_string() || !outcome.get_ref<const std::string &>().empty())
         return false;
-    Sudoku::Grid board{};
-    return Sudoku::read_grid(state->value("board", json()), board, 0, 9);
+    return Sudoku::valid_saved(*state);
 }
 
 template <typename... Args>
@@ -112,8 +114,9 @@ std::string SudokuStore::default_path()
 bool SudokuStore::open(const std::string &path)
 {
     close();
-    bool ok = db.open(path, kSchema) && migrate_slots() && remove_empty_games();
-    if (ok) {
+    // A store that could only be opened read-only shows what it holds as it is.
+    bool ok = db.open(path, kSchema) && (db.read_only() || (migrate_slots() && remove_empty_games()));
+    if (ok && !db.read_only()) {
         try {
             ok = trim_games(*db.db());
         } catch (const std::exception &e) {
@@ -163,11 +166,9 @@ bool SudokuStore::remove_empty_games()
         SQLite::Statement q(d, "SELECT slot, data FROM progress WHERE substr(slot, 1, 5) = ?");
         q.bind(1, kSolo);
         while (q.executeStep()) {
+            // Only a game that would open can be an empty one; a damaged row stays.
             const json game = parse(q.getColumn(1).getString());
-            if (!game.is_object() || !game.contains("state") || !game["state"].is_object())
-                continue;
-            const json &board = game["state"].value("board", json());
-            if (board.is_array() && board.size() == 81 && !Progress::sudoku_has_progress(game["state"]))
+            if (listable(game) && !Progress::sudoku_has_progress(game["state"]))
                 empty.push_back(q.getColumn(0).getString());
         }
         for (const std::string &slot : empty)

@@ -17,6 +17,7 @@ public:
     bool open(const std::string &path = default_path()) override;
     void close() override;
     bool ready() const { return ready_; }
+    StoreProblem problem() const override { return db.problem(); }
 
     nlohmann::json load_game(const std::string &slot);
     // A "solo:" game without progress is deleted instead of stored.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/shell/frame_driver.h"
+
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <nlohmann/json.hpp>
 
@@ -8,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-class FrameDriver;
 class QPainter;
 class TableBoardSource;
 
@@ -28,8 +30,9 @@ public:
 
     TableBoardSource *game = nullptr;
     // The frame ticker that drives the animation; without one, `advance` is
-    // called by whoever owns the clock (a test, a bench).
-    FrameDriver *frames = nullptr;
+    // called by whoever owns the clock (a test, a bench). Held weakly: the board
+    // must not reach a ticker that went before it.
+    QPointer<FrameDriver> frames;
 
     int hovered = -1;
     std::vector<int> shown_board;  // 64 cells once shown, empty before

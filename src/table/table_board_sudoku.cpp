@@ -129,8 +129,10 @@ void TableBoard::draw_sudoku(QPainter &p, const QRect &sq)
     p.setRenderHint(QPainter::Antialiasing, true);
     const QFont given_font = Fonts::BOLD(std::max(16, static_cast<int>(0.68 * u)));
     const QFont digit_font = Fonts::FONT(std::max(16, static_cast<int>(0.68 * u)));
-    const double inner = u - 8;
-    const QFont note_font = Fonts::FONT(std::max(7, static_cast<int>(0.23 * inner)));
+    // Notes stay readable on a phone, where a cell is about 40 px: at least 13 px
+    // (digits about 9 px tall), in a cell inset by only 3 px so they keep apart.
+    const double inset = 3, inner = u - 2 * inset;
+    const QFont note_font = Fonts::FONT(std::max(13, static_cast<int>(0.23 * inner)));
     const QFontMetricsF given_metrics(given_font), digit_metrics(digit_font), note_metrics(note_font);
     for (int i = 0; i < 81; ++i) {
         const QRectF r = cell_rect(i);
@@ -151,7 +153,8 @@ void TableBoard::draw_sudoku(QPainter &p, const QRect &sq)
             if (!(v.notes[i] & (1u << n)))
                 continue;
             p.setPen(Sudoku::conflicts(v.board, i, n) ? kNoteClash : kNote);
-            const QRectF box(r.left() + 4 + ((n - 1) % 3) * part, r.top() + 4 + ((n - 1) / 3) * part, part, part);
+            const QRectF box(r.left() + inset + ((n - 1) % 3) * part, r.top() + inset + ((n - 1) / 3) * part, part,
+                             part);
             centred_text(p, note_metrics, box, QString::number(n));
         }
     }

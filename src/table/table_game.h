@@ -157,6 +157,9 @@ public:
     static bool valid_sudoku(const nlohmann::json &state);
     // Whether a stored chess ("chess") or draughts state can be played on.
     static bool valid_board_state(const QString &kind, const nlohmann::json &state);
+    // Whether a stored chess or draughts game opens: its state and every earlier
+    // position sound, its series score within play. The detail page lists only these.
+    static bool openable_board_game(const QString &kind, const nlohmann::json &stored);
     // The rules' outcome as a recorded result: in solo play from the player's side.
     std::string result_of_outcome(const std::string &outcome) const;
 

@@ -1,6 +1,7 @@
 #include "table/table_game.h"
 
 #include "app/shell/main_window.h"
+#include "app/store/json_fields.h"
 #include "app/store/series_store.h"
 #include "online/achievement_store.h"
 #include "table/captured_pieces.h"
@@ -8,6 +9,7 @@
 #include "table/checkers_rules.h"
 #include "table/chess_rules.h"
 #include "table/chess_store.h"
+#include "table/repetition_history.h"
 #include "table/screen_toolkit.h"
 
 using nlohmann::json;
@@ -74,21 +76,46 @@ bool TableGame::valid_board_state(const QString &kind, const json &s)
     return true;
 }
 
+bool TableGame::openable_board_game(const QString &kind, const json &stored)
+{
+    const auto read = ScreenToolkit::_integers(stored);
+    if (!read || !read->is_object() || read->empty())
+        return false;
+    const json &saved = *read;
+    const json *s = JsonFields::member(saved, "state");
+    const json *history = JsonFields::member(saved, "history");
+    if (!s || !valid_board_state(kind, *s) || (history && !history->is_array()))
+        return false;
+    if (history) {
+        // A saved history names most of its repetition tables by one key; it opens
+        // only when they rebuild.
+        json rebuilt = *history;
+        if (!RepetitionHistory::restore(rebuilt))
+            return false;
+        for (const json &h : rebuilt)
+            if (!valid_board_state(kind, h))
+                return false;
+    }
+    // The score of the series so far: a count no play reaches was not made by play.
+    if (const json *scores = JsonFields::member(saved, "scores"); scores && scores->is_object())
+        for (const char *k : {"X", "O", "draw"})
+            if (const json *n = JsonFields::member(*scores, k); n && !JsonFields::integer_in(*n, 0, JsonFields::PLAY_COUNT_MAX))
+                return false;
+    return true;
+}
+
 bool TableGame::open_saved_board()
 {
     if (!game_store)
         return false;
-    const auto read = ScreenToolkit::_integers(ChessStore::find_saved(*game_store, resume_id.toStdString()));
-    if (!read || !read->is_object() || read->empty())
+    const json stored = ChessStore::find_saved(*game_store, resume_id.toStdString());
+    if (!openable_board_game(kind, stored))
         return false;
-    json saved = *read;
+    json saved = *ScreenToolkit::_integers(stored);
     json s = saved.value("state", json());
     json history = saved.value("history", json::array());
-    if (!history.is_array() || !valid_board_state(kind, s))
+    if (!RepetitionHistory::restore(history))
         return false;
-    for (const json &h : history)
-        if (!valid_board_state(kind, h))
-            return false;
     CapturedPieces::restore(s, history);
     state = std::move(s);
     const json id = saved.value("id", json());
@@ -101,7 +128,7 @@ bool TableGame::open_saved_board()
     const json scores = saved.value("scores", json::object());
     if (scores.is_object())
         for (const char *k : {"X", "O", "draw"})
-            if (int_in(scores.value(k, json(0)), 0, 1LL << 40))
+            if (int_in(scores.value(k, json(0)), 0, JsonFields::PLAY_COUNT_MAX))
                 checkers_scores[k] = scores[k];
     completion_recorded = false;
     play->history = std::move(history);
@@ -156,13 +183,13 @@ bool TableGame::save_board_game()
                           {"difficulty", difficulty.toStdString()},
                           {"state", state},
                           {"scores", checkers_scores},
-                          {"history", play ? play->history : json::array()},
+                          {"history", play ? RepetitionHistory::packed(play->history) : json::array()},
                           {"human", play ? play->human : 1}};
         ok = game_store->save_game(id, record);
     }
     if (!ok && !storage_warning && host && parent()) {
         storage_warning = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить партию. Проверьте свободное место на устройстве."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить партию. Проверьте свободное место на устройстве."));
     }
     return ok;
 }

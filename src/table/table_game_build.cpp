@@ -497,10 +497,15 @@ void TableGame::refresh_board_game(bool available)
         text = QStringLiteral("Победили чёрные");
     else if (!engine_failure.isEmpty())
         text = QStringLiteral("Расчёт остановлен");
-    else if (mode == QLatin1String("online"))
-        text = available ? QStringLiteral("Ваш ход") : QStringLiteral("Ход соперника");
-    else if (kind == QLatin1String("chess") && ChessRules::in_check(board, turn))
-        text += QStringLiteral(" · Шах");
+    else {
+        if (mode == QLatin1String("online"))
+            text = available ? QStringLiteral("Ваш ход") : QStringLiteral("Ход соперника");
+        else if (mode == QLatin1String("solo"))
+            text = play && turn == play->human ? QStringLiteral("Ваш ход") : QStringLiteral("Ход компьютера");
+        // Whoever is to move, the check is worth saying, online and against the computer too.
+        if (kind == QLatin1String("chess") && ChessRules::in_check(board, turn))
+            text += QStringLiteral(" · Шах");
+    }
     status->setText(text);
     const QString level = difficulty == QLatin1String("easy")         ? QStringLiteral("Лёгкое")
                           : difficulty == QLatin1String("impossible") ? QStringLiteral("Невозможное")

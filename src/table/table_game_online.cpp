@@ -144,8 +144,10 @@ void TableGame::update_network()
             stop_job();
     }
     state = *converted;
-    if (kind == QLatin1String("chess"))
+    if (kind == QLatin1String("chess")) {
         start_clock();
+        chess_clock.report(rev);
+    }
     const json options = r.value("options", json::object());
     if (options.is_object() && options.contains("difficulty") && options["difficulty"].is_string())
         difficulty = QString::fromStdString(options["difficulty"].get<std::string>());

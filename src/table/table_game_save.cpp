@@ -10,46 +10,9 @@
 
 using nlohmann::json;
 
-namespace {
-
-bool int_list(const json &v, size_t size, int lo, int hi)
-{
-    if (!v.is_array() || (size && v.size() != size))
-        return false;
-    for (const json &x : v)
-        if (!x.is_number_integer() || x.get<long long>() < lo || x.get<long long>() > hi)
-            return false;
-    return true;
-}
-
-} // namespace
-
 bool TableGame::valid_sudoku(const json &s)
 {
-    if (!s.is_object())
-        return false;
-    const json board = s.value("board", json()), givens = s.value("givens", json()),
-               solution = s.value("solution", json()), notes = s.value("notes", json()),
-               owners = s.value("owners", json()), errors = s.value("errors", json());
-    if (!int_list(board, 81, 0, 9) || !int_list(givens, 81, 0, 9) || !int_list(solution, 81, 1, 9)
-        || !int_list(owners, 81, 0, 2) || !int_list(errors, 0, 0, 80) || !notes.is_array() || notes.size() != 81)
-        return false;
-    for (const json &n : notes)
-        if (!int_list(n, 0, 1, 9))
-            return false;
-    // The solution must be a complete grid that keeps every given.
-    Sudoku::Grid sol{};
-    if (!Sudoku::read_grid(solution, sol, 1, 9))
-        return false;
-    for (int i = 0; i < 81; ++i) {
-        const int g = givens[i].get<int>();
-        if (g != 0 && (g != sol[i] || board[i].get<int>() != g))
-            return false;
-        if (Sudoku::conflicts(sol, i, sol[i]))
-            return false;
-    }
-    const json outcome = s.value("outcome", json(""));
-    return outcome == json("") || outcome == json("solved");
+    return Sudoku::valid_saved(s);
 }
 
 bool TableGame::open_saved_sudoku()
@@ -147,5 +110,5 @@ void TableGame::storage_failed()
     if (storage_warning || !host || !parent())
         return;
     storage_warning = true;
-    host->_auth_notice(QStringLiteral("Не удалось сохранить судоку. Проверьте свободное место на устройстве."));
+    host->_save_notice(QStringLiteral("Не удалось сохранить судоку. Проверьте свободное место на устройстве."));
 }

@@ -1,5 +1,6 @@
 #include "app/shell/main_window.h"
 #include "online/network_client.h"
+#include "online/network_protocol.h"
 
 #include "app/shell/fonts.h"
 #include "app/ui/icon_art.h"
@@ -225,8 +226,6 @@ QString Main::_position_key(const QString &side) const
 QString Main::tic_status_text() const
 {
     const QString outcome = tic_round.outcome();
-    if (game_mode == QLatin1String("online"))
-        return _network_status();
     if (game_mode == QLatin1String("solo")) {
         if (outcome.isEmpty())
             return QStringLiteral("Твой ход · X");
@@ -289,8 +288,32 @@ void Main::_update_board()
         result_label_->setText(tic_round.outcome() == QLatin1String("draw") ? QStringLiteral("Ничья") : status);
     if (result_overlay_)
         result_overlay_->setVisible(!running);
+    if (game_mode == QLatin1String("online"))
+        update_online_next_round(running);
     if (tic)
         tic->refresh();
+}
+
+void Main::update_online_next_round(bool running)
+{
+    // Once this seat has asked for the next round it waits for the other one; the button
+    // says so until the server starts the round.
+    bool ready = false;
+    const nlohmann::json room = network ? network->room : nlohmann::json::object();
+    const long long seat = NetworkProtocol::integer_or(room, "yourSeat", 0);
+    if (const auto it = room.find("ready"); it != room.end() && it->is_array())
+        for (const nlohmann::json &s : *it)
+            if (NetworkProtocol::integer(s) == seat)
+                ready = true;
+    const bool may = !running && !ready && network && network->connected && network->pending.empty();
+    if (QPushButton *next = tic ? tic->next_button() : nullptr) {
+        const QString text = ready ? QStringLiteral("Ждём…") : QStringLiteral("Новая игра");
+        if (next->text() != text)
+            next->setText(text);
+        next->setEnabled(may);
+    }
+    if (result_button_)
+        result_button_->setEnabled(may);
 }
 
 void Main::build_tic_board()

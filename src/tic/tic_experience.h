@@ -48,6 +48,8 @@ public:
     // Unfinished games and statistics on the detail page of "tic", "chess" or "checkers".
     void show_saved_and_stats(QWidget *parent, const QString &game = QStringLiteral("tic"));
     static QString level_name(const QString &level);
+    // The toolbar's "NextRound" while the board is shown.
+    QPushButton *next_button() const;
 
     // Asks `title` / `message` with the accept button `action` and "Отмена". Only
     // one such question exists at a time: a request while one is open, or still
@@ -57,6 +59,7 @@ public:
 
 private:
     QPointer<QPushButton> reset_button_;
+    QPointer<QPushButton> next_button_;
     QPointer<QObject> help_dialog_;
     bool save_failure_shown_ = false;
 };

@@ -3,6 +3,9 @@
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
+#include "online/network_client.h"
+#include "online/network_protocol.h"
+#include "table/table_game.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -53,23 +56,39 @@ void TicExperience::show_saved_and_stats(QWidget *parent, const QString &game)
     // Only saved games this build can open get a card; the others keep their rows.
     // A row stored under another id than its own would resume or delete the wrong game.
     QList<nlohmann::json> saved;
-    for (const auto &[row_id, data] : store->saved_rows()) {
+    // Chess and draughts games can be long: their cards need only the summary.
+    const auto rows = game == QLatin1String("tic") ? store->saved_rows() : store->saved_summaries();
+    for (const auto &[row_id, data] : rows) {
         if (data.value("id", nlohmann::json()) != row_id)
             continue;
         if (game == QLatin1String("tic")) {
             TicRound probe;
             if (!probe.resume(data))
                 continue;
-        } else if (!data.is_object() || !data.value("id", nlohmann::json()).is_string()) {
+        } else if (!data.is_object() || !data.value("id", nlohmann::json()).is_string() ||
+                   !TableGame::openable_board_game(game, data)) {
             continue;
         }
         saved.append(data);
     }
-    if (!saved.isEmpty()) {
+    // The room this program holds for this game comes first, as the way back into it.
+    const NetworkClient *net = host->network;
+    const bool online_card = net && !net->finishing && !net->room.empty() &&
+                             NetworkProtocol::text_or(net->room, "game") == std::string(kind.game);
+    if (!saved.isEmpty() || online_card) {
         QWidget *column = host->_vbox(parent, 8);
         column->setObjectName(QStringLiteral("Saved") + prefix + QStringLiteral("Games"));
         QWidget *heading = host->_section_heading(column);
         heading->layout()->addWidget(host->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+        if (online_card) {
+            const QString code = QString::fromStdString(NetworkProtocol::text_or(net->room, "invite"));
+            QWidget *card = host->_sudoku_record_card(column, QStringLiteral("По сети"), QStringLiteral("Комната"),
+                                                      {{QStringLiteral("Код"), code}}, [h] {
+                                                          if (h)
+                                                              h->_show_page(QStringLiteral("online"));
+                                                      });
+            card->setObjectName(prefix + QStringLiteral("Online"));
+        }
         for (const nlohmann::json &data : saved) {
             const QString id = QString::fromStdString(data["id"].get<std::string>());
             const QString mode = data.value("mode", nlohmann::json()).is_string()

@@ -106,7 +106,7 @@ bool TicExperience::save()
     // Saving runs after every move; a full disk is reported once, not on each mark.
     if (!save_failure_shown_) {
         save_failure_shown_ = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить партию. Проверьте свободное место на устройстве."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить партию. Проверьте свободное место на устройстве."));
     }
     return false;
 }
@@ -144,7 +144,16 @@ void TicExperience::refresh()
     const QString variant = variant_title(r.game_variant());
     QString first, second;
     if (host->game_mode == QLatin1String("online")) {
-        first = host->_network_status();
+        const NetworkClient *net = host->network;
+        if (!net || !net->connected)
+            first = QStringLiteral("Восстанавливаем связь");
+        else if (net->room.empty() || !host->_opponent_present())
+            first = QStringLiteral("Ждём соперника");
+        else if (r.outcome().isEmpty() && net->pending.empty())
+            first = (host->_network_can_move() ? QStringLiteral("Ваш ход · ") : QStringLiteral("Ход соперника · ")) +
+                    r.turn();
+        else
+            first = host->_network_status();
         second = variant + QStringLiteral(" · По сети");
     } else if (host->game_mode == QLatin1String("solo")) {
         first = !r.outcome().isEmpty()            ? QStringLiteral("Раунд завершён")
@@ -223,6 +232,7 @@ void TicExperience::build_controls(QWidget *column)
     toolkit._stable_button(next, true);
     toolkit._style_new_game_button(next);
     toolbar->layout()->addWidget(next);
+    next_button_ = next;
     // A new board is a new screen as far as failure notices go.
     save_failure_shown_ = false;
 }
@@ -331,4 +341,9 @@ void TicExperience::show_help()
             help_open = false;
     });
     dialog->popup_centered();
+}
+
+QPushButton *TicExperience::next_button() const
+{
+    return next_button_;
 }

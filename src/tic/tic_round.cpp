@@ -19,19 +19,13 @@ const QString DRAW = QStringLiteral("draw");
 const QString CLASSIC = QStringLiteral("classic");
 const QString INFINITE = QStringLiteral("infinite");
 
-// A running round never holds a position three times: the third occurrence ends it.
-constexpr int REPETITION_DRAW = 3;
+using TicRules::REPETITION_DRAW;
 
 // Far more rounds than anyone plays, and far enough from the int limit that counting
 // on can never overflow: a saved score above it is a damaged game.
 constexpr int MAX_SCORE = 1'000'000'000;
 
 const QStringList LEVELS = {QStringLiteral("easy"), QStringLiteral("normal"), QStringLiteral("impossible")};
-
-QString other(const QString &side)
-{
-    return side == X ? O : X;
-}
 
 QMap<QString, int> zero_scores()
 {
@@ -169,19 +163,26 @@ json board_json(const QStringList &board)
 
 } // namespace
 
-TicRound::TicRound()
-    : move_order_{{X, {}}, {O, {}}}, turn_(X), round_starter_(X), scores_(zero_scores())
+TicRound::TicRound() : round_starter_(X), scores_(zero_scores())
 {
+    p_.board.clear();
 }
 
 QString TicRound::game_variant() const
 {
-    return infinite_ ? INFINITE : CLASSIC;
+    return p_.infinite ? INFINITE : CLASSIC;
+}
+
+TicQueues TicRound::move_order() const
+{
+    if (!p_.infinite)
+        return {{X, {}}, {O, {}}};
+    return p_.order;
 }
 
 void TicRound::start_series(const QString &variant)
 {
-    infinite_ = variant == INFINITE;
+    p_.infinite = variant == INFINITE;
     round_starter_ = X;
     scores_ = zero_scores();
     reset_board();
@@ -195,24 +196,19 @@ void TicRound::reset_board()
 
 void TicRound::restart()
 {
-    board_ = QStringList(9, QString());
-    move_order_ = {{X, {}}, {O, {}}};
-    turn_ = round_starter_;
-    position_counts_.clear();
-    count_position(turn_);
-    outcome_.clear();
+    p_ = TicRules::start(round_starter_, p_.infinite);
 }
 
 void TicRound::new_round()
 {
-    round_starter_ = other(round_starter_);
+    round_starter_ = TicRules::other(round_starter_);
     reset_board();
 }
 
 void TicRound::clear_board()
 {
-    board_.clear();
-    outcome_.clear();
+    p_.board.clear();
+    p_.outcome.clear();
 }
 
 void TicRound::set_scores(const QMap<QString, int> &scores)
@@ -223,64 +219,38 @@ void TicRound::set_scores(const QMap<QString, int> &scores)
 void TicRound::adopt(const QStringList &board, const TicQueues &order, const QString &turn, const QString &outcome,
                      const QString &variant, const QMap<QString, int> &scores)
 {
-    board_ = board;
-    infinite_ = variant == INFINITE;
-    move_order_ = order;
-    position_counts_.clear();
-    turn_ = turn;
-    outcome_ = outcome;
+    p_.board = board;
+    p_.infinite = variant == INFINITE;
+    p_.order = order;
+    p_.positions.clear();
+    p_.turn = turn;
+    p_.outcome = outcome;
     scores_ = scores;
 }
 
 bool TicRound::can_move(int index) const
 {
-    return has_board() && outcome_.isEmpty() && index >= 0 && index < 9 && board_[index].isEmpty();
+    return TicRules::can_place(p_, index);
 }
 
 bool TicRound::apply_move(int index)
 {
-    // The cell is checked before anything is removed, so a side can never play
-    // onto its own oldest mark.
-    if (!can_move(index))
+    if (!TicRules::place(p_, index))
         return false;
-    const QString side = turn_;
-    if (infinite_) {
-        QList<int> &queue = move_order_[side];
-        if (queue.size() >= 3)
-            board_[queue.takeFirst()] = QString();
-        queue.append(index);
-    }
-    board_[index] = side;
-    outcome_ = TicAI::result(board_, infinite_);
-    if (infinite_ && outcome_.isEmpty()) {
-        const QString key = position_key(other(side));
-        if (++position_counts_[key] >= REPETITION_DRAW)
-            outcome_ = DRAW;
-    }
-    if (outcome_.isEmpty())
-        turn_ = other(side);
-    else if (scores_[outcome_] < MAX_SCORE)
-        scores_[outcome_] += 1;
+    if (!p_.outcome.isEmpty() && scores_[p_.outcome] < MAX_SCORE)
+        scores_[p_.outcome] += 1;
     return true;
-}
-
-void TicRound::count_position(const QString &side_to_move)
-{
-    if (has_board())
-        position_counts_[position_key(side_to_move)] += 1;
 }
 
 QString TicRound::position_key(const QString &side) const
 {
-    const json key = json::array({board_json(board_), cells_json(move_order_.value(X)),
-                                  cells_json(move_order_.value(O)), side.toStdString()});
-    return QString::fromStdString(key.dump());
+    return TicRules::position_key(p_, side);
 }
 
 int TicRound::oldest_mark(const QString &side) const
 {
-    const QList<int> queue = move_order_.value(side);
-    if (!infinite_ || !outcome_.isEmpty() || !has_board() || queue.size() < 3)
+    const QList<int> queue = p_.order.value(side);
+    if (!p_.infinite || !p_.outcome.isEmpty() || !has_board() || queue.size() < 3)
         return -1;
     return queue.first();
 }
@@ -288,17 +258,17 @@ int TicRound::oldest_mark(const QString &side) const
 json TicRound::save_data(const QString &mode, const QString &difficulty) const
 {
     json positions = json::object();
-    for (auto it = position_counts_.cbegin(); it != position_counts_.cend(); ++it)
+    for (auto it = p_.positions.cbegin(); it != p_.positions.cend(); ++it)
         positions[it.key().toStdString()] = it.value();
     return {
         {"id", round_id_.toStdString()},
         {"variant", game_variant().toStdString()},
         {"difficulty", difficulty.toStdString()},
         {"mode", mode.toStdString()},
-        {"board", board_json(board_)},
-        {"order", {{"X", cells_json(move_order_.value(X))}, {"O", cells_json(move_order_.value(O))}}},
+        {"board", board_json(p_.board)},
+        {"order", {{"X", cells_json(move_order().value(X))}, {"O", cells_json(move_order().value(O))}}},
         {"positions", positions},
-        {"turn", turn_.toStdString()},
+        {"turn", p_.turn.toStdString()},
         {"starter", round_starter_.toStdString()},
         {"scores", {{"X", scores_.value(X)}, {"O", scores_.value(O)}, {"draw", scores_.value(DRAW)}}},
     };
@@ -328,15 +298,15 @@ bool TicRound::resume(const json &data, QString *mode, QString *difficulty)
     if (!order || !positions || !scores)
         return false;
 
-    board_ = *board;
-    move_order_ = *order;
-    position_counts_ = *positions;
-    turn_ = *turn;
+    p_.board = *board;
+    p_.order = *order;
+    p_.positions = *positions;
+    p_.turn = *turn;
+    p_.outcome.clear();
+    p_.infinite = infinite;
     round_starter_ = *starter;
     scores_ = *scores;
     round_id_ = *id;
-    infinite_ = infinite;
-    outcome_.clear();
     if (mode)
         *mode = *saved_mode;
     if (difficulty)

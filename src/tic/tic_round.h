@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tic/tic_ai.h"
+#include "tic/tic_rules.h"
 
 #include <QMap>
 #include <QString>
@@ -18,19 +18,20 @@ public:
     TicRound();
 
     // Nine cells "" / "X" / "O", or empty while no board is on the play page.
-    const QStringList &board() const { return board_; }
-    bool has_board() const { return board_.size() == 9; }
-    // Infinite variant: each side's cells, oldest first. Empty lists in the classic one.
-    const TicQueues &move_order() const { return move_order_; }
-    const QMap<QString, int> &position_counts() const { return position_counts_; }
+    const QStringList &board() const { return p_.board; }
+    bool has_board() const { return p_.board.size() == 9; }
+    // Infinite variant: each side's cells, oldest first. Empty lists in the classic one,
+    // where the age of a mark plays no part.
+    TicQueues move_order() const;
+    const QMap<QString, int> &position_counts() const { return p_.positions; }
     // The side to move; after the round it stays on the side that made the last move.
-    const QString &turn() const { return turn_; }
+    const QString &turn() const { return p_.turn; }
     const QString &round_starter() const { return round_starter_; }
     // "" while the round runs, else "X", "O" or "draw".
-    const QString &outcome() const { return outcome_; }
+    const QString &outcome() const { return p_.outcome; }
     const QMap<QString, int> &scores() const { return scores_; }
     const QString &round_id() const { return round_id_; }
-    bool infinite() const { return infinite_; }
+    bool infinite() const { return p_.infinite; }
     QString game_variant() const;
 
     // The first round of a series from the detail page: X starts, the score is zero.
@@ -73,15 +74,8 @@ public:
     static QString make_round_id();
 
 private:
-    void count_position(const QString &side_to_move);
-
-    QStringList board_;
-    TicQueues move_order_;
-    QMap<QString, int> position_counts_;
-    QString turn_;
+    TicPosition p_;
     QString round_starter_;
-    QString outcome_;
     QMap<QString, int> scores_;
     QString round_id_;
-    bool infinite_ = false;
 };

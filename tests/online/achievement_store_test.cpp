@@ -155,6 +155,8 @@ TEST_F(AchievementStoreTest, RowsEditedByHandAreReadSafely)
                  " ('chess_five_wins', 99, -5), ('old_goal', 3, 10)");
     }
     EXPECT_EQ(state("first_chess_win"), json({0, 0}));
-    EXPECT_EQ(state("chess_five_wins"), json({5, 0}));
+    // Progress past the target with no unlock is no row an award wrote: nothing reached,
+    // not a clamped 5 of 5 that stays locked.
+    EXPECT_EQ(state("chess_five_wins"), json({0, 0}));
     EXPECT_EQ(store.entries().size(), 3u);
 }

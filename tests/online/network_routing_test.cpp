@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 
 using json = nlohmann::json;
 
@@ -164,5 +165,50 @@ TEST(NetworkRouting, AGameAtTheDeviceFinishesTheHeldRoom)
         rig.m.selected_game = QStringLiteral("tic");
         rig.m._start_game(QString::fromLatin1(c.mode));
         EXPECT_EQ(rig.m.network->finishing, c.finishes) << c.name;
+    }
+}
+
+TEST(NetworkRouting, TheDetailPageOffersTheHeldRoomOfItsGame)
+{
+    struct Case {
+        const char *page_game, *room_game;
+        bool finishing;
+        const char *card;   // the card's name, "" for none
+    };
+    const Case cases[] = {
+        {"tic", "tic", false, "TicOnline"},
+        {"chess", "chess", false, "ChessOnline"},
+        {"checkers", "checkers", false, "CheckersOnline"},
+        {"chess", "tic", false, ""},
+        {"tic", "checkers", false, ""},
+        {"chess", "chess", true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.page_game) + " page, " + c.room_game + " room");
+        RoutingRig rig;
+        json r = tic_room();
+        r["game"] = c.room_game;
+        r["invite"] = "KD4821";
+        rig.room(r);
+        rig.m.network->finishing = c.finishing;
+        rig.m.selected_game = QString::fromLatin1(c.page_game);
+        rig.m._show_page(QStringLiteral("detail"));
+        for (const char *other : {"TicOnline", "ChessOnline", "CheckersOnline"}) {
+            QWidget *card = rig.m.findChild<QWidget *>(QString::fromLatin1(other));
+            if (std::string(other) != c.card) {
+                EXPECT_FALSE(card) << other;
+                continue;
+            }
+            ASSERT_TRUE(card);
+            QStringList texts;
+            for (QLabel *l : card->findChildren<QLabel *>())
+                texts << l->text();
+            EXPECT_TRUE(texts.contains("По сети")) << texts.join('|').toStdString();
+            EXPECT_TRUE(texts.contains("Комната"));
+            EXPECT_TRUE(texts.contains("Код"));
+            EXPECT_TRUE(texts.contains("KD4821"));
+            ASSERT_TRUE(card->parentWidget());
+            EXPECT_TRUE(card->parentWidget()->objectName().endsWith("Games"));
+        }
     }
 }

@@ -3,7 +3,9 @@
 // enters the game and its moves go through the room. Captures the three screens in
 // both themes when NUFAPLAY_CAPTURE_DIR names a folder.
 #include "app/shell/main_window.h"
+#include "app/ui/modal.h"
 #include "online/network_client.h"
+#include "tic/tic_experience.h"
 #include "server_process.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,7 @@ TEST_P(RoomsPage, CreateJoinByCodeAndPlayOnline)
     EXPECT_EQ(m.game_mode, QStringLiteral("online"));
     ASSERT_TRUE(pump([&] { return m._network_can_move(); }, &other));
     EXPECT_EQ(m._network_status(), QStringLiteral("Ваш ход"));
+    EXPECT_EQ(m.tic->turn_label->text(), QStringLiteral("Ваш ход · X"));
 
     // The window's move goes to the server and comes back in the room.
     ASSERT_EQ(m.cells.size(), 9);
@@ -111,15 +114,29 @@ TEST_P(RoomsPage, CreateJoinByCodeAndPlayOnline)
                                   other.room["state"]["board"][4] == "X"; }, &other));
     ASSERT_TRUE(pump([&] { return m.tic_round.board().value(4) == QLatin1String("X"); }, &other));
     EXPECT_EQ(m._network_status(), QStringLiteral("Ход противника"));
+    EXPECT_EQ(m.tic->turn_label->text(), QStringLiteral("Ход соперника · O"));
     other.command(QStringLiteral("move"), {{"cell", 0}});
     ASSERT_TRUE(pump([&] { return m.tic_round.board().value(0) == QLatin1String("O") && m._network_can_move(); }, &other));
     capture(m, QStringLiteral("online_round_") + theme);
 
-    // The other program closes the room for everybody: the window goes back to the lobby,
-    // and the catalogue no longer offers the room.
+    // The other program closes the room for everybody: the window says so once and keeps
+    // the board, and the catalogue no longer offers the room.
     other.finish_room();
-    ASSERT_TRUE(pump([&] { return m.current_page == QLatin1String("online") &&
-                                  m.findChild<QPushButton *>(QStringLiteral("CreateRoom")); }, &other));
+    ASSERT_TRUE(pump([&] { return Modal::find(&m, QStringLiteral("RoomNotFound")) != nullptr; }, &other));
+    pump([&] { return other.room.empty() && !other.finishing && other.pending.empty(); }, &other);
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        other.frame();
+    }
+    EXPECT_EQ(m.current_page, QLatin1String("play"));
+    EXPECT_EQ(m.tic_round.board().value(4), QLatin1String("X"));
+    int notices = 0;
+    for (Modal *d : m.findChildren<Modal *>())
+        notices += !d->disposed();
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(shows(m, QStringLiteral("Комната не найдена или срок хранения истёк.")));
+    capture(m, QStringLiteral("online_room_gone_") + theme);
+    emit Modal::find(&m, QStringLiteral("RoomNotFound"))->confirmed();
     m._show_page(QStringLiteral("games"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(m.findChild<QWidget *>(QStringLiteral("ReturnToRoom")));

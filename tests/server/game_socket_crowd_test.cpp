@@ -18,8 +18,10 @@ namespace {
 
 class GameSocketCrowd : public ServerTest {
 protected:
-    // The flood comes from one address, so the limit on creating rooms is lifted here.
-    GameSocketCrowd() : ServerTest({QStringLiteral("--room-creates-per-minute=0")}) {}
+    // The flood comes from one address, so the limits on creating rooms and on the
+    // connections one peer holds are lifted here.
+    GameSocketCrowd()
+        : ServerTest({QStringLiteral("--room-creates-per-minute=0"), QStringLiteral("--connections-per-peer=1000")}) {}
 
     // `count` rooms of `game`, each made by a new key that then goes away.
     void leave_rooms_behind(int count, const char *visibility, const json &options, const char *game = "tic")

@@ -16,17 +16,19 @@
 #include <QThread>
 
 #include <functional>
+#include <vector>
 
 struct RoomPlayer {
     Main m;
     QStringList refusals;   // every code the client reported, for the failure messages
     QElapsedTimer since_command;
 
-    explicit RoomPlayer(quint16 port)
+    // `options` are further command-line options (theme, window format), `size` the window's.
+    explicit RoomPlayer(quint16 port, const QStringList &options = {}, QSize size = QSize(402, 860))
     {
-        m.resize(402, 860);
+        m.resize(size);
         m.show();
-        m.start({"--test", "--page=games"});
+        m.start(QStringList{"--test", "--page=games"} + options);
         QObject::connect(m.network, &NetworkClient::failed, &m, [this](const QString &code) { refusals << code; });
         m.network->endpoint = QStringLiteral("ws://127.0.0.1:%1/net/v1/ws").arg(port);
         m.network->start();
@@ -47,12 +49,12 @@ struct RoomTable {
     ServerProcess server;
     std::unique_ptr<RoomPlayer> a, b;
 
-    RoomTable()
+    explicit RoomTable(const QStringList &options = {}, QSize size = QSize(402, 860))
     {
         if (!server.running())
             return;
-        a = std::make_unique<RoomPlayer>(server.port());
-        b = std::make_unique<RoomPlayer>(server.port());
+        a = std::make_unique<RoomPlayer>(server.port(), options, size);
+        b = std::make_unique<RoomPlayer>(server.port(), options, size);
     }
 
     // Runs both windows until `done` holds; false after `ms`.
@@ -93,6 +95,43 @@ struct RoomTable {
         return pump([&] {
             return a->game() && b->game() && !a->state().empty() && !b->state().empty() && level();
         });
+    }
+
+    // Both windows on the rooms page with tic-tac-toe of `variant`; a makes the room, b
+    // joins, and both show the board with the other present.
+    bool meet_tic(const char *variant)
+    {
+        for (RoomPlayer *p : {a.get(), b.get()}) {
+            p->m.selected_game = QStringLiteral("tic");
+            p->m.game_variant = QString::fromLatin1(variant);
+            p->m._show_page(QStringLiteral("online"));
+        }
+        if (!pump([&] { return a->m.network->connected && b->m.network->connected; }))
+            return false;
+        a->m.network->command(QStringLiteral("create"), {{"game", "tic"},
+                                                         {"visibility", "private"},
+                                                         {"options", a->m._network_game_options()}});
+        if (!pump([&] { return a->m.network->pending.empty() && !a->room().empty(); }))
+            return false;
+        b->m.network->command(QStringLiteral("join"), {{"invite", a->room().value("invite", "")}});
+        return pump([&] {
+            return a->m.current_page == QLatin1String("play") && b->m.current_page == QLatin1String("play") &&
+                   a->m.tic_round.has_board() && b->m.tic_round.has_board() && level() &&
+                   a->m._opponent_present() && b->m._opponent_present();
+        });
+    }
+    // Presses `cells` on the boards in turn, a (X) first unless `o_opens`; false at the
+    // first press that did not go through.
+    bool play_tic(const std::vector<int> &cells, bool o_opens = false)
+    {
+        bool x = !o_opens;
+        for (int cell : cells) {
+            RoomPlayer &who = x ? *a : *b;
+            if (!act(who, [&who, cell] { who.m._move(cell); }))
+                return false;
+            x = !x;
+        }
+        return true;
     }
 
     // Lets `who` act (press a cell, a button) and waits until the server's answer and the

@@ -1,13 +1,18 @@
+#include "app/store/damaged_fields.h"
 #include "chess_test_fen.h"
 #include "table/captured_pieces.h"
 #include "table/checkers_rules.h"
 #include "table/checkers_store.h"
 #include "table/chess_rules.h"
 #include "table/chess_store.h"
+#include "table/table_game.h"
 
+#include <QTemporaryDir>
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using nlohmann::json;
 
@@ -171,4 +176,73 @@ TEST(CapturedPiecesRestore, LeavesAStateWithItsListAndBadHistoriesAlone)
     json none;
     CapturedPieces::restore(lone, none);
     EXPECT_EQ(lone["captured_pieces"], json::array());
+}
+
+// A saved chess game damaged field by field: the store and the screen's check answer
+// without a throw, and what the check refuses is never a game to open.
+TEST(BoardStores, EveryFieldOfASavedChessGameWithAWrongType)
+{
+    ChessStore store;
+    ASSERT_TRUE(store.open(":memory:"));
+    const std::string id(32, 'f');
+    const json state = chess_after({"e2e4"});
+    json sound = record(id, state);
+    sound["history"] = json::array({ChessRules::initial()});
+    sound["scores"] = {{"X", 0}, {"O", 1}, {"draw", 0}};
+    ASSERT_TRUE(TableGame::openable_board_game("chess", sound));
+    int refused = 0;
+    DamagedFields::for_each(sound, 3, [&](const json &damaged, const std::string &where) {
+        EXPECT_NO_THROW(store.save_game(id, damaged)) << where;
+        EXPECT_NO_THROW(store.saved_games()) << where;
+        EXPECT_NO_THROW(store.load_game(id)) << where;
+        bool open = true;
+        EXPECT_NO_THROW(open = TableGame::openable_board_game("chess", damaged)) << where;
+        refused += !open;
+    });
+    EXPECT_GT(refused, 0);
+}
+
+// The statistics follow every change of the rounds, also on a file written before
+// the counts were kept beside them, and also for rounds written by plain SQL as
+// an earlier version would.
+TEST(BoardStores, CountsFollowTheRounds)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("chess.sqlite3").toStdString();
+    {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE rounds (round_id TEXT PRIMARY KEY, variant TEXT NOT NULL, difficulty TEXT NOT NULL,"
+                " outcome TEXT NOT NULL CHECK (outcome IN ('X', 'O', 'draw')))");
+        db.exec("INSERT INTO rounds VALUES ('a', 'chess', 'easy', 'X'), ('b', 'chess', 'easy', 'X'),"
+                " ('c', 'chess', 'easy', 'draw'), ('d', 'chess', 'normal', 'O')");
+    }
+    ChessStore store;
+    ASSERT_TRUE(store.open(file));
+    const auto counts = [&](const char *level) {
+        const json c = store.counts("chess", level);
+        return std::vector<long long>{c["X"].get<long long>(), c["O"].get<long long>(), c["draw"].get<long long>()};
+    };
+    using V = std::vector<long long>;
+    EXPECT_EQ(counts("easy"), (V{2, 0, 1}));
+    EXPECT_EQ(counts("normal"), (V{0, 1, 0}));
+    ASSERT_TRUE(store.record("e", "chess", "easy", "O"));
+    ASSERT_TRUE(store.record("e", "chess", "easy", "O"));   // recorded once only
+    EXPECT_EQ(counts("easy"), (V{2, 1, 1}));
+    ASSERT_TRUE(store.remove_result("a"));
+    EXPECT_EQ(counts("easy"), (V{1, 1, 1}));
+    ASSERT_TRUE(store.reset("chess", "easy"));
+    EXPECT_EQ(counts("easy"), (V{0, 0, 0}));
+    EXPECT_EQ(counts("normal"), (V{0, 1, 0}));
+    store.close();
+    {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE);
+        db.exec("INSERT INTO rounds VALUES ('f', 'chess', 'impossible', 'draw')");
+        db.exec("UPDATE rounds SET outcome = 'X' WHERE round_id = 'd'");
+    }
+    ASSERT_TRUE(store.open(file));
+    EXPECT_EQ(counts("impossible"), (V{0, 0, 1}));
+    EXPECT_EQ(counts("normal"), (V{1, 0, 0}));
+    ASSERT_TRUE(store.reset_all());
+    EXPECT_EQ(counts("normal"), (V{0, 0, 0}));
+    EXPECT_EQ(counts("impossible"), (V{0, 0, 0}));
 }

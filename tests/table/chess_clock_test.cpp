@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using json = nlohmann::json;
@@ -159,7 +160,7 @@ TEST_F(ChessClockTest, OnlineCountsDownFromTheLastSnapshot)
 
     // The next room state: the server's value, counted from its arrival.
     game.state_["clock"]["remaining"] = {29000, 40000};
-    clock.reset();
+    clock.report(2);
     EXPECT_EQ(clock.remaining(1), 29000);
     now += 40000;
     EXPECT_EQ(clock.remaining(1), 0);
@@ -171,6 +172,34 @@ TEST_F(ChessClockTest, OnlineCountsDownFromTheLastSnapshot)
     EXPECT_EQ(clock.remaining(1), 29000);
     game.state_["clock"] = json::object();
     EXPECT_EQ(clock.remaining(1), 0);
+}
+
+TEST_F(ChessClockTest, OnlineOnlyANewReportMovesTheCountdownBack)
+{
+    game.mode_ = "online";
+    json state = timed(kStart, 30000, 40000);
+    state["clock"]["running"] = true;
+    start(state);
+    clock.report(5);
+    struct Step {
+        const char *what;
+        std::function<void()> happen;
+        int64_t white;   // shown for white afterwards
+    } steps[] = {
+        {"time passes", [&] { now += 3000; }, 27000},
+        {"the window gets its focus back", [&] { clock.reset(); }, 27000},
+        {"the same room again", [&] { clock.report(5); }, 27000},
+        {"more time", [&] { now += 1000; }, 26000},
+        {"a new revision with the same times", [&] { clock.report(6); }, 30000},
+        {"time passes", [&] { now += 500; }, 29500},
+        {"the same revision with other times", [&] { game.state_["clock"]["remaining"] = {29400, 40000}; clock.report(6); }, 29400},
+        {"the clock stops", [&] { now += 700; game.state_["clock"]["running"] = false; clock.report(7); }, 29400},
+    };
+    for (const Step &s : steps) {
+        s.happen();
+        EXPECT_EQ(clock.remaining(1), s.white) << s.what;
+        EXPECT_EQ(clock.remaining(2), 40000) << s.what;
+    }
 }
 
 TEST_F(ChessClockTest, TickRedrawsOnlyWhenTheShownClockChanges)

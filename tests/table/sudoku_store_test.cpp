@@ -1,3 +1,5 @@
+#include "app/store/damaged_fields.h"
+#include "app/store/json_fields.h"
 #include "table/sudoku_rules.h"
 #include "table/sudoku_store.h"
 #include "sudoku_fixtures.h"
@@ -328,4 +330,60 @@ TEST(SudokuStore, ClosedOrFailedStoreAnswersEmpty)
         EXPECT_FALSE(s->reset_stats());
         EXPECT_EQ(s->saved_games(), json::array());
     }
+}
+
+// A damaged row is not an empty game: the clean-up at open leaves it where it is and
+// the list does not offer it. Only the valid untouched game goes.
+TEST(SudokuStore, OpenRemovesOnlyValidEmptyGames)
+{
+    struct Damage { const char *field; int index; json value; };
+    const Damage damages[] = {
+        {"board", 0, true}, {"board", 1, -1}, {"board", 2, -2147483648ll}, {"board", 0, "4"},
+        {"givens", 1, true}, {"givens", 1, "5"}, {"givens", 1, -1}, {"board", -1, json::array()},
+        {"notes", 0, "x"}, {"hints", -1, -3}, {"hints", -1, "1"}, {"checks", -1, 1000000000},
+        {"solution", 4, 0}, {"solution", 4, true}, {"solution", 4, "5"}, {"solution", 4, -2147483648ll},
+        {"owners", 0, true}, {"errors", -1, "x"}, {"board", -1, nullptr},
+    };
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("sudoku.sqlite3").toStdString();
+    {
+        SQLite::Database d(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        d.exec("CREATE TABLE progress (slot TEXT PRIMARY KEY, data TEXT NOT NULL)");
+        put_row(d, "solo:" + game_id(1), game(game_id(1), false).dump());
+        int n = 2;
+        for (const Damage &c : damages) {
+            json g = game(game_id(n), false);
+            json &field = g["state"][c.field];
+            (c.index < 0 ? field : field[c.index]) = c.value;
+            put_row(d, "solo:" + game_id(n++), g.dump());
+        }
+    }
+    SudokuStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.load_game("solo:" + game_id(1)), json::object());
+    EXPECT_EQ(column(store, "SELECT count(*) FROM progress"), std::vector<std::string>{std::to_string(std::size(damages))});
+    EXPECT_TRUE(store.saved_games().empty());
+}
+
+// A saved sudoku damaged field by field: the store stores, lists and loads it and
+// the screen's check answers, all without a throw; a damaged game is never listed.
+TEST(SudokuStore, EveryFieldOfASavedGameWithAWrongType)
+{
+    SudokuStore store;
+    ASSERT_TRUE(store.open(":memory:"));
+    const std::string id = game_id(1);
+    const json sound = game(id);
+    ASSERT_TRUE(Sudoku::valid_saved(sound["state"]));
+    DamagedFields::for_each(sound, 4, [&](const json &damaged, const std::string &where) {
+        EXPECT_NO_THROW(store.delete_game(id)) << where;
+        EXPECT_NO_THROW(store.save_game("solo:" + id, damaged)) << where;
+        json listed;
+        EXPECT_NO_THROW(listed = store.saved_games()) << where;
+        EXPECT_NO_THROW(store.load_game("solo:" + id)) << where;
+        const json *state = JsonFields::member(damaged, "state");
+        bool valid = false;
+        EXPECT_NO_THROW(valid = state && Sudoku::valid_saved(*state)) << where;
+        if (!valid)
+            EXPECT_TRUE(listed.empty()) << where;
+    });
 }

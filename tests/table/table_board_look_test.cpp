@@ -2,6 +2,7 @@
 #include "app/shell/frame_driver.h"
 #include "table/chess_pieces.h"
 #include "table/glyph.h"
+#include "table/sudoku_rules.h"
 #include "table/table_board.h"
 #include "table/table_board_samples.h"
 
@@ -183,4 +184,45 @@ TEST(GlyphArt, OnlyAVisibleSpinnerRuns)
     EXPECT_FALSE(spinner->running());
     spinner->show();
     EXPECT_TRUE(spinner->running());
+}
+
+// Pencil notes are read on a phone too: nine notes in a cell of a phone-sized board
+// stand in three rows of digits at least 9 px tall, apart from each other and
+// clear of the cell's lines.
+TEST(TableBoardLook, NotesAreReadableOnAPhoneSizedBoard)
+{
+    Fonts::register_fonts();
+    for (const int width : {360, 370, 720}) {
+        SCOPED_TRACE(width);
+        TableBoardSample sudoku;
+        sudoku.kind = QStringLiteral("sudoku");
+        Sudoku::Grid empty{}, solution{};
+        for (int i = 0; i < 81; ++i)
+            solution[i] = static_cast<int8_t>((3 * (i / 9) + i / 27 + i % 9) % 9 + 1);
+        sudoku.state = Sudoku::state(empty, solution, "normal");
+        sudoku.state["notes"][40] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        const QImage image = sudoku.render({width, width}, Qt::black);
+        const int side = width - 4;
+        const double u = side / 9.0;
+        const QPointF corner((width - side) / 2 + std::lround(4 * u), (width - side) / 2 + std::lround(4 * u));
+        const QRect cell(corner.toPoint() + QPoint(2, 2), QSize(int(u) - 3, int(u) - 3));
+        // Rows of the cell holding ink, and the runs they make.
+        std::vector<std::pair<int, int>> runs;
+        bool in_run = false;
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            bool ink = false;
+            for (int x = cell.left(); x <= cell.right() && !ink; ++x)
+                ink = qGray(image.pixel(x, y)) > 90;
+            if (ink && !in_run)
+                runs.push_back({y, y});
+            if (ink)
+                runs.back().second = y;
+            in_run = ink;
+        }
+        ASSERT_EQ(runs.size(), 3u) << "the rows of notes run together or vanish";
+        for (const auto &[top, bottom] : runs)
+            EXPECT_GE(bottom - top + 1, 9) << "rows " << top << ".." << bottom;
+        EXPECT_GT(runs.front().first, cell.top()) << "a note touches the cell's top line";
+        EXPECT_LT(runs.back().second, cell.bottom()) << "a note touches the cell's bottom line";
+    }
 }

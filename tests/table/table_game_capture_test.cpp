@@ -1,6 +1,9 @@
 #include "table_game_fixture.h"
 
+#include "app/store/series_store.h"
 #include "app/ui/modal.h"
+#include "table/checkers_rules.h"
+#include "table/chess_rules.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -68,6 +71,55 @@ TEST(TableGameCaptures, WritesThePagesWhenAsked)
                 rig.m.selected_game = game;
                 rig.m._show_page(QStringLiteral("detail"));
                 shot(QStringLiteral("detail-") + game);
+            }
+        }
+}
+
+// The chess and draughts detail pages with saved games of both modes and the
+// statistics, in both themes at phone and tablet sizes.
+TEST(TableSavedGameCaptures, WritesTheDetailPagesWithSavedGames)
+{
+    const QString folder = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set NUFAPLAY_CAPTURE_DIR to write the captures";
+    QDir().mkpath(folder);
+    for (const bool light : {false, true})
+        for (const QSize size : {QSize(402, 860), QSize(800, 1000)}) {
+            const QString tag = QStringLiteral("%1-%2").arg(light ? "light" : "dark").arg(size.width());
+            QStringList options{light ? "--light" : "--dark"};
+            if (size.width() > 500)
+                options << "--window-format=tablet";
+            SudokuRig rig(options, size);
+            for (const char *game : {"chess", "checkers"}) {
+                const bool chess = std::string(game) == "chess";
+                SeriesStore *store = rig.m.series_store(chess ? "chess_store" : "checkers_store");
+                ASSERT_TRUE(store);
+                const char *modes[] = {"solo", "local", "solo"};
+                const char *levels[] = {"easy", "normal", "impossible"};
+                for (int i = 0; i < 3; ++i) {
+                    nlohmann::json s = chess ? ChessRules::initial() : CheckersRules::initial();
+                    nlohmann::json history = nlohmann::json::array();
+                    for (int ply = 0; ply <= i; ++ply) {
+                        const int turn = s["turn"].get<int>();
+                        const nlohmann::json moves = chess ? ChessRules::legal_moves(s["board"], turn, s["rules"])
+                                                           : CheckersRules::legal_moves(s["board"], turn, s["rules"]);
+                        history.push_back(s);
+                        const nlohmann::json action{{"path", moves[0]["path"]}};
+                        ASSERT_TRUE(chess ? ChessRules::apply(s, turn, action) : CheckersRules::apply(s, turn, action));
+                    }
+                    const std::string id = std::string(31, '0') + char('1' + i);
+                    const nlohmann::json record{{"id", id},          {"variant", chess ? "chess" : "russian"},
+                                                {"mode", modes[i]},  {"difficulty", levels[i]},
+                                                {"state", s},        {"history", history},
+                                                {"human", 1},        {"scores", {{"X", 0}, {"O", 0}, {"draw", 0}}}};
+                    ASSERT_TRUE(store->save_game(id, record));
+                }
+                ASSERT_TRUE(store->record("r1", chess ? "chess" : "russian", "easy", "X"));
+                ASSERT_TRUE(store->record("r2", chess ? "chess" : "russian", "normal", "draw"));
+                rig.m.selected_game = game;
+                rig.m._show_page(QStringLiteral("detail"));
+                rig.flush();
+                rig.m.grab().save(folder + "/detail-" + game + "-saved-" + tag + ".png");
             }
         }
 }

@@ -262,7 +262,9 @@ TEST(TableOnline, TheClockCountsDownBetweenUpdatesAndAStaleHintIsDropped)
     server.now += 5000;
     TableGame *g = rig.enter(OnlineRig::room("chess", server.session.state_for(1)));
     ASSERT_TRUE(g);
-    g->chess_clock.reset();
+    // The room arrived while the screen still ran on the program's clock; from here on it
+    // counts on the test's.
+    g->chess_clock.stamp = g->chess_clock.snapshot_stamp = rig.t;
     EXPECT_EQ(g->clock_remaining(1), 175000);
     rig.t += 2500;
     EXPECT_EQ(g->clock_remaining(1), 172500) << "the side to move counts down here";

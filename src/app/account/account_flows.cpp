@@ -12,7 +12,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 using json = nlohmann::json;
 
@@ -22,6 +25,29 @@ json unavailable()
 {
     return {{"status", 503}, {"code", "ID-UNAVAILABLE"}};
 }
+
+// A line edit whose centred placeholder stays while it has the focus: Qt hides a
+// centred placeholder in a focused field, and this one opens focused.
+class CodeField : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (!text().isEmpty() || placeholderText().isEmpty() || !hasFocus())
+            return;
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect field = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        QPainter p(this);
+        QColor ink = palette().color(QPalette::PlaceholderText);
+        p.setPen(ink);
+        p.setFont(font());
+        p.drawText(field.marginsRemoved(textMargins()), int(alignment()), placeholderText());
+    }
+};
 
 } // namespace
 
@@ -100,7 +126,7 @@ void Main::_code_dialog(const json &credentials, const QString &action, const QS
     dialog->title = QStringLiteral("Код из письма");
     dialog->dialog_text = QStringLiteral("Введите 6 цифр. Код действует 10 минут.");
     dialog->dialog_hide_on_ok = false;
-    auto *input = new QLineEdit(dialog);
+    auto *input = new CodeField(dialog);
     input->setObjectName(QStringLiteral("AuthCode"));
     input->setMaxLength(6);
     input->setPlaceholderText(QStringLiteral("000000"));

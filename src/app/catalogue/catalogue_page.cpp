@@ -26,13 +26,6 @@ const char *modeIcon(const QString &mode)
     return "user";
 }
 
-// Solo-only games that still have a detail page to choose options on.
-bool has_detail_page(const QString &id)
-{
-    static const QStringList withDetail{"nuf_flight", "mines", "merge", "nuts", "nufets", "maze", "tower", "nonogram"};
-    return withDetail.contains(id) || collection_ids().contains(id);
-}
-
 } // namespace
 
 bool Main::game_ready(const QString &id) const
@@ -44,6 +37,13 @@ bool Main::game_ready(const QString &id) const
     if (id == QLatin1String("tic"))
         return tic != nullptr;
     return screen_factories.contains(id);
+}
+
+bool Main::has_detail_page(const QString &id) const
+{
+    // Sudoku, chess and draughts share the table games' page; everyone else needs a builder.
+    static const QStringList own{"tic", "sudoku", "chess", "checkers"};
+    return own.contains(id) || collection_ids().contains(id) || detail_builders.contains(id);
 }
 
 void Main::_games()

@@ -2,6 +2,7 @@
 
 #include "games/collection/collection_preview.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -41,6 +42,26 @@ const CoverRow kCovers[] = {
     {"durak", [](QPainter &p, const CoverSpace &s) { CollectionPreview::paint(p, QStringLiteral("durak"), QSizeF(s.W, s.H)); }},
     {"solitaire", [](QPainter &p, const CoverSpace &s) { CollectionPreview::paint(p, QStringLiteral("solitaire"), QSizeF(s.W, s.H)); }},
 };
+
+// Covers already painted, by kind, size, colours and device pixel ratio. A card
+// repaints far more often than its cover changes (hover, scrolling, the page's
+// first frames), and a scene is costly to draw.
+QHash<QString, QImage> &cover_cache()
+{
+    static QHash<QString, QImage> cache;
+    return cache;
+}
+
+QString cover_key(const QString &kind, QSize size, const QColor &accent, const QColor &muted, qreal ratio)
+{
+    return QStringLiteral("%1|%2x%3|%4|%5|%6")
+        .arg(kind)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(accent.rgba(), 0, 16)
+        .arg(muted.rgba(), 0, 16)
+        .arg(ratio);
+}
 
 const CoverRow *find_cover(const QString &kind)
 {
@@ -91,10 +112,38 @@ QStringList GameArt::kinds()
     return ids;
 }
 
+const QImage &GameArt::cached(const QString &kind, QSize size, const QColor &accent, const QColor &muted,
+                              qreal device_pixel_ratio)
+{
+    QHash<QString, QImage> &cache = cover_cache();
+    const QString key = cover_key(kind, size, accent, muted, device_pixel_ratio);
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd()) {
+        // A window resized by hand leaves many sizes behind; they are not worth keeping.
+        if (cache.size() >= 96)
+            cache.clear();
+        found = cache.insert(key, render(kind, size, accent, muted, device_pixel_ratio));
+    }
+    return *found;
+}
+
+void GameArt::drop_cache()
+{
+    cover_cache().clear();
+}
+
+int GameArt::cached_count()
+{
+    return int(cover_cache().size());
+}
+
 void GameArt::paintEvent(QPaintEvent *)
 {
+    if (width() <= 0 || height() <= 0 || !find_cover(kind_) || !find_cover(kind_)->paint)
+        return;
+    // Only a card that is painted, that is on screen, gets its cover made.
     QPainter p(this);
-    paint_cover(p, kind_, {double(width()), double(height()), accent_, muted_});
+    p.drawImage(QPointF(0, 0), cached(kind_, size(), accent_, muted_, devicePixelRatioF()));
 }
 
 void GameArt::resizeEvent(QResizeEvent *event)

@@ -17,10 +17,11 @@ struct CoverSpace {
     QColor muted;
 };
 
-// The still picture on a catalogue card. Each paint draws the cover of `kind`
-// from scratch from the current size and the two theme colours; nothing is
-// cached and nothing animates, so a repaint always gives the same picture.
-// The scenes are split over the cover_*.cpp files by kind of game.
+// The still picture on a catalogue card. A cover is drawn once per kind, size,
+// theme colours and device pixel ratio into a picture that later paints copy;
+// nothing animates, so a repaint always gives the same picture. The theme's
+// change drops the pictures. The scenes are split over the cover_*.cpp files by
+// kind of game.
 class GameArt : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +41,11 @@ public:
     // The cover alone on a transparent image of `size` logical pixels.
     static QImage render(const QString &kind, QSize size, const QColor &accent, const QColor &muted,
                          qreal device_pixel_ratio = 1.0);
+    // The picture render() gives, made on first use and kept until drop_cache().
+    static const QImage &cached(const QString &kind, QSize size, const QColor &accent, const QColor &muted,
+                                qreal device_pixel_ratio);
+    static void drop_cache();
+    static int cached_count();
     // Every id that has a row in the dispatch table, in its order.
     static QStringList kinds();
 

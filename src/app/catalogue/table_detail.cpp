@@ -12,6 +12,8 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QAbstractItemView>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QPushButton>
 
@@ -248,14 +250,31 @@ void Main::_chess_clock_settings(QWidget *parent)
     choice->setFont(Fonts::FONT(14));
     choice->setMinimumWidth(170);
     choice->setCursor(Qt::PointingHandCursor);
+    // Its list has the look of the program's other pop-up menus: the surface colour in a
+    // line border, rows of a comfortable height, the hovered one in the selected colour.
     choice->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-                                         " padding: 0 10px; }"
+                                         " padding: 0 10px; combobox-popup: 0; }"
                                          "QComboBox:focus, QComboBox:hover { border: 1px solid %4; }"
                                          "QComboBox::drop-down { border: none; width: 26px; }"
+                                         "QComboBox QFrame { background: transparent; border: none; }"
                                          "QComboBox QAbstractItemView { background: %1; color: %2;"
-                                         " selection-background-color: %5; selection-color: %2; }")
+                                         " border: 1px solid %3; border-radius: 8px;"
+                                         " padding: 4px; outline: 0; selection-background-color: %5;"
+                                         " selection-color: %2; }"
+                                         "QComboBox QAbstractItemView::item { min-height: 36px; padding: 0 10px;"
+                                         " border-radius: 4px; }"
+                                         "QComboBox QAbstractItemView::item:hover,"
+                                         " QComboBox QAbstractItemView::item:selected { background: %5; color: %2; }")
                               .arg(cssColor(palette.surface), cssColor(palette.text), cssColor(palette.line),
                                    cssColor(palette.accent), cssColor(palette.selected)));
+    // Item rules of the sheet reach only rows drawn by a styled delegate.
+    choice->setItemDelegate(new QStyledItemDelegate(choice));
+    // The list's window shows its rounded corners, not a square around them.
+    if (QWidget *popup = choice->view()->window(); popup && popup != window()) {
+        popup->setWindowFlag(Qt::FramelessWindowHint);
+        popup->setWindowFlag(Qt::NoDropShadowWindowHint);
+        popup->setAttribute(Qt::WA_TranslucentBackground);
+    }
     for (const TimePreset &p : kTimePresets)
         choice->addItem(QString::fromUtf8(p.title));
     choice->setCurrentIndex(std::clamp(chess_time_control, 0, 4));

@@ -235,10 +235,9 @@ void EventsPage::achievements_view()
         fill.setAlphaF(0.92);
         QWidget *panel = h->_panel(h->content, fill);
         panel->setObjectName(QStringLiteral("EventsOnlineEmpty"));
-        panel->layout()->addWidget(h->_label(authenticated()
-                                                 ? QStringLiteral("После завершения турнира занятое место появится здесь.")
-                                                 : QStringLiteral("Войдите в аккаунт, чтобы видеть места в турнирах."),
-                                             13, true));
+        h->_paragraph(authenticated() ? QStringLiteral("После завершения турнира занятое место появится здесь.")
+                                      : QStringLiteral("Войдите в аккаунт, чтобы видеть места в турнирах."),
+                      panel, 13);
         return;
     }
     grid(online);

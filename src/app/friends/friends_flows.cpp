@@ -39,6 +39,8 @@ void FriendsPage::send(const QString &action, const json &payload)
     if (!available())
         return;
     notice.clear();
+    if (action == QLatin1String("request"))
+        requested_code = QString::fromStdString(text_or(payload, "code"));
     host->network->social_command(action, payload);
 }
 
@@ -219,6 +221,16 @@ void FriendsPage::changed()
         seen_invites.clear();
         if (QWidget *toast = host->findChild<QWidget *>(QStringLiteral("FriendInviteNotice"), Qt::FindDirectChildrenOnly))
             toast->deleteLater();
+    }
+    if (!requested_code.isEmpty() && notice == QStringLiteral("Заявка отправлена")) {
+        const json friends = n->social.value("friends", json::array());
+        if (friends.is_array())
+            for (const json &f : friends)
+                if (QString::fromStdString(text_or(f, "code")) == requested_code) {
+                    notice.clear();
+                    requested_code.clear();
+                    break;
+                }
     }
     const json invitations = n->social.value("invitations", json::array());
     if (invitations.is_array())

@@ -27,6 +27,9 @@ public:
 
     Main *host = nullptr;
     QString notice, name_notice, code_draft;
+    // The code of the last friend request sent: its "sent" notice lasts until the
+    // friendship comes.
+    QString requested_code;
     json pending_create = json::object();   // {code, game, phase: "closing" | "creating"}
     QString pending_join, expected_join;
     QSet<QString> seen_invites;

@@ -7,8 +7,12 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -16,6 +20,9 @@ namespace {
 class ChoiceLayer : public QWidget {
 public:
     explicit ChoiceLayer(QWidget *parent) : QWidget(parent) {}
+
+    // The list, which gets a soft shadow so it stands off the card under it.
+    QPointer<QWidget> panel;
 
     void close_layer()
     {
@@ -26,6 +33,23 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!panel)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        // Rings that add up to a fifth of black at the edge and fade to nothing 10 px out.
+        constexpr int kShadow = 10;
+        QColor ring = Qt::black;
+        ring.setAlphaF(float(1.0 - std::pow(1.0 - 0.22, 1.0 / kShadow)));
+        p.setBrush(ring);
+        const QRectF box = QRectF(panel->geometry()).translated(0, 2);
+        for (int d = kShadow; d >= 1; --d)
+            p.drawRoundedRect(box.adjusted(-d, -d, d, d), 10 + d, 10 + d);
+    }
+
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Escape)
@@ -57,7 +81,8 @@ void choice(Main *h, QWidget *anchor, const std::vector<Choice> &entries, int se
 
     const QRect anchor_rect(anchor->mapTo(h, QPoint(0, 0)), anchor->size());
     const QRect place = SettingsEntries::choice_rect(h->size(), anchor_rect, int(entries.size()));
-    BoxStyle style = h->_style(mixColors(h->palette.card, Qt::white, 0.04), 10);
+    // The look of the program's other pop-up menus: the surface colour inside a line border.
+    BoxStyle style = h->_style(h->palette.surface, 10, h->palette.line);
     style.margins = QMargins(SettingsEntries::CHOICE_MARGIN, SettingsEntries::CHOICE_MARGIN,
                              SettingsEntries::CHOICE_MARGIN, SettingsEntries::CHOICE_MARGIN);
     auto *panel = new BoxWidget(style, layer);
@@ -66,6 +91,7 @@ void choice(Main *h, QWidget *anchor, const std::vector<Choice> &entries, int se
     column->setContentsMargins(style.margins);
     column->setSpacing(SettingsEntries::CHOICE_GAP);
     panel->setGeometry(place);
+    layer->panel = panel;
 
     QPointer<Main> self(h);
     const auto shared_choose = std::make_shared<std::function<void(int)>>(std::move(choose));

@@ -10,6 +10,7 @@
 #include "online/update_protocol.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -218,8 +219,37 @@ void performance(Main *h)
 
 QString licence_text()
 {
-    return read_text(QStringLiteral("legal/arasan/LICENSE.txt")) + QStringLiteral("\n\n") +
-           read_text(QStringLiteral("legal/arasan/syzygy-license.txt"));
+    return unwrapped(read_text(QStringLiteral("legal/arasan/LICENSE.txt"))) + QStringLiteral("\n\n") +
+           unwrapped(read_text(QStringLiteral("legal/arasan/syzygy-license.txt")));
+}
+
+QString engine_name()
+{
+    // The launcher in engines/ runs Debian's stockfish, and the licence shipped is its own.
+    return QStringLiteral("Stockfish");
+}
+
+QString unwrapped(const QString &text)
+{
+    static const QRegularExpression list_item(QStringLiteral("^\\(?([0-9]{1,3}|[a-z]|[ivx]{1,5})[.)]\\s"));
+    QStringList out;
+    bool open = false;   // the last line out was filled, so the next may go on it
+    for (const QString &raw : text.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty()) {
+            out << QString();
+            open = false;
+            continue;
+        }
+        // Copyright lines stand alone, as does a line that ends on an address.
+        const bool own_line = list_item.match(line).hasMatch() || line.startsWith(QLatin1String("Copyright"));
+        if (open && !own_line)
+            out.last() += u' ' + line;
+        else
+            out << line;
+        open = line.size() >= 60 && !line.endsWith(u'>');
+    }
+    return out.join(u'\n');
 }
 
 void about(Main *h)
@@ -238,12 +268,12 @@ void about(Main *h)
     row(h, rows, QStringLiteral("Сайт приложения"), QStringLiteral("online"), [] { open_url(site_url()); }, QString(),
         QStringLiteral("external"));
     separator(h, rows);
-    row(h, rows, QStringLiteral("Arasan 26 · лицензии"), QStringLiteral("document"), [self] {
+    row(h, rows, engine_name() + QStringLiteral(" · лицензии"), QStringLiteral("document"), [self] {
         if (!self || Modal::find(self, QStringLiteral("LicenceDialog")))
             return;
         auto *dialog = new Modal(self);
         dialog->setObjectName(QStringLiteral("LicenceDialog"));
-        dialog->title = QStringLiteral("Шахматный движок Arasan");
+        dialog->title = QStringLiteral("Шахматный движок ") + engine_name();
         dialog->dialog_text = licence_text();
         dialog->confirmation = false;
         dialog->set_ok_button_text(QStringLiteral("Закрыть"));

@@ -68,7 +68,15 @@ QString site_url(const QString &path = {});
 extern std::function<void(const QString &url)> open_url;
 // A small link-like button in the muted colour (underlined unless told otherwise).
 QPushButton *link(Main *h, const QString &text, std::function<void()> action, bool underline = true);
-// The text of the chess engine's licence dialog, read from the data folder.
+// The text of the chess engine's licence dialog, read from the data folder,
+// with its lines unwrapped so the dialog wraps it once, to its own width.
 QString licence_text();
+// The name of the chess engine the program runs, as its licence names it.
+QString engine_name();
+// Joins the lines of hard-wrapped plain text back into paragraphs: a line goes on
+// the line before when that one was filled (60 characters or more, not ending on an
+// address) and it is neither the start of a list item nor a copyright line. Blank
+// lines stay; indentation goes.
+QString unwrapped(const QString &text);
 
 } // namespace SettingsUI

@@ -1,5 +1,6 @@
 #include "app/shell/main_window.h"
 
+#include "app/catalogue/game_art.h"
 #include "app/shell/audio_bus.h"
 #include "app/shell/fonts.h"
 #include "app/shell/frame_driver.h"
@@ -111,6 +112,7 @@ bool Main::dark_theme_chosen() const
 void Main::_apply_theme()
 {
     palette = dark_theme_chosen() ? Palette::dark() : Palette::light();
+    GameArt::drop_cache();
     setStyleSheet(ThemeStyle::sheet(palette));
     setFont(Fonts::FONT(14));
     QPalette pal = QWidget::palette();

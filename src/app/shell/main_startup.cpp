@@ -124,14 +124,49 @@ Main::Main(QWidget *parent) : QWidget(parent)
 
 Main::~Main()
 {
+    // Everything goes while this is still a Main (filters and handlers hold it in
+    // QPointers), and in an order in which nothing outlives what it uses. First the
+    // page, its dialogs and whatever else a page left on the window: they subscribe
+    // to the frame driver, ask the tic-tac-toe companion for its dialogs and write to
+    // the stores. Freeing one may leave another behind (a dialog made while closing),
+    // hence the rounds. The window is hidden before: a widget freed under the pointer
+    // would otherwise hand a Leave to its neighbours while the page is half gone, and
+    // what stops on hiding (spinners, cursors) stops while everything is in place.
+    hide();
+    const auto lasting = [this](QObject *o) { return o == frames || o == system_theme || service_nodes.contains(o); };
+    for (int round = 0; round < 8; ++round) {
+        QList<QPointer<QObject>> page;
+        for (QObject *child : children())
+            if (!lasting(child))
+                page.append(child);
+        if (page.isEmpty())
+            break;
+        for (const QPointer<QObject> &child : page)
+            delete child.data();
+    }
     close_stores();
-    // Pages, dialogs and service nodes go while this is still a Main: their event
-    // filters and handlers hold it in QPointers, and reading one after ~Main has
-    // finished, while ~QWidget frees the children, reads a half-destroyed object.
-    QList<QPointer<QObject>> kids;
+    // Then the service nodes, the newest first: the network client uses the account
+    // client, and every service may subscribe to the frame driver, which goes last.
+    // Each field is emptied as its node goes, so a later destructor that tests it
+    // finds nothing rather than a freed object.
+    const auto free_node = [this](auto *&node) {
+        if (node && children().contains(node))
+            delete node;
+        node = nullptr;
+    };
+    free_node(network);
+    free_node(tic);
+    free_node(events);
+    free_node(friends);
+    free_node(auth);
+    free_node(updater);
+    service_nodes.clear();
+    free_node(system_theme);
+    free_node(frames);
+    QList<QPointer<QObject>> rest;
     for (QObject *child : children())
-        kids.append(child);
-    for (const QPointer<QObject> &child : kids)
+        rest.append(child);
+    for (const QPointer<QObject> &child : rest)
         delete child.data();
 }
 
@@ -213,6 +248,11 @@ void Main::start(const QStringList &args)
         WindowFormat::apply(this, Preferences::intValue(settings, "window_format"));
 
     apply_options();
+    // Off screen there is no screen to fit the window to, and the capture is the only
+    // look at the format: the window takes the format's own size.
+    if (options.capture && !WindowFormat::displayed() && (options.window_format || !options.test))
+        resize(WindowFormat::size_of(options.window_format ? *options.window_format
+                                                           : Preferences::intValue(settings, "window_format")));
 
     // Follow the system's light or dark mode and the window's focus.
     connect(system_theme, &SystemTheme::changed, this, &Main::_system_theme_changed);
@@ -230,6 +270,8 @@ void Main::start(const QStringList &args)
     const QString requested = current_page;
     const bool checking = !preview && requested == QLatin1String("account");
     _show_page(checking ? QStringLiteral("startup") : requested);
+    if (!preview)
+        _storage_notice();
 
     // The network client, created once the first page is on screen.
     _start_network();

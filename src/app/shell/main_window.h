@@ -161,6 +161,11 @@ public:
     // --- dialogs (main_dialogs.cpp) ---
     // The app-wide one-button notice: storage failures, account results.
     void _auth_notice(const QString &message);
+    // A game screen's notice that its progress could not be stored, titled with the game.
+    void _save_notice(const QString &message);
+    // Once at start-up: why progress cannot be saved, when a store could only be
+    // opened read-only or not at all. Answers the text shown, empty when all is well.
+    QString _storage_notice();
 
     // --- shell and pages (navigation.cpp) ---
     void _build_shell();
@@ -176,6 +181,8 @@ public:
     // --- catalogue (catalogue_page.cpp) ---
     // A ready entry of the table whose game can be played in this build.
     bool game_ready(const QString &id) const;
+    // Whether the game has a page of its own before play (the snake game has none).
+    bool has_detail_page(const QString &id) const;
     void _games();
     void _create_games_grid();
     void _game_card(const struct GameEntry &entry);
@@ -334,6 +341,11 @@ private:
     void segmented(QWidget *parent, const QString &row_name, const QList<Segment> &segments, int font_px);
     void build_tic_board();
     QString tic_status_text() const;
+    // The id of the room the online play page shows, and whether it went away under it.
+    QString online_room_held_;
+    bool online_room_lost_ = false;
+    // Online: the next-round buttons follow this seat's readiness and the link.
+    void update_online_next_round(bool running);
     void _online_room_view(bool can_send);
     void _online_lobby_view(bool can_send);
     void _spacer_px(int px);

@@ -212,6 +212,13 @@ void Main::_show_page(const QString &id)
 {
     if (!content)
         return;
+    // Whatever leads to a game: one this build has no screen for goes to the catalogue,
+    // and one without a page of options starts at once, as its card does.
+    const bool playable = selected_game == QLatin1String("tic") || screen_factories.contains(selected_game);
+    if (id == QLatin1String("detail") && !has_detail_page(selected_game))
+        return playable ? _start_game() : _show_page(QStringLiteral("games"));
+    if (id == QLatin1String("play") && !playable)
+        return _show_page(QStringLiteral("games"));
     // Pages may change the spacing; each starts from the standard one.
     if (auto *layout = qobject_cast<QBoxLayout *>(content->layout()))
         layout->setSpacing(20);

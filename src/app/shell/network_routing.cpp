@@ -47,12 +47,33 @@ void Main::_network_changed()
     if (!network)
         return;
     if (network->finishing) {
+        // This program closes the room itself: its going is no news to the player.
+        online_room_held_.clear();
+        online_room_lost_ = false;
         if (current_page == QLatin1String("games") || current_page == QLatin1String("online"))
             _rebuild_network_page();
         return;
     }
     const json &room = network->room;
+    if (!room.empty())
+        online_room_lost_ = false;
     if (current_page == QLatin1String("play") && game_mode == QLatin1String("online")) {
+        if (room.empty() && (!online_room_held_.isEmpty() || online_room_lost_)) {
+            // Gone without this program closing it (the other player closed it, or the
+            // server no longer holds it): the player is told once and keeps looking at the
+            // last board, its result and the score until they leave.
+            if (!online_room_held_.isEmpty()) {
+                online_room_held_.clear();
+                online_room_lost_ = true;
+                _network_error(QStringLiteral("ROOM-NOT-FOUND"));
+            }
+            if (selected_game == QLatin1String("tic"))
+                _update_board();
+            else if (GameScreen *screen = hosted_screen())
+                screen->update_network();
+            return;
+        }
+        online_room_held_ = QString::fromStdString(text_or(room, "id"));
         if (room.empty()) {
             _show_page(QStringLiteral("online"));
         } else if (selected_game == QLatin1String("tic")) {
@@ -206,7 +227,14 @@ void Main::_leave_network_room()
 
 void Main::_network_error(const QString &code)
 {
+    // A lost room is reported by the routing and by the refused command that found it
+    // gone; the player hears of it once.
+    const bool lost_room = code == QLatin1String("ROOM-NOT-FOUND");
+    if (lost_room && Modal::find(this, QStringLiteral("RoomNotFound")))
+        return;
     auto *notice = new Modal(this);
+    if (lost_room)
+        notice->setObjectName(QStringLiteral("RoomNotFound"));
     notice->title = QStringLiteral("Игра по сети");
     notice->dialog_text = network_error_text(code);
     notice->confirmation = false;

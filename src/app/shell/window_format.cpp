@@ -22,6 +22,12 @@ bool desktop()
 #endif
 }
 
+bool displayed()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 QSize fitted_size(int format, QSize available)
 {
     const QSize desired = format == 1 ? TABLET : PHONE;
@@ -41,8 +47,7 @@ void apply(QWidget *window, int format)
 {
     if (!desktop() || !window)
         return;
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+    if (!displayed())
         return;
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)

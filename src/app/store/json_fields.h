@@ -17,6 +17,11 @@ namespace JsonFields {
 
 using nlohmann::json;
 
+// The most moves, hints or drops a saved game can have counted: a move a second for
+// eleven days without a pause. A stored counter past it was not made by play, so the
+// row is damaged and is not offered, rather than opened with a clamped number.
+constexpr long long PLAY_COUNT_MAX = 1000000;
+
 // The member `key` of `object`, or null when `object` is no object or lacks it.
 inline const json *member(const json &object, std::string_view key)
 {

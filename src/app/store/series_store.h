@@ -35,6 +35,7 @@ public:
     bool open(const std::string &path = {}) override;
     void close() override;
     bool ready() const { return ready_; }
+    StoreProblem problem() const override { return db.problem(); }
 
     // {"X": n, "O": n, "draw": n} of the rounds of that variant and difficulty.
     nlohmann::json counts(const std::string &variant, const std::string &difficulty) const;
@@ -63,6 +64,13 @@ public:
     nlohmann::json saved_games() const;
     // The same rows with the id each is stored under, for callers that check it.
     std::vector<std::pair<std::string, nlohmann::json>> saved_rows() const;
+    // The same order, but each game as the short summary written beside it
+    // (`summary_of`), so that listing long games does not read them whole. A
+    // row without one, written by an earlier version, is read and summed up here.
+    std::vector<std::pair<std::string, nlohmann::json>> saved_summaries() const;
+    // The saved object stored under the row id `id`; nothing when there is none
+    // or it cannot be read.
+    std::optional<nlohmann::json> saved_game(const std::string &id) const;
 
     bool delete_game(const std::string &id);
     virtual bool reset_all();
@@ -75,6 +83,10 @@ public:
 
 protected:
     virtual std::string default_file() const { return "series.sqlite3"; }
+    // What the list of saved games needs of `data`, stored beside it with the
+    // time of the save (`saved_at`, ms since 1970); nothing (the default) lists
+    // the saved object itself.
+    virtual std::optional<nlohmann::json> summary_of(const nlohmann::json &data) const;
 
     // Inserts or replaces the `progress` row of `id` with `data`'s canonical
     // text; a replaced row keeps its row id and so its place in the order.
@@ -83,12 +95,15 @@ protected:
 
     SqliteDb db;
     bool ready_ = false;
+    bool has_table(const char *name) const;
 
 private:
     bool remove_empty_games_now();
     bool trim_now();
     // Runs one statement with text parameters bound in order.
     bool run(const char *sql, std::initializer_list<std::string> params);
+    // Inside the saving transaction, after the row itself was written.
+    bool write_summary(const std::string &id, const nlohmann::json &data);
     // False when the read fails; `text` stays empty when there is no such row.
     bool stored_text(const std::string &id, std::optional<std::string> &text) const;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/store/local_store.h"
+
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <functional>
@@ -17,9 +19,15 @@ public:
 
     // `path` is a file path or ":memory:". Runs `schema` (several statements) once
     // after opening; on any failure the connection is dropped and false returned.
+    // A file that exists but cannot be opened for writing (a read-only folder, a full
+    // disk) is opened read-only instead, so what it holds can still be shown: every
+    // write then fails, `read_only()` is true and `problem()` says why. The schema
+    // still runs, and succeeds only when the file already holds its tables.
     bool open(const std::string &path, const std::string &schema = {});
     void close();
     bool ready() const { return db_ != nullptr; }
+    bool read_only() const { return read_only_; }
+    StoreProblem problem() const { return problem_; }
 
     // The connection, or nullptr while closed.
     SQLite::Database *db() const { return db_.get(); }
@@ -38,6 +46,10 @@ public:
 private:
     void warn(const char *what, const char *detail) const;
 
+    bool open_read_only(const std::string &path, const std::string &schema);
+
     std::unique_ptr<SQLite::Database> db_;
     bool quiet_ = false;
+    bool read_only_ = false;
+    StoreProblem problem_ = StoreProblem::None;
 };

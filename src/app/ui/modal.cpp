@@ -105,6 +105,25 @@ void fit_rich_text(QTextEdit *edit)
     fit();
 }
 
+// The part of the window outside a page's dialog: shaded, and every pointer event stops here.
+class OuterShade : public QWidget {
+public:
+    explicit OuterShade(QWidget *window) : QWidget(window)
+    {
+        setObjectName(QStringLiteral("ModalOuterShade"));
+        setProperty("nufa_overlay", true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), kShade); }
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
+    void wheelEvent(QWheelEvent *event) override { event->accept(); }
+};
+
 } // namespace
 
 Modal::Modal(QWidget *parent) : QWidget(parent)
@@ -198,6 +217,7 @@ Modal::Modal(QWidget *parent) : QWidget(parent)
 
 Modal::~Modal()
 {
+    delete outer_shade_.data();
     if (!in_group_)
         return;
     // The dialog leaves the tree now; the control that had the focus before it
@@ -265,6 +285,10 @@ void Modal::popup_centered(QSize)
     cancel->setVisible(confirmation);
     watched_parent_ = host;
     host->installEventFilter(this);
+    if (QWidget *win = host->window(); win && win != host) {
+        outer_shade_ = new OuterShade(win);
+        win->installEventFilter(this);
+    }
     rows_box_->installEventFilter(this);
     card_->installEventFilter(this);
     qApp->installEventFilter(this);
@@ -273,6 +297,9 @@ void Modal::popup_centered(QSize)
     show();
     raise();
     relayout();
+    if (outer_shade_)
+        outer_shade_->hide();
+    place_outer_shade();
     accept->setFocus(Qt::OtherFocusReason);
 }
 
@@ -395,6 +422,12 @@ bool Modal::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         if (watched == watched_parent_)
             relayout();
+        if (outer_shade_ && (watched == watched_parent_ || watched == outer_shade_->parentWidget()))
+            place_outer_shade();
+        return false;
+    case QEvent::Move:
+        if (outer_shade_ && watched == watched_parent_)
+            place_outer_shade();
         return false;
     case QEvent::LayoutRequest:
         if (watched == rows_box_ || watched == card_)
@@ -460,6 +493,46 @@ void Modal::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     raise();
+    place_outer_shade();
+}
+
+void Modal::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (outer_shade_)
+        outer_shade_->hide();
+}
+
+void Modal::place_outer_shade()
+{
+    QWidget *host = parentWidget();
+    if (!outer_shade_ || !host || !in_group_)
+        return;
+    if (isHidden()) {
+        outer_shade_->hide();
+        return;
+    }
+    QWidget *win = outer_shade_->parentWidget();
+    // The dialog itself shades its page; this covers everything else, with a hole
+    // where the page is so the card stays on top and takes its clicks.
+    // Only the part of the page that shows: a page taller than its scroll area
+    // reaches under the bars, which must stay covered.
+    QRect shown(host->mapTo(win, QPoint(0, 0)), host->size());
+    for (QWidget *a = host->parentWidget(); a && a != win; a = a->parentWidget())
+        shown &= QRect(a->mapTo(win, QPoint(0, 0)), a->size());
+    QRegion outside(win->rect());
+    outside -= shown;
+    if (outside.isEmpty()) {
+        outer_shade_->hide();
+        return;
+    }
+    outer_shade_->setGeometry(win->rect());
+    outer_shade_->setMask(outside);
+    if (outer_shade_->isHidden()) {
+        // Raised only as it appears: a dialog of the window opened later stays above it.
+        outer_shade_->show();
+        outer_shade_->raise();
+    }
 }
 
 // The shade takes every pointer event so nothing under the dialog sees it.

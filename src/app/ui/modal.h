@@ -87,6 +87,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -101,6 +102,7 @@ private:
     bool handle_key(QKeyEvent *key);
     void cycle_focus(bool backwards);
     int content_height(int width) const;
+    void place_outer_shade();
 
     BoxWidget *card_ = nullptr;
     QLabel *title_label_ = nullptr;
@@ -111,6 +113,9 @@ private:
     QPointer<QWidget> focus_before_;
     QPointer<QWidget> window_;
     QPointer<QWidget> watched_parent_;
+    // The shade over the rest of the window when the dialog belongs to a page:
+    // a child cannot draw outside its parent, and the bars beside it must not be hit.
+    QPointer<QWidget> outer_shade_;
     bool in_group_ = false;
     bool relayout_queued_ = false;
     bool disposed_ = false;

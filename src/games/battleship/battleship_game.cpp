@@ -446,7 +446,7 @@ bool BattleshipGame::save_progress(bool notify)
     // The host keeps the player here on false; the notice says why, once.
     if (!ok && notify && !warning && host && parentWidget()) {
         warning = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
     }
     return ok;
 }

@@ -2,7 +2,10 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
+#include "app/store/json_fields.h"
 #include "app/store/series_store.h"
+#include "games/collection/collection_saved_rules.h"
+#include "table/table_toolkit.h"
 #include "games/collection/collection_rules.h"
 #include "tic/tic_experience.h"
 
@@ -12,6 +15,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 using nlohmann::json;
 
@@ -35,12 +40,14 @@ SeriesStore *store_of(Main *h, const QString &kind)
     return h->series_store(("collection:" + kind.toStdString()).c_str());
 }
 
-// The action count of a stored game, read with care: the row may be damaged.
-int stored_actions(const json &game)
+// The state of a stored game as the screen would open it, or nothing for a damaged row.
+std::optional<json> stored_state(const QString &kind, const json &game)
 {
-    const json state = game.value("state", json::object());
-    const json actions = state.is_object() ? state.value("actions", json(0)) : json(0);
-    return actions.is_number() ? int(std::clamp(actions.get<double>(), 0.0, 1e9)) : 0;
+    const json *state = JsonFields::member(game, "state");
+    std::optional<json> restored = state ? TableToolkit::_integers(*state) : std::nullopt;
+    if (!restored || !CollectionSaved::valid(kind.toStdString(), *restored))
+        return std::nullopt;
+    return restored;
 }
 
 } // namespace
@@ -98,7 +105,14 @@ void CollectionDetail::options(Main *h, const QString &kind)
 void CollectionDetail::saved_games(Main *h, const QString &kind)
 {
     SeriesStore *store = store_of(h, kind);
-    const json games = store ? store->saved_games() : json::array();
+    json games = json::array();
+    std::vector<int> actions;
+    // Only games that open are offered: a damaged row stays in its table unlisted.
+    for (const json &game : store ? store->saved_games() : json::array())
+        if (const std::optional<json> s = JsonFields::string_field(game, "id") ? stored_state(kind, game) : std::nullopt) {
+            games.push_back(game);
+            actions.push_back(JsonFields::int_or(*s, "actions", 0, int(JsonFields::PLAY_COUNT_MAX), 0));
+        }
     if (games.empty())
         return;
     QWidget *box = h->_section(QStringLiteral("CollectionSaved"));
@@ -106,11 +120,8 @@ void CollectionDetail::saved_games(Main *h, const QString &kind)
     heading->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
     QPointer<Main> guard(h);
     const QString title = title_of(kind);
-    for (const json &game : games) {
-        const json id_value = game.value("id", json());
-        if (!id_value.is_string())
-            continue;
-        const QString id = QString::fromStdString(id_value.get<std::string>());
+    for (size_t i = 0; i < games.size(); ++i) {
+        const QString id = QString::fromStdString(*JsonFields::string_field(games[i], "id"));
         auto open = [guard, id] {
             if (!guard)
                 return;
@@ -128,7 +139,7 @@ void CollectionDetail::saved_games(Main *h, const QString &kind)
                                 });
         };
         h->_sudoku_record_card(box, title, QStringLiteral("Игра"),
-                               {{QStringLiteral("Ходов"), QString::number(stored_actions(game))}}, open, remove);
+                               {{QStringLiteral("Ходов"), QString::number(actions[i])}}, open, remove);
     }
 }
 

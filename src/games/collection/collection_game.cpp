@@ -186,13 +186,13 @@ bool CollectionGame::save_progress(bool notify)
         // Leaving is refused on a false; the player learns why once.
         if (!ok && notify && !record_warned && host) {
             record_warned = true;
-            host->_auth_notice(kSaveFailed);
+            host->_save_notice(kSaveFailed);
         }
         return ok;
     }
     const bool ok = s && s->save_game(id, json{{"id", id}, {"state", state}, {"history", history}});
     if (!ok && notify && host)
-        host->_auth_notice(kSaveFailed);
+        host->_save_notice(kSaveFailed);
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "games/collection/collection_game.h"
 
 #include "app/shell/main_window.h"
+#include "app/store/json_fields.h"
 #include "games/collection/collection_board.h"
 #include "games/collection/collection_mirror.h"
 #include "online/network_client.h"
@@ -18,7 +19,7 @@ void CollectionGame::update_network()
     if (!online() || !host || !host->network)
         return;
     const json &room = host->network->room;
-    if (room.value("game", json()) != kind.toStdString())
+    if (NetworkProtocol::text_or(room, "game") != kind.toStdString())
         return;
     if (const std::optional<json> next = CollectionMirror::mirror(room, kind.toStdString())) {
         const long long revision = integer_or(room, "revision", -1);
@@ -42,7 +43,8 @@ bool CollectionGame::online_can_act() const
     if (!online() || !host || !host->network || !state.is_object() || over())
         return false;
     const NetworkClient &network = *host->network;
-    return network.connected && network.pending.empty() && host->_opponent_present() && state.value("turn", -1) == 0;
+    return network.connected && network.pending.empty() && host->_opponent_present() &&
+           JsonFields::int_or(state, "turn", -64, 64, -1) == 0;
 }
 
 int CollectionGame::own_seat() const
@@ -76,18 +78,15 @@ void CollectionGame::online_texts(QString &line, QString &text) const
                    .arg(players);
     if (!state.is_object() || players == 0)
         return;
-    const int turn = state.value("turn", 0);
+    const int turn = JsonFields::int_or(state, "turn", -64, 64, 0);
     const bool durak = kind == QLatin1String("durak");
     if (!over()) {
         if (turn != 0)
             line = QStringLiteral("Ход игрока %1").arg((turn + own_seat() - 1) % players + 1);
         return;
     }
-    const std::string outcome = state.value("outcome", std::string());
-    const auto seat_of = [this](const char *key) {
-        const auto it = state.find(key);
-        return it != state.end() && it->is_number_integer() ? it->get<int>() : 1;
-    };
+    const std::string outcome = JsonFields::string_or(state, "outcome");
+    const auto seat_of = [this](const char *key) { return JsonFields::int_or(state, key, 1, 64, 1); };
     if (outcome == "O")
         line = durak ? QStringLiteral("Вы остались с картами")
                      : QStringLiteral("Победил игрок %1").arg(seat_of("winner_seat"));

@@ -1,5 +1,7 @@
 #include "games/collection/collection_saved_rules.h"
 
+#include "app/store/json_fields.h"
+
 #include "games/collection/collection_fields_rules.h"
 #include "games/collection/collection_rules.h"
 
@@ -175,6 +177,10 @@ bool word(const json &s)
 
 bool CollectionSaved::valid(const std::string &kind, const json &s)
 {
+    // A move count no play reaches was not made by play: the game is damaged.
+    if (const json *actions = JsonFields::member(s, "actions");
+        actions && !JsonFields::integer_in(*actions, 0, JsonFields::PLAY_COUNT_MAX))
+        return false;
     if (kind == "domino")
         return domino(s);
     if (kind == "uno")

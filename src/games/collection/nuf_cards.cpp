@@ -2,6 +2,7 @@
 
 #include "app/shell/fonts.h"
 #include "games/collection/card_outlines.h"
+#include "games/collection/card_raster.h"
 #include "games/collection/card_texture.h"
 
 #include <QFontMetricsF>
@@ -103,6 +104,21 @@ void Nufs::draw_card(QPainter &p, const QRectF &rect, int colour, int number, bo
                      bool nuf_deck)
 {
     colour = qBound(0, colour, 4);
+    const QString name = QStringLiteral("nufs|%1|%2|%3|%4|%5")
+                             .arg(colour)
+                             .arg(back ? -1 : number)
+                             .arg(back)
+                             .arg(selected)
+                             .arg(nuf_deck);
+    // The shadow lies 2 px under the card.
+    CardRaster::draw(p, rect, name, 3, [&](QPainter &q, const QRectF &r) {
+        paint_card(q, r, colour, number, back, selected, nuf_deck);
+    });
+}
+
+void Nufs::paint_card(QPainter &p, const QRectF &rect, int colour, int number, bool back, bool selected,
+                      bool nuf_deck)
+{
     const QColor tint = COLORS[back ? 4 : colour];
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

@@ -42,6 +42,10 @@ public:
     // The emblem picture of `ink`; inks that differ only in opacity share one.
     static const CardTexture &emblem(const QColor &ink);
 
+    // What draw_card copies from its cache: the card drawn shape by shape.
+    static void paint_card(QPainter &p, const QRectF &rect, int colour, int number, bool back, bool selected,
+                           bool nuf_deck);
+
 private:
     static void fill(QPainter &p, const QRectF &rect, const Style &style);
     static void draw_back(QPainter &p, const QRectF &rect, bool nuf_deck);

@@ -1,6 +1,7 @@
 #include "games/collection/solitaire_visuals.h"
 
 #include "games/collection/card_outlines.h"
+#include "games/collection/card_raster.h"
 #include "games/collection/card_texture.h"
 #include "games/collection/nuf_cards.h"
 
@@ -27,6 +28,13 @@ const CardTexture &SolitaireVisuals::suit_texture(int suit, bool muted)
 }
 
 void SolitaireVisuals::draw_card(QPainter &p, const QRectF &rect, int value, bool face, bool nuf_deck)
+{
+    const QString name = QStringLiteral("solitaire|%1|%2|%3").arg(face ? value : -1).arg(face).arg(nuf_deck);
+    // The shadow lies 2 px under the card.
+    CardRaster::draw(p, rect, name, 3, [&](QPainter &q, const QRectF &r) { paint_card(q, r, value, face, nuf_deck); });
+}
+
+void SolitaireVisuals::paint_card(QPainter &p, const QRectF &rect, int value, bool face, bool nuf_deck)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

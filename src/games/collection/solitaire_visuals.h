@@ -22,6 +22,9 @@ public:
     // Card 0..51 (suit = card / 13, rank index = card % 13), face up or down.
     static void draw_card(QPainter &p, const QRectF &rect, int value, bool face, bool nuf_deck = false);
 
+    // What draw_card copies from its cache: the card drawn shape by shape.
+    static void paint_card(QPainter &p, const QRectF &rect, int value, bool face, bool nuf_deck);
+
 private:
     static void draw_back(QPainter &p, const QRectF &rect, bool nuf_deck);
     static void draw_face(QPainter &p, const QRectF &rect, int value, bool nuf_deck);

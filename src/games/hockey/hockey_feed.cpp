@@ -1,5 +1,7 @@
 #include "games/hockey/hockey_feed.h"
 
+#include "app/store/json_fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,7 +58,7 @@ HockeyFeed::Taken HockeyFeed::receive(json &state, const json &room_id, const js
 
 Vec HockeyFeed::puck(const json &state, double dt)
 {
-    const bool paused = state.value("paused", true) != false;
+    const bool paused = JsonFields::bool_or(state, "paused", true);
     if (snapshots.size() < 2 || paused)
         return HockeyRules::vector(state.value("puck", json()));
     const double newest = seq(snapshots.back());

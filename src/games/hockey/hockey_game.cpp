@@ -419,7 +419,7 @@ void HockeyGame::new_round()
                            if (!self->save_progress(false)) {
                                if (!self->save_warning && self->host) {
                                    self->save_warning = true;
-                                   self->host->_auth_notice(
+                                   self->host->_save_notice(
                                        QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
                                }
                                return;

@@ -1,5 +1,7 @@
 #include "games/hockey/hockey_rules.h"
 
+#include "app/store/json_fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -267,7 +269,8 @@ bool HockeyRules::valid(const json &state)
     if (!result.is_string() || (result != "" && result != "X" && result != "O"))
         return false;
     const json actions = state.value("actions", json());
-    if (!actions.is_number() || !(actions.get<double>() >= 0 && actions.get<double>() < 1e9))
+    // A count of hits no match reaches was not made by play: the match is damaged.
+    if (!actions.is_number() || !(actions.get<double>() >= 0 && actions.get<double>() <= double(JsonFields::PLAY_COUNT_MAX)))
         return false;
     const auto paused = state.find("paused");
     return paused == state.end() || paused->is_boolean();

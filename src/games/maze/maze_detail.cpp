@@ -2,7 +2,9 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
+#include "app/store/json_fields.h"
 #include "app/store/series_store.h"
+#include "table/table_toolkit.h"
 #include "games/maze/maze_rules.h"
 #include "tic/tic_experience.h"
 
@@ -12,6 +14,8 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 using nlohmann::json;
 
@@ -27,19 +31,14 @@ int setting_level(Main *h)
     return MazeRules::clamp_level(Preferences::intValue(h->settings, "maze_difficulty"));
 }
 
-// The level of a stored game, read with care: the row may be damaged.
-int stored_level(const json &game)
+// The maze of a stored game as the screen would open it, or nothing for a damaged row.
+std::optional<json> stored_state(const json &game)
 {
-    const json state = game.value("state", json::object());
-    const json level = state.is_object() ? state.value("difficulty", json(1)) : json(1);
-    return MazeRules::clamp_level(level.is_number() ? int(std::clamp(level.get<double>(), -1.0, 3.0)) : 1);
-}
-
-int stored_moves(const json &game)
-{
-    const json state = game.value("state", json::object());
-    const json moves = state.is_object() ? state.value("moves", json(0)) : json(0);
-    return moves.is_number() ? int(std::clamp(moves.get<double>(), 0.0, 1e9)) : 0;
+    const json *state = JsonFields::member(game, "state");
+    std::optional<json> restored = state ? TableToolkit::_integers(*state) : std::nullopt;
+    if (!restored || !MazeRules::valid(*restored))
+        return std::nullopt;
+    return restored;
 }
 
 } // namespace
@@ -72,18 +71,22 @@ void MazeDetail::build(Main *h)
 void MazeDetail::saved_games(Main *h)
 {
     SeriesStore *store = maze_store(h);
-    const json games = store ? store->saved_games() : json::array();
-    if (games.empty())
+    std::vector<std::pair<QString, json>> listed;
+    // Only mazes that open are offered: a damaged row stays in its table unlisted.
+    for (const json &game : store ? store->saved_games() : json::array()) {
+        const std::string *id = JsonFields::string_field(game, "id");
+        if (std::optional<json> s = id ? stored_state(game) : std::nullopt)
+            listed.emplace_back(QString::fromStdString(*id), std::move(*s));
+    }
+    if (listed.empty())
         return;
     QWidget *box = h->_section(QStringLiteral("MazeSaved"));
     box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
     QPointer<Main> guard(h);
-    for (const json &game : games) {
-        const json id_value = game.value("id", json());
-        if (!id_value.is_string())
-            continue;
-        const QString id = QString::fromStdString(id_value.get<std::string>());
-        const int level = stored_level(game);
+    for (const auto &entry : listed) {
+        const QString id = entry.first;
+        const json &state = entry.second;
+        const int level = MazeRules::clamp_level(state["difficulty"].get<int>());
         auto open = [guard, id, level] {
             if (!guard)
                 return;
@@ -102,7 +105,7 @@ void MazeDetail::saved_games(Main *h)
                                 });
         };
         h->_sudoku_record_card(box, MazeRules::LEVELS[level], QStringLiteral("Сложность"),
-                               {{QStringLiteral("Ходов"), QString::number(stored_moves(game))}}, open, remove);
+                               {{QStringLiteral("Ходов"), QString::number(state["moves"].get<long long>())}}, open, remove);
     }
 }
 

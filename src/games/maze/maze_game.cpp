@@ -230,7 +230,7 @@ bool MazeGame::save_progress(bool notify)
         ok = s->save_game(id, json{{"id", id}, {"state", state}});
     if (!ok && notify && !warning && host && parentWidget()) {
         warning = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
     }
     return ok;
 }

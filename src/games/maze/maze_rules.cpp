@@ -1,5 +1,7 @@
 #include "games/maze/maze_rules.h"
 
+#include "app/store/json_fields.h"
+
 #include <algorithm>
 #include <deque>
 #include <vector>
@@ -207,7 +209,9 @@ bool MazeRules::valid(const json &state)
     if (level < 0 || level > 2)
         return false;
     const Level &size = LEVEL_SIZES[size_t(level)];
-    if (state["width"] != size.width || state["height"] != size.height || state["moves"].get<std::int64_t>() < 0)
+    // A move count no play reaches was not made by play: the maze is damaged.
+    if (state["width"] != size.width || state["height"] != size.height ||
+        !JsonFields::integer_in(state["moves"], 0, JsonFields::PLAY_COUNT_MAX))
         return false;
     const int w = size.width, h = size.height;
     auto outcome = state.find("outcome");

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using nlohmann::json;
 
@@ -120,8 +121,12 @@ void MergeGame::place_result()
 {
     if (!board || !result)
         return;
-    const int w = int(board->width() * 0.92);
-    result->setGeometry((board->width() - w) / 2, (board->height() - 56) / 2, w, 56);
+    // Over the five columns, not the whole control: on a wide board the field is
+    // far narrower than the control and a button as wide as it would hang past the grid.
+    const QRectF field = MergeBoard::field(board->size());
+    const int w = int(field.width() * 0.92);
+    const QPointF centre = field.center();
+    result->setGeometry(int(std::lround(centre.x() - w / 2.0)), int(std::lround(centre.y() - 28)), w, 56);
 }
 
 bool MergeGame::resume()
@@ -299,7 +304,7 @@ bool MergeGame::save_progress(bool notify)
     const bool ok = s && s->persist(puzzle_id.toStdString(), state, past, origin);
     if (!ok && notify && !warning && host && parentWidget()) {
         warning = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
     }
     return ok;
 }

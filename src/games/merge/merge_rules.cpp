@@ -1,5 +1,7 @@
 #include "games/merge/merge_rules.h"
 
+#include "app/store/json_fields.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -319,7 +321,8 @@ std::optional<json> MergeRules::restore(const json &state)
         if (cells[size_t(i)] != 0 && cells[size_t(i + WIDTH)] == 0)
             return std::nullopt;
     if (!integer("current", 1, MAX_LEVEL) || !integer("next", 1, MAX_LEVEL) || !integer("peak", 1, MAX_LEVEL) ||
-        !integer("score", 0, MAX_SCORE) || !integer("actions", 0, INT32_MAX) || !integer("cleared", 0, INT32_MAX) ||
+        !integer("score", 0, MAX_SCORE) || !integer("actions", 0, JsonFields::PLAY_COUNT_MAX) ||
+        !integer("cleared", 0, JsonFields::PLAY_COUNT_MAX) ||
         !integer("seed", INT64_MIN, INT64_MAX))
         return std::nullopt;
     const auto outcome = state.find("outcome");

@@ -323,6 +323,7 @@ void MinesBoard::paintEvent(QPaintEvent *)
     const bool lost = world.outcome() == "lost";
     const bool flash = world.hit && game->now() < game->hit_until;
     const int pixels = std::max(12, int(s * 0.53));
+    const QFont clue_font = Fonts::BOLD(pixels);
     // Each tile is fetched once and held here for the frame, so the cache may
     // let it go meanwhile; its visible cells are then drawn row by row.
     std::vector<MinesTilePtr> shown;
@@ -362,6 +363,8 @@ void MinesBoard::paintEvent(QPaintEvent *)
                         const int clue = world.clue(c, *t);
                         if (clue > 0) {
                             const QStaticText &text = clue_text(clue, pixels);
+                            // The painter's font draws the text; the one it was prepared with only lays it out.
+                            p.setFont(clue_font);
                             p.setPen(kNumberColours[clue]);
                             const QSizeF size = text.size();
                             p.drawStaticText(corner + QPointF((s - size.width()) / 2, (s - size.height()) / 2), text);

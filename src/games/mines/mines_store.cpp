@@ -16,7 +16,9 @@ const char *const kSchema =
     " data TEXT NOT NULL, PRIMARY KEY (game, x, y));"
     "CREATE TABLE IF NOT EXISTS results (id TEXT PRIMARY KEY, variant TEXT, level TEXT, outcome TEXT,"
     " elapsed INTEGER, completed INTEGER);"
-    "CREATE TABLE IF NOT EXISTS baselines (id TEXT PRIMARY KEY, completed INTEGER);";
+    "CREATE TABLE IF NOT EXISTS baselines (id TEXT PRIMARY KEY, completed INTEGER);"
+    // The statistics read one variant and level at a time.
+    "CREATE INDEX IF NOT EXISTS results_by_level ON results (variant, level);";
 
 // The conflict clauses update in place, so a game keeps its row id and with it
 // its place in the order of first saves.

@@ -20,6 +20,7 @@ public:
     bool open(const std::string &path) override;
     void close() override;
     bool ready() const { return ready_; }
+    StoreProblem problem() const override { return db_.problem(); }
 
     // The stored tile of game `id` at tile coordinates (x, y), or an empty object.
     nlohmann::json tile(const std::string &id, int x, int y);

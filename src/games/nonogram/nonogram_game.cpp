@@ -226,6 +226,7 @@ void NonogramGame::load_picture(const QString &id)
         host->nonogram_id = puzzle_id;
     NonogramStore *s = store();
     state = NonogramRules::restore(p, s ? s->load_game(puzzle_id.toStdString()) : json::object());
+    keep_stored_row = s && state == NonogramRules::initial(p) && s->holds(puzzle_id.toStdString());
     clue_data = NonogramRules::all_clues(p);
     answer = NonogramRules::solution(p);
     reset_lines();

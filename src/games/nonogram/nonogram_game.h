@@ -30,6 +30,9 @@ public:
     std::vector<int> row_status, column_status;   // -1 unknown, 0 no, 1 matched
     nlohmann::json stroke_before;   // null while no stroke is open
     bool warning = false;
+    // The picture's stored row could not be read back: it is left as it is until the
+    // player's first move replaces it, so opening a picture never loses a row.
+    bool keep_stored_row = false;
     std::unique_ptr<TableToolkit> helper;
     QPointer<NonogramBoard> board;
     QPointer<NonogramJoystick> joystick;

@@ -223,11 +223,16 @@ bool NonogramGame::save_progress(bool notify)
         stroke_before = json();
         NonogramRules::commit(picture, state, before);
     }
+    if (keep_stored_row) {
+        if (state == NonogramRules::initial(picture))
+            return true;
+        keep_stored_row = false;
+    }
     NonogramStore *s = store();
     const bool ok = s && s->save_game(state);
     if (!ok && notify && !warning && host && parentWidget()) {
         warning = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить кроссворд. Проверьте свободное место."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить кроссворд. Проверьте свободное место."));
     }
     return ok;
 }

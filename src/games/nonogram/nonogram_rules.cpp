@@ -1,6 +1,7 @@
 #include "games/nonogram/nonogram_rules.h"
 
 #include "app/store/app_paths.h"
+#include "app/store/json_fields.h"
 #include "app/store/json_reader.h"
 
 #include <QFile>
@@ -255,6 +256,14 @@ json NonogramRules::restore(const json &p, const json &saved)
     const json cells = saved.value("cells", json());
     if (!cells.is_array() || int(cells.size()) != n)
         return state;
+    // A counter past what play can reach was not made by play: the row is damage,
+    // not a game to show with a clamped number.
+    for (const char *counter : {"moves", "hints"}) {
+        const json *v = JsonFields::member(saved, counter);
+        const std::optional<double> count = v ? JsonFields::real(*v) : std::nullopt;
+        if (count && *count > double(JsonFields::PLAY_COUNT_MAX))
+            return state;
+    }
     for (int i = 0; i < n; ++i)
         state["cells"][i] = clamp_cell(cells[i]);
     state["moves"] = std::max(0, as_int(saved.value("moves", json(0))));

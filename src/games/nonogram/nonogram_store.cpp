@@ -57,6 +57,19 @@ json NonogramStore::load_game(const std::string &id) const
     return json::object();
 }
 
+bool NonogramStore::holds(const std::string &id) const
+{
+    if (!ready_ || !db.db())
+        return false;
+    try {
+        SQLite::Statement q(*db.db(), "SELECT 1 FROM pictures WHERE id = ?");
+        q.bind(1, id);
+        return q.executeStep();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool NonogramStore::save_game(const json &state)
 {
     if (!ready_ || !db.db() || !state.is_object() || !state.value("id", json()).is_string())
@@ -64,7 +77,7 @@ bool NonogramStore::save_game(const json &state)
     try {
         SQLite::Statement q(*db.db(), kUpsert);
         q.bind(1, state["id"].get<std::string>());
-        q.bind(2, state.dump());
+        q.bind(2, state.dump(-1, ' ', false, json::error_handler_t::replace));
         q.bind(3, state.value("outcome", json("")) == "solved" ? 1 : 0);
         q.exec();
         return true;

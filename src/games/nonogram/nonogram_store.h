@@ -12,8 +12,11 @@ public:
     bool open(const std::string &path = {}) override;
     void close() override;
     bool ready() const { return ready_; }
+    StoreProblem problem() const override { return db.problem(); }
 
     nlohmann::json load_game(const std::string &id) const;   // {} when none or unreadable
+    // Whether a row of that picture exists, readable or not.
+    bool holds(const std::string &id) const;
     bool save_game(const nlohmann::json &state);
     nlohmann::json statuses() const;   // id → "solved", "started" or ""
 

@@ -85,11 +85,7 @@ int NufFlightGame::best_from_file(const QString &path, int level)
 
 bool NufFlightGame::write_best(const QString &path, int level, int best)
 {
-    NufScoreStore::Sections file;
-    // A missing file starts empty; whatever an old one holds is written back.
-    NufScoreStore::read(path, file);
-    NufScoreStore::set_integer(file, "game", best_key(level), best);
-    return NufScoreStore::write(path, file);
+    return NufScoreStore::raise_record(path, "game", best_key(level), best);
 }
 
 void NufFlightGame::start()
@@ -281,7 +277,7 @@ bool NufFlightGame::save_progress(bool notify)
     if (warned)
         return true;
     warned = true;
-    host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+    host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
     return false;
 }
 

@@ -1,7 +1,9 @@
 #include "games/nuf_flight/nuf_score_store.h"
 
+#include "app/store/safe_file.h"
+
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <charconv>
 #include <limits>
@@ -11,8 +13,9 @@ namespace NufScoreStore {
 
 namespace {
 
-// A score file is a few lines; anything far larger is not one of ours.
-constexpr qint64 kMaxBytes = 64 * 1024;
+// A score file is a few lines. Of a larger one (damaged, or grown by another
+// program) only the first MiB is read, so its readable keys are still kept.
+constexpr qint64 kMaxBytes = 1024 * 1024;
 
 std::string trimmed(const std::string &s)
 {
@@ -73,27 +76,28 @@ std::string serialize(const Sections &sections)
 bool read(const QString &path, Sections &out)
 {
     out = Sections::object();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxBytes)
+    // A fifo or a device would block or never end; only plain files are read.
+    if (!QFileInfo(path).isFile())
         return false;
-    const QByteArray bytes = f.read(kMaxBytes);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = f.read(kMaxBytes + 1);
     if (f.error() != QFileDevice::NoError)
         return false;
+    if (bytes.size() > kMaxBytes) {
+        // The last line may be cut off by the limit: only whole lines are read.
+        bytes.truncate(kMaxBytes);
+        bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    }
     out = parse(bytes.toStdString());
     return true;
 }
 
 bool write(const QString &path, const Sections &sections)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     const std::string text = serialize(sections);
-    if (f.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return SafeFile::replace(path, QByteArray::fromStdString(text));
 }
 
 std::optional<int> integer(const Sections &sections, const std::string &section, const std::string &key)
@@ -118,6 +122,17 @@ void set_integer(Sections &sections, const std::string &section, const std::stri
     if (!sections.contains(section) || !sections[section].is_object())
         sections[section] = Sections::object();
     sections[section][key] = std::to_string(value);
+}
+
+bool raise_record(const QString &path, const std::string &section, const std::string &key, int value)
+{
+    Sections file;
+    // A missing file starts empty; whatever an old one holds is written back.
+    read(path, file);
+    if (value <= integer(file, section, key).value_or(0))
+        return true;
+    set_integer(file, section, key, value);
+    return write(path, file);
 }
 
 } // namespace NufScoreStore

@@ -16,7 +16,8 @@ namespace NufScoreStore {
 using Sections = nlohmann::ordered_json;
 
 // Reads `path`. A missing or unreadable file gives false and `out` empty;
-// lines that are neither a section nor key=value are skipped.
+// lines that are neither a section nor key=value are skipped, and of a file past
+// one MiB only the whole lines of its first MiB are read.
 bool read(const QString &path, Sections &out);
 
 // Replaces `path` whole through a temporary file and a rename; false when any
@@ -29,5 +30,11 @@ Sections parse(const std::string &text);
 // An integer value of 0 or more, or none when the key is missing or not one.
 std::optional<int> integer(const Sections &sections, const std::string &section, const std::string &key);
 void set_integer(Sections &sections, const std::string &section, const std::string &key, int value);
+
+// Writes `value` under `key` when it beats the score the file holds there (0 when
+// the key is missing or does not read as one), keeping every other line that could
+// be read. A record that is not higher writes nothing, so a damaged file is never
+// rewritten with a 0. True when nothing needed writing or the write landed.
+bool raise_record(const QString &path, const std::string &section, const std::string &key, int value);
 
 } // namespace NufScoreStore

@@ -99,10 +99,7 @@ int NufSnakeGame::best_from_file(const QString &path)
 
 bool NufSnakeGame::write_best(const QString &path, int best)
 {
-    // The file holds the record alone, so it is written anew each time.
-    NufScoreStore::Sections file = NufScoreStore::Sections::object();
-    NufScoreStore::set_integer(file, "game", "best", best);
-    return NufScoreStore::write(path, file);
+    return NufScoreStore::raise_record(path, "game", "best", best);
 }
 
 void NufSnakeGame::start()
@@ -362,7 +359,7 @@ bool NufSnakeGame::save_progress(bool notify)
     if (warned)
         return true;
     warned = true;
-    host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+    host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
     return false;
 }
 

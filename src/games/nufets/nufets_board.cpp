@@ -153,6 +153,29 @@ QRectF NufetsBoard::tray() const
     return QRectF(a.left() + 4, height() - 77, a.width() - 8, 77);
 }
 
+QRectF NufetsBoard::plaque(int branch, double angle) const
+{
+    const QRectF a = area();
+    const double w = limb_width(branch), h = limb_height(branch);
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    const QPointF local(side(branch) * (w / 2 - 3), 0.55 * h);
+    const QPointF top =
+        pivot(branch) + QPointF(local.x() * cs - local.y() * sn, local.x() * sn + local.y() * cs) + QPointF(0, 10);
+    QRectF box(top.x() - 52, top.y(), 104, 32);
+    if (box.left() < a.left() + 2)
+        box.moveLeft(a.left() + 2);
+    if (box.right() > a.right() - 2)
+        box.moveRight(a.right() - 2);
+    return box;
+}
+
+double NufetsBoard::rest_angle(int branch) const
+{
+    if (!game)
+        return 0.0;
+    return side(branch) * std::min(NufetsRules::ratio(game->state, branch), 1.3) * TILT;
+}
+
 QPointF NufetsBoard::next_feet() const
 {
     return QPointF(width() / 2.0, tray().top() + 65);
@@ -227,7 +250,7 @@ void NufetsBoard::advance(double frame_seconds)
     for (int b = 0; b < 4; ++b) {
         const size_t i = size_t(b);
         const double r = NufetsRules::ratio(game->state, b);
-        const double target = side(b) * std::min(r, 1.3) * TILT;
+        const double target = rest_angle(b);
         const double meter = std::clamp(r, 0.0, 1.0);
         if (instant)
             meter_values[i] = meter;

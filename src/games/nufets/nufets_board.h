@@ -56,6 +56,9 @@ public:
     QPointF foot(int slot) const;
     double nuf_width(int type) const;
     QRectF tray() const;
+    // The load plaque of a branch drawn at `angle`, and the angle its load settles at.
+    QRectF plaque(int branch, double angle) const;
+    double rest_angle(int branch) const;
     QPointF next_feet() const;
     int hit(QPointF point) const;
 

@@ -59,7 +59,6 @@ void NufetsBoard::paintEvent(QPaintEvent *)
 
 void NufetsBoard::draw_branches(QPainter &p) const
 {
-    const QRectF a = area();
     const QFont label = Fonts::BOLD(11);
     for (int b = 0; b < 4; ++b) {
         const double w = limb_width(b), h = limb_height(b), angle = angles[size_t(b)];
@@ -71,14 +70,7 @@ void NufetsBoard::draw_branches(QPainter &p) const
         NufetsArt::draw(p, NufetsArt::branch(), QRectF(-3, -0.3 * h, w, h));
         p.restore();
 
-        const double cs = std::cos(angle), sn = std::sin(angle);
-        const QPointF local(side(b) * (w / 2 - 3), 0.55 * h);
-        const QPointF top = root + QPointF(local.x() * cs - local.y() * sn, local.x() * sn + local.y() * cs) + QPointF(0, 10);
-        QRectF box(top.x() - 52, top.y(), 104, 32);
-        if (box.left() < a.left() + 2)
-            box.moveLeft(a.left() + 2);
-        if (box.right() > a.right() - 2)
-            box.moveRight(a.right() - 2);
+        const QRectF box = plaque(b, angle);
         NufetsArt::draw(p, NufetsArt::plaque(), box);
         const int load = NufetsRules::torque(game->state, b);
         const int limit = game->state["limits"][size_t(b)].get<int>();

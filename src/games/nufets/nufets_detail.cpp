@@ -3,6 +3,7 @@
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
+#include "games/nufets/nufets_game.h"
 #include "games/nufets/nufets_rules.h"
 #include "tic/tic_experience.h"
 
@@ -25,21 +26,6 @@ SeriesStore *nufets_store(Main *h)
 int setting_level(Main *h)
 {
     return NufetsRules::clamp_level(Preferences::intValue(h->settings, "nufets_difficulty"));
-}
-
-// The level of a stored game, read with care: the row may be damaged.
-int stored_level(const json &game)
-{
-    const json state = game.value("state", json::object());
-    const json level = state.is_object() ? state.value("difficulty", json(1)) : json(1);
-    return NufetsRules::clamp_level(level.is_number() ? int(std::clamp(level.get<double>(), -1.0, 3.0)) : 1);
-}
-
-int stored_seated(const json &game)
-{
-    const json state = game.value("state", json::object());
-    const json next = state.is_object() ? state.value("next", json(0)) : json(0);
-    return next.is_number() ? int(std::clamp(next.get<double>(), 0.0, 6.0)) : 0;
 }
 
 } // namespace
@@ -73,17 +59,20 @@ void NufetsDetail::saved_games(Main *h)
 {
     SeriesStore *store = nufets_store(h);
     const json games = store ? store->saved_games() : json::array();
-    if (games.empty())
+    // Only games that open are offered: a damaged row stays in its table unlisted.
+    std::vector<std::pair<QString, NufetsGame::Saved>> listed;
+    for (const json &game : games)
+        if (std::optional<NufetsGame::Saved> saved = NufetsGame::restore(game))
+            listed.emplace_back(QString::fromStdString(game["id"].get<std::string>()), std::move(*saved));
+    if (listed.empty())
         return;
     QWidget *box = h->_section(QStringLiteral("NufetsSaved"));
     box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
     QPointer<Main> guard(h);
-    for (const json &game : games) {
-        const json id_value = game.value("id", json());
-        if (!id_value.is_string())
-            continue;
-        const QString id = QString::fromStdString(id_value.get<std::string>());
-        const int level = stored_level(game);
+    for (const auto &entry : listed) {
+        const QString id = entry.first;
+        const json &state = entry.second.state;
+        const int level = NufetsRules::difficulty_of(state);
         // The puzzle resumes at its own level whatever tab is chosen.
         auto open = [guard, id] {
             if (!guard)
@@ -102,7 +91,7 @@ void NufetsDetail::saved_games(Main *h)
                                 });
         };
         h->_sudoku_record_card(box, NufetsRules::LEVELS[level], QStringLiteral("Сложность"),
-                               {{QStringLiteral("Нюфят"), QStringLiteral("%1 / 6").arg(stored_seated(game))}}, open, remove);
+                               {{QStringLiteral("Нюфят"), QStringLiteral("%1 / 6").arg(state["next"].get<int>())}}, open, remove);
     }
 }
 

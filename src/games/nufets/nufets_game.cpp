@@ -1,5 +1,7 @@
 #include "games/nufets/nufets_game.h"
 
+#include "app/store/json_fields.h"
+
 #include "app/store/random_id.h"
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
@@ -14,6 +16,8 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -112,11 +116,68 @@ void NufetsGame::place_result_button()
 {
     if (!board || !result_button)
         return;
-    // Centred across the board and kept just above the tray, so the branch that
-    // woke the birds stays in sight behind it.
-    const int w = int(board->width() * 0.92);
-    const int y = std::max(0, int(board->tray().top()) - 50 - 10);
-    result_button->setGeometry((board->width() - w) / 2, y, w, 50);
+    // Centred on the board, but never over a load plaque: the overloaded branch's
+    // "load / limit" is what the player reads to see what went wrong. The plaques
+    // are taken where they are drawn now and where their branches settle.
+    const int w = int(board->width() * 0.92), h = 50, gap = 6;
+    const int lowest = std::max(0, int(board->tray().top()) - h - gap);
+    std::vector<std::pair<double, double>> blocked;   // tops the button may not take
+    for (int b = 0; b < 4; ++b)
+        for (const double angle : {board->angles[size_t(b)], board->rest_angle(b)}) {
+            const QRectF box = board->plaque(b, angle);
+            blocked.push_back({box.top() - gap - h, box.bottom() + gap});
+        }
+    const auto free_at = [&](double y) {
+        return std::none_of(blocked.begin(), blocked.end(),
+                            [y](const auto &span) { return y > span.first && y < span.second; });
+    };
+    const double centred = std::clamp((board->height() - h) / 2.0, 0.0, double(lowest));
+    // The free top nearest the centre: the centre itself, or just past a plaque's edge.
+    std::vector<double> candidates{centred};
+    for (const auto &span : blocked)
+        for (const double y : {span.first, span.second})
+            if (y >= 0 && y <= lowest)
+                candidates.push_back(y);
+    double best = centred;
+    bool found = false;
+    for (const double y : candidates)
+        if (free_at(y) && (!found || std::abs(y - centred) < std::abs(best - centred))) {
+            best = y;
+            found = true;
+        }
+    result_button->setGeometry((board->width() - w) / 2, int(std::lround(best)), w, h);
+}
+
+std::optional<NufetsGame::Saved> NufetsGame::restore(const json &game)
+{
+    const json *found = JsonFields::member(game, "state");
+    const json *id = JsonFields::member(game, "id");
+    if (!found || !id || !id->is_string())
+        return std::nullopt;
+    const json *kept = JsonFields::member(game, "history");
+    std::optional<json> restored = TableToolkit::_integers(*found);
+    std::optional<json> past = TableToolkit::_integers(kept ? *kept : json::array());
+    if (!restored || !past || !past->is_array())
+        return std::nullopt;
+    // Every state is checked before the upgrade reads it and again after, so a
+    // damaged row is never half upgraded and never opened.
+    auto upgrade = [](json &s) {
+        if (!NufetsRules::valid(s))
+            return false;
+        NufetsRules::migrate(s);
+        return NufetsRules::valid(s);
+    };
+    if (!upgrade(*restored))
+        return std::nullopt;
+    Saved out{*restored, json::array()};
+    for (json &entry : *past) {
+        if (!upgrade(entry))
+            return std::nullopt;
+        out.history.push_back(std::move(entry));
+    }
+    while (out.history.size() > size_t(HISTORY))
+        out.history.erase(out.history.begin());
+    return out;
 }
 
 bool NufetsGame::resume()
@@ -125,30 +186,15 @@ bool NufetsGame::resume()
     if (resume_id.isEmpty() || !s)
         return false;
     for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
+        const std::string *id = JsonFields::string_field(game, "id");
+        if (!id || *id != resume_id.toStdString())
             continue;
-        auto found = game.find("state");
-        if (found == game.end())
-            return false;
         // A damaged or foreign state starts a new puzzle and leaves its row alone.
-        std::optional<json> restored = TableToolkit::_integers(*found);
-        std::optional<json> past = TableToolkit::_integers(game.value("history", json::array()));
-        if (!restored || !past || !past->is_array())
+        std::optional<Saved> saved = restore(game);
+        if (!saved)
             return false;
-        NufetsRules::migrate(*restored);
-        if (!NufetsRules::valid(*restored))
-            return false;
-        json earlier = json::array();
-        for (json &entry : *past) {
-            NufetsRules::migrate(entry);
-            if (!NufetsRules::valid(entry))
-                return false;
-            earlier.push_back(entry);
-        }
-        while (earlier.size() > size_t(HISTORY))
-            earlier.erase(earlier.begin());
-        state = *restored;
-        history = earlier;
+        state = std::move(saved->state);
+        history = std::move(saved->history);
         puzzle_id = resume_id;
         if (board)
             board->reset_motion();
@@ -277,7 +323,7 @@ bool NufetsGame::save_progress(bool notify)
         ok = s->save_game(id, json{{"id", id}, {"state", state}, {"history", history}});
     if (!ok && notify && !warning && host && parentWidget()) {
         warning = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
     }
     return ok;
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class NufetsBoard;
 class QLabel;
@@ -22,6 +23,15 @@ class NufetsGame : public QWidget, public GameScreen {
     Q_OBJECT
 public:
     static constexpr int HISTORY = 100;
+
+    // A saved game as it opens: its state and history upgraded to the current rules,
+    // or nothing when any of it is damaged. The detail page lists only games that
+    // this opens.
+    struct Saved {
+        nlohmann::json state;
+        nlohmann::json history;
+    };
+    static std::optional<Saved> restore(const nlohmann::json &game);
 
     explicit NufetsGame(QWidget *parent = nullptr);
     ~NufetsGame() override;

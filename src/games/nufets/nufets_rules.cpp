@@ -1,5 +1,7 @@
 #include "games/nufets/nufets_rules.h"
 
+#include "app/store/json_fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -178,18 +180,22 @@ void NufetsRules::migrate(json &state)
 {
     if (!state.is_object())
         return;
-    const int version = state.contains("rules_version") && state["rules_version"].is_number()
-                            ? state["rules_version"].get<int>()
+    // Only a state that `valid` accepted reaches here, but a damaged one must still
+    // never make a read throw: every field is read through the checked helpers.
+    const int version = JsonFields::member(state, "rules_version")
+                            ? JsonFields::int_field(state, "rules_version", 0, RULES_VERSION).value_or(RULES_VERSION)
                             : 1;
     if (version >= RULES_VERSION)
         return;
-    json &limits = state["limits"];
-    if (!limits.is_array())
+    auto found = state.find("limits");
+    if (found == state.end() || !found->is_array())
         return;
+    json &limits = *found;
     for (json &limit : limits) {
-        if (!limit.is_number())
+        const std::optional<double> old = JsonFields::real(limit);
+        if (!old)
             continue;
-        double value = limit.get<double>();
+        double value = *old;
         if (version < 2)
             value = std::ceil(value / 10.0) * 100.0;
         if (difficulty_of(state) > 0)
@@ -202,14 +208,21 @@ void NufetsRules::migrate(json &state)
     for (int b = 0; b < 4; ++b)
         if (torque(state, b) > int_at(limits, b, 0))
             return;
-    const int queue_size = int(state.value("queue", json::array()).size());
-    state["outcome"] = state.value("next", 0) == queue_size ? "solved" : "";
+    const json *queue = JsonFields::array_field(state, "queue");
+    const int queue_size = queue ? int(queue->size()) : BIRDS;
+    state["outcome"] = JsonFields::int_or(state, "next", 0, BIRDS, 0) == queue_size ? "solved" : "";
 }
 
 bool NufetsRules::valid(const json &state)
 {
     if (!state.is_object() || !int_array(state, "queue", BIRDS) || !int_array(state, "slots", SEATS)
         || !int_array(state, "limits", 4))
+        return false;
+    // Older versions wrote no version and may lack the level; a key that is there
+    // must hold what this program writes.
+    if (JsonFields::member(state, "rules_version") && !JsonFields::int_field(state, "rules_version", 1, RULES_VERSION))
+        return false;
+    if (JsonFields::member(state, "difficulty") && !JsonFields::int_field(state, "difficulty", 0, 2))
         return false;
     std::vector<int> queue = state["queue"].get<std::vector<int>>();
     std::sort(queue.begin(), queue.end());
@@ -239,7 +252,7 @@ bool NufetsRules::valid(const json &state)
     if (seated != next)
         return false;
     auto actions = state.find("actions");
-    if (actions != state.end() && (!actions->is_number_integer() || actions->get<long long>() < 0))
+    if (actions != state.end() && !JsonFields::integer_in(*actions, 0, JsonFields::PLAY_COUNT_MAX))
         return false;
     auto out = state.find("outcome");
     if (out != state.end()) {

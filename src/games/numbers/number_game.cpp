@@ -1,6 +1,7 @@
 #include "games/numbers/number_game.h"
 
 #include "app/shell/main_window.h"
+#include "app/store/json_fields.h"
 #include "app/store/random_id.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
@@ -293,7 +294,7 @@ void NumberGame::undo()
     if (online()) {
         NetworkClient *n = network();
         const json &s = state;
-        if (n && n->connected && n->pending.empty() && s.is_object() && s.value("can_undo", false) == true
+        if (n && n->connected && n->pending.empty() && s.is_object() && JsonFields::bool_or(s, "can_undo", false)
             && count(s, "undo_request") == 0)
             n->command(QStringLiteral("move"), json{{"kind", "undo_request"}});
         return;
@@ -363,7 +364,7 @@ bool NumberGame::save_progress(bool notify)
     const bool ok = s && s->persist(puzzle_id.toStdString(), state, history);
     if (!ok && notify && !warning && host && parentWidget()) {
         warning = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
     }
     return ok;
 }

@@ -3,6 +3,7 @@
 #include "games/numbers/number_game.h"
 
 #include "app/shell/main_window.h"
+#include "app/store/json_fields.h"
 #include "app/ui/modal.h"
 #include "games/numbers/number_board.h"
 #include "games/numbers/number_rules.h"
@@ -38,6 +39,14 @@ bool in_list(const json &list, long long seat)
     });
 }
 
+// What the room adds to a state of these rules: the undo flag and the seat asking for one.
+bool room_fields_ok(const json &s)
+{
+    const json *can_undo = JsonFields::member(s, "can_undo");
+    const json *request = JsonFields::member(s, "undo_request");
+    return (!can_undo || can_undo->is_boolean()) && (!request || JsonFields::integer_in(*request, 0, 64));
+}
+
 } // namespace
 
 bool NumberGame::online() const
@@ -61,7 +70,7 @@ const json &NumberGame::room() const
 
 bool NumberGame::available() const
 {
-    if (help_open || !state.is_object() || !state.value("outcome", "").empty() || count(state, "undo_request") != 0)
+    if (help_open || !state.is_object() || !JsonFields::string_or(state, "outcome").empty() || count(state, "undo_request") != 0)
         return false;
     if (!online())
         return true;
@@ -79,7 +88,7 @@ void NumberGame::update_network()
     // follows the connection.
     const auto raw = r.find("state");
     std::optional<json> next = raw != r.end() ? TableToolkit::_integers(*raw) : std::nullopt;
-    if (next && NumberRules::valid(*next)) {
+    if (next && NumberRules::valid(*next) && room_fields_ok(*next)) {
         if (!state.is_object() || (*next)["board"] != state["board"]) {
             cached_epoch = -1;
             hint_ids.clear();
@@ -101,8 +110,8 @@ void NumberGame::refresh()
         cached_pair = NumberRules::find_pair(state);
         cached_epoch = count(state, "epoch");
     }
-    const bool endless = state.value("variant", "") == "infinite";
-    const bool solved = state.value("outcome", "") == "solved";
+    const bool endless = JsonFields::string_or(state, "variant") == "infinite";
+    const bool solved = JsonFields::string_or(state, "outcome") == "solved";
     if (status)
         status->setText(solved ? QStringLiteral("Поле очищено!")
                         : endless ? QStringLiteral("%1 очков").arg(count(state, "score"))
@@ -161,7 +170,7 @@ void NumberGame::refresh_online()
         open->dispose();
     }
     if (undo_button)
-        undo_button->setEnabled(state.value("can_undo", false) == true && request == 0 && connected && !pending);
+        undo_button->setEnabled(JsonFields::bool_or(state, "can_undo", false) && request == 0 && connected && !pending);
     if (result_button && result_button->isVisible()) {
         const bool waiting = in_list(r.value("ready", json::array()), mine);
         result_button->setEnabled(connected && !pending && !waiting);

@@ -13,7 +13,9 @@ const char *const kStatsSchema =
     " variant TEXT NOT NULL,"
     " score INTEGER NOT NULL,"
     " cleared INTEGER NOT NULL,"
-    " complete INTEGER NOT NULL)";
+    " complete INTEGER NOT NULL);"
+    // The statistics read one variant at a time.
+    "CREATE INDEX IF NOT EXISTS number_stats_by_variant ON number_stats (variant)";
 
 const char *const kBaselinesSchema =
     "CREATE TABLE IF NOT EXISTS number_baselines ("
@@ -107,12 +109,19 @@ json NumberStore::summary(const std::string &variant) const
     if (!ready_)
         return out;
     try {
+        // Only values play can write are counted: a cell edited into text, a real, a
+        // negative or a number past any game reads as 0, so one damaged row neither
+        // overflows the sums nor hides the others.
+#define SOUND(column, top) \
+    "(CASE WHEN typeof(" column ") = 'integer' AND " column " BETWEEN 0 AND " top " THEN " column " ELSE 0 END)"
         SQLite::Statement q(*db.db(),
-                            "SELECT COALESCE(SUM(MAX(0, s.complete - COALESCE(b.complete, 0))), 0),"
-                            " COALESCE(MAX(MAX(0, s.score - COALESCE(b.score, 0))), 0),"
-                            " COALESCE(SUM(MAX(0, s.cleared - COALESCE(b.cleared, 0))), 0)"
+                            "SELECT COALESCE(SUM(MAX(0, " SOUND("s.complete", "1") " - " SOUND("b.complete", "1") ")), 0),"
+                            " COALESCE(MAX(MAX(0, " SOUND("s.score", "1000000000000") " - "
+                            SOUND("b.score", "1000000000000") ")), 0),"
+                            " COALESCE(SUM(MAX(0, " SOUND("s.cleared", "1000000") " - " SOUND("b.cleared", "1000000") ")), 0)"
                             " FROM number_stats s LEFT JOIN number_baselines b ON b.id = s.id"
                             " WHERE s.variant = ?");
+#undef SOUND
         q.bind(1, variant);
         if (q.executeStep()) {
             out["count"] = q.getColumn(0).getInt64();

@@ -7,9 +7,11 @@
 #include "games/nuts/nuts_game.h"
 #include "games/nuts/nuts_rules.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 using nlohmann::json;
@@ -28,6 +30,10 @@ NutsBoard::NutsBoard(NutsGame *screen, QWidget *parent) : QWidget(parent), game(
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumHeight(180);
     renderer_ = std::make_unique<NutsRenderer>();
+    // Multisampling on the processor costs most and is the first thing to go.
+    if (renderer_->ready() && renderer_->software())
+        quality_ = 1;
+    apply_quality();
     layout_scene();
 }
 
@@ -65,9 +71,54 @@ void NutsBoard::set_running(bool on)
     }
 }
 
+void NutsBoard::set_quality(int step, bool adaptive)
+{
+    quality_ = std::clamp(step, 0, LOWEST_QUALITY);
+    adaptive_ = adaptive;
+    frame_ms_.clear();
+    apply_quality();
+    layout_scene();
+    // The first frame at a step makes its targets anew; it is not judged.
+    frame_ms_.clear();
+}
+
+void NutsBoard::apply_quality()
+{
+    if (!renderer_ || !renderer_->ready())
+        return;
+    renderer_->set_multisampling(quality_ < 1);
+    renderer_->set_nut_steps(quality_ < 3 ? nuts::Shapes::NUT_STEPS : nuts::Shapes::NUT_STEPS_LOW);
+}
+
+bool NutsBoard::judge_frame(double ms)
+{
+    if (!adaptive_ || quality_ >= LOWEST_QUALITY)
+        return false;
+    // The median of the first few frames at a step: the very first one also
+    // compiles the driver's shaders and would judge too harshly alone.
+    constexpr size_t kJudged = 3;
+    frame_ms_.push_back(ms);
+    if (frame_ms_.size() < kJudged)
+        return false;
+    std::vector<double> sorted = frame_ms_;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    frame_ms_.clear();
+    if (median <= FRAME_BUDGET_MS) {
+        adaptive_ = false;   // it fits: this step stays
+        return false;
+    }
+    ++quality_;
+    apply_quality();
+    // The scene keeps its layout but may change its render scale.
+    render_scale = quality_ >= 2 ? 1.0 : NutsScene::render_scale(width(), height());
+    scene.layout(std::max(1, bolts()), std::max(1, width()), std::max(1, height()), render_scale);
+    return true;
+}
+
 void NutsBoard::layout_scene()
 {
-    render_scale = NutsScene::render_scale(width(), height());
+    render_scale = quality_ >= 2 ? 1.0 : NutsScene::render_scale(width(), height());
     scene.layout(std::max(1, bolts()), std::max(1, width()), std::max(1, height()), render_scale);
     fingerprint.clear();
     sync();
@@ -133,9 +184,19 @@ void NutsBoard::render()
 {
     const std::vector<NutsRenderer::Instance> items = instances();
     QImage picture;
-    if (renderer_ && renderer_->ready())
+    if (renderer_ && renderer_->ready()) {
+        QElapsedTimer clock;
+        clock.start();
         picture = renderer_->render(items, scene.viewport_width(), scene.viewport_height(), scene.view(),
                                     scene.projection());
+        if (judge_frame(double(clock.nsecsElapsed()) / 1e6)) {
+            // The picture and the scene must agree: the softer one is drawn at once,
+            // and that first frame at the new step is not judged.
+            render();
+            frame_ms_.clear();
+            return;
+        }
+    }
     if (picture.isNull())
         picture = nuts_flat::render(items, scene);
     image_ = picture;

@@ -19,6 +19,12 @@ class NutsGame;
 // grid of cells that fits any size. A move is animated: the group lifts off its
 // bolt, flies over and drops onto the target, the top nut first.
 //
+// On a renderer that cannot keep up (one that rasterises on the processor, or
+// whose first frames take longer than a 60 Hz frame) the picture gets softer a
+// step at a time until a frame fits: first without multisampling, then at the
+// view's own pixel count instead of the finer render scale, then with coarser
+// nut rings. A fast renderer keeps the full quality.
+//
 // It renders only when what it shows changed (the fingerprint of stacks,
 // selection and motion) and every frame only while a move is in flight. Cells,
 // not the drawn shapes, take the presses. It reads its screen's state and
@@ -49,6 +55,17 @@ public:
     // The screen cuts a move short (undo, restart, new game).
     void cut();
 
+    // Quality steps: 0 full, 1 no multisampling, 2 also render scale 1, 3 also coarse rings.
+    static constexpr int LOWEST_QUALITY = 3;
+    static constexpr double FRAME_BUDGET_MS = 1000.0 / 60;
+    // Sets the quality step; `adaptive` lets later frames lower it further.
+    void set_quality(int step, bool adaptive);
+    int quality() const { return quality_; }
+    bool adaptive() const { return adaptive_; }
+    // One rendered frame took `ms`; the render calls it, tests too. True when
+    // the quality was lowered (the scene is laid out for the new step).
+    bool judge_frame(double ms);
+
     void layout_scene();
     void sync();
     // What the scene shows now, for the renderer, the flat picture and tests.
@@ -56,6 +73,7 @@ public:
     // The last rendered picture at viewport size.
     const QImage &frame() const { return image_; }
     bool uses_opengl() const { return renderer_ && renderer_->ready(); }
+    QString renderer_name() const { return renderer_ ? renderer_->renderer_name() : QString(); }
     // The bolt whose cell holds `point` (view pixels), or -1.
     int cell_at(const QPointF &point) const;
     int bolts() const;
@@ -71,6 +89,7 @@ protected:
 
 private:
     void render();
+    void apply_quality();
     void set_running(bool on);
     bool reduced_motion() const;
 
@@ -79,4 +98,7 @@ private:
     QPointer<FrameDriver> driver_;
     int subscription_ = 0;
     int renders_ = 0;
+    int quality_ = 0;
+    bool adaptive_ = true;
+    std::vector<double> frame_ms_;   // the frames timed at the current step
 };

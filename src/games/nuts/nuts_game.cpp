@@ -298,7 +298,7 @@ bool NutsGame::save_progress(bool notify)
     const bool ok = s && s->persist(puzzle_id.toStdString(), state, history, origin);
     if (!ok && notify && !warning && host && parentWidget()) {
         warning = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
     }
     return ok;
 }

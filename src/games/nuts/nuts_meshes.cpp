@@ -1,5 +1,6 @@
 #include "games/nuts/nuts_meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -14,8 +15,9 @@ void push(Mesh &m, float x, float y, float z, float nx, float ny, float nz, floa
 
 } // namespace
 
-Mesh Shapes::nut()
+Mesh Shapes::nut(int steps)
 {
+    steps = std::max(3, steps);
     struct Point {
         float r, y, nr, ny;
     };
@@ -31,17 +33,17 @@ Mesh Shapes::nut()
             profile.push_back({centres[k][0] + 0.075f * c, centres[k][1] + 0.075f * s, c, s});
         }
     Mesh m;
-    for (int s = 0; s < NUT_STEPS; ++s) {
-        const double a = 2 * std::numbers::pi * s / NUT_STEPS;
+    for (int s = 0; s < steps; ++s) {
+        const double a = 2 * std::numbers::pi * s / steps;
         const float ca = float(std::cos(a)), sa = float(std::sin(a));
         for (int j = 0; j < NUT_PROFILE; ++j) {
             const Point &p = profile[j];
-            push(m, ca * p.r, p.y, sa * p.r, ca * p.nr, p.ny, sa * p.nr, float(s) / NUT_STEPS, float(j) / NUT_PROFILE);
+            push(m, ca * p.r, p.y, sa * p.r, ca * p.nr, p.ny, sa * p.nr, float(s) / steps, float(j) / NUT_PROFILE);
         }
     }
-    auto at = [](int j, int s) { return std::uint32_t((s % NUT_STEPS) * NUT_PROFILE + (j % NUT_PROFILE)); };
+    auto at = [steps](int j, int s) { return std::uint32_t((s % steps) * NUT_PROFILE + (j % NUT_PROFILE)); };
     for (int j = 0; j < NUT_PROFILE; ++j)
-        for (int s = 0; s < NUT_STEPS; ++s)
+        for (int s = 0; s < steps; ++s)
             m.indices.insert(m.indices.end(), {at(j, s), at(j + 1, s + 1), at(j + 1, s),
                                                at(j, s), at(j, s + 1), at(j + 1, s + 1)});
     return m;

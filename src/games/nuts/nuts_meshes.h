@@ -30,10 +30,12 @@ struct Material {
 // their own origin (a cylinder is centred on it, a nut's profile too).
 struct Shapes {
     // A ring turned from a rounded-rectangle profile (radius 0.28..0.68,
-    // height -0.2..0.2, corners of 0.075) through 64 steps.
-    static Mesh nut();
+    // height -0.2..0.2, corners of 0.075) through `steps` steps round.
+    static Mesh nut(int steps = 64);
     static constexpr int NUT_PROFILE = 16;
     static constexpr int NUT_STEPS = 64;
+    // The coarser ring a slow renderer gets.
+    static constexpr int NUT_STEPS_LOW = 32;
     // A closed cylinder centred on the origin, with flat caps.
     static Mesh cylinder(float top_radius, float bottom_radius, float height, int segments);
     // A 2 × 2 square in the xz plane facing up, texture 0..1.

@@ -8,6 +8,7 @@
 #include <QSurfaceFormat>
 #include <QVector3D>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -92,27 +93,68 @@ bool NutsRenderer::init()
                                                     nuts::Shapes::cylinder(0.185f, 0.185f, 1.84f, 64),
                                                     nuts::Shapes::plane()};
     QOpenGLExtraFunctions *f = gl_->f;
+    if (const GLubyte *name = f->glGetString(GL_RENDERER))
+        name_ = QString::fromLatin1(reinterpret_cast<const char *>(name));
     for (int m = 0; m < MESH_COUNT; ++m) {
         f->glGenVertexArrays(1, &gl_->vao[m]);
-        f->glBindVertexArray(gl_->vao[m]);
         f->glGenBuffers(2, gl_->buffers[m]);
-        f->glBindBuffer(GL_ARRAY_BUFFER, gl_->buffers[m][0]);
-        f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(meshes[m].vertices.size() * sizeof(float)),
-                        meshes[m].vertices.data(), GL_STATIC_DRAW);
-        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_->buffers[m][1]);
-        f->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(meshes[m].indices.size() * sizeof(std::uint32_t)),
-                        meshes[m].indices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = nuts::Mesh::STRIDE * sizeof(float);
-        for (GLuint a = 0; a < 3; ++a)
-            f->glEnableVertexAttribArray(a);
-        f->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        f->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(3 * sizeof(float)));
-        f->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(6 * sizeof(float)));
-        gl_->index_counts[m] = int(meshes[m].indices.size());
+        upload(m, meshes[m]);
     }
     f->glBindVertexArray(0);
     context_->doneCurrent();
     return true;
+}
+
+void NutsRenderer::upload(int mesh, const nuts::Mesh &shape)
+{
+    QOpenGLExtraFunctions *f = gl_->f;
+    f->glBindVertexArray(gl_->vao[mesh]);
+    f->glBindBuffer(GL_ARRAY_BUFFER, gl_->buffers[mesh][0]);
+    f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shape.vertices.size() * sizeof(float)), shape.vertices.data(),
+                    GL_STATIC_DRAW);
+    f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_->buffers[mesh][1]);
+    f->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(shape.indices.size() * sizeof(std::uint32_t)),
+                    shape.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = nuts::Mesh::STRIDE * sizeof(float);
+    for (GLuint a = 0; a < 3; ++a)
+        f->glEnableVertexAttribArray(a);
+    f->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    f->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(3 * sizeof(float)));
+    f->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(6 * sizeof(float)));
+    gl_->index_counts[mesh] = int(shape.indices.size());
+    f->glBindVertexArray(0);
+}
+
+bool NutsRenderer::software() const
+{
+    for (const char *word : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name_.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void NutsRenderer::set_multisampling(bool on)
+{
+    if (on == multisampling_)
+        return;
+    multisampling_ = on;
+    // The targets are made again at the next frame with the new sample count.
+    if (ready_ && context_->makeCurrent(surface_.get())) {
+        release_targets();
+        context_->doneCurrent();
+    }
+}
+
+void NutsRenderer::set_nut_steps(int steps)
+{
+    steps = std::max(8, steps);
+    if (steps == nut_steps_)
+        return;
+    nut_steps_ = steps;
+    if (ready_ && context_->makeCurrent(surface_.get())) {
+        upload(NUT, nuts::Shapes::nut(steps));
+        context_->doneCurrent();
+    }
 }
 
 bool NutsRenderer::build_programs()
@@ -185,7 +227,7 @@ bool NutsRenderer::resize(int width, int height)
     QOpenGLExtraFunctions *f = gl_->f;
     GLint max_samples = 0;
     f->glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-    const GLsizei samples = std::min<GLint>(4, max_samples);
+    const GLsizei samples = multisampling_ ? std::min<GLint>(4, max_samples) : 0;
     f->glGenFramebuffers(1, &gl_->msaa_fbo);
     f->glBindFramebuffer(GL_FRAMEBUFFER, gl_->msaa_fbo);
     f->glGenRenderbuffers(1, &gl_->msaa_colour);

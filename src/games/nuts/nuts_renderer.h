@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMatrix4x4>
+#include <QString>
 
 #include <memory>
 #include <vector>
@@ -32,6 +33,15 @@ public:
     NutsRenderer &operator=(const NutsRenderer &) = delete;
 
     bool ready() const { return ready_; }
+    // What the driver calls itself (GL_RENDERER), and whether that is one of the
+    // renderers that rasterise on the processor.
+    const QString &renderer_name() const { return name_; }
+    bool software() const;
+    // 4x multisampling (the default) or none; a ring of `steps` steps for the nuts.
+    void set_multisampling(bool on);
+    void set_nut_steps(int steps);
+    bool multisampling() const { return multisampling_; }
+    int nut_steps() const { return nut_steps_; }
     // The scene over a transparent background; opaque things first, the soft
     // shadows last without writing depth. A null image when not ready.
     QImage render(const std::vector<Instance> &items, int width, int height, const QMatrix4x4 &view,
@@ -42,10 +52,14 @@ private:
     bool build_programs();
     bool resize(int width, int height);
     void release_targets();
+    void upload(int mesh, const nuts::Mesh &shape);
 
     struct Gl;
     std::unique_ptr<Gl> gl_;
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<QOffscreenSurface> surface_;
     bool ready_ = false;
+    bool multisampling_ = true;
+    int nut_steps_ = nuts::Shapes::NUT_STEPS;
+    QString name_;
 };

@@ -1,5 +1,7 @@
 #include "games/nuts/nuts_rules.h"
 
+#include "app/store/json_fields.h"
+
 #include <algorithm>
 
 using nlohmann::json;
@@ -118,6 +120,9 @@ std::optional<json> NutsRules::restore(const json &state)
     for (const char *key : {"bolts", "mode", "difficulty", "actions", "elapsed_ms", "move_limit", "time_limit_ms"})
         if (!small_int(state.value(key, json()), 0, 1LL << 40))
             return std::nullopt;
+    // A move count no play reaches was not made by play: the game is damaged.
+    if (state["actions"].get<long long>() > JsonFields::PLAY_COUNT_MAX)
+        return std::nullopt;
     const int bolts = state["bolts"].get<int>();
     if (bolts < MIN_BOLTS || bolts > MAX_BOLTS || !small_int(state["mode"], 0, 2)
         || !small_int(state["difficulty"], 0, 2))

@@ -1,5 +1,6 @@
 #include "games/survival/survival_board.h"
 
+#include "app/store/json_fields.h"
 #include "games/survival/survival_rules.h"
 
 #include <QMouseEvent>
@@ -56,7 +57,7 @@ QString key_of(const char *group, const json &e)
 
 bool running_unpaused(const json &s)
 {
-    return s.value("phase", std::string()) == "running" && !s.value("paused", false);
+    return JsonFields::string_or(s, "phase") == "running" && !SurvivalRules::flag(s, "paused", false);
 }
 
 } // namespace
@@ -163,7 +164,7 @@ void SurvivalBoard::animate_heroes(double dt, bool running)
             a = found->second;
         }
         const double cooldown = num(p, "cooldown");
-        if (running && p.value("online", true) && num(p, "hp") > 0) {
+        if (running && SurvivalRules::flag(p, "online", true) && num(p, "hp") > 0) {
             a.hold = std::max(0.0, a.hold - dt);
             const QPointF moved = at - a.position;
             if (std::hypot(moved.x(), moved.y()) > 0.05) {
@@ -201,7 +202,7 @@ void SurvivalBoard::animate_heroes(double dt, bool running)
                 for (const json &e : enemies)
                     if (whole(e, "id") == a.target_id && num(e, "hp") > 0)
                         aim_at = &e;
-            const bool archer = p.value("hero", std::string()) == "archer";
+            const bool archer = JsonFields::string_or(p, "hero") == "archer";
             if (aim_at) {
                 a.aim = unit(SurvivalRules::point(*aim_at) - at);
                 a.facing = sign_of(a.aim.x(), a.facing);
@@ -316,7 +317,7 @@ void SurvivalBoard::launch_offsets()
         bool archer = false;
         for (const json &p : players)
             if (whole(p, "seat") == owner)
-                archer = p.value("hero", std::string()) == "archer";
+                archer = JsonFields::string_or(p, "hero") == "archer";
         kept[id] = archer ? archer_->bow_offset(a.facing, a.time, a.moving())
                           : mage_->cast_offset(a.facing, a.time, a.moving());
     }

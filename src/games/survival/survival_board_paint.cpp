@@ -1,6 +1,7 @@
 // Drawing and input of the survival view.
 #include "games/survival/survival_board.h"
 
+#include "app/store/json_fields.h"
 #include "games/survival/survival_rules.h"
 
 #include <QMouseEvent>
@@ -93,7 +94,7 @@ void SurvivalBoard::draw_heroes(QPainter &p)
         const int seat = int(SurvivalRules::whole(hero, "seat"));
         const QPointF at = screen_point(shown("players", hero));
         const bool alive = SurvivalRules::num(hero, "hp") > 0;
-        const bool present = hero.value("online", true);
+        const bool present = SurvivalRules::flag(hero, "online", true);
         const double margin = 80 * zoom;
         if (seat != own_seat && !field.adjusted(-margin, -margin, margin, margin).contains(at)) {
             if (alive && present) {
@@ -113,7 +114,7 @@ void SurvivalBoard::draw_heroes(QPainter &p)
         }
         const auto found = actors.find(seat);
         const HeroActor a = found != actors.end() ? found->second : HeroActor();
-        const bool archer = hero.value("hero", std::string()) == "archer";
+        const bool archer = JsonFields::string_or(hero, "hero") == "archer";
         if (!alive) {
             const double radius = 75 * scale_world;
             p.setPen(Qt::NoPen);
@@ -191,7 +192,7 @@ void SurvivalBoard::draw_shots(QPainter &p)
         bool archer = false;
         for (const json &hero : players)
             if (SurvivalRules::whole(hero, "seat") == owner)
-                archer = hero.value("hero", std::string()) == "archer";
+                archer = JsonFields::string_or(hero, "hero") == "archer";
         if (!archer) {
             mage_->render_projectile(p, at, zoom);
             continue;
@@ -219,7 +220,7 @@ void SurvivalBoard::draw_shots(QPainter &p)
 
 void SurvivalBoard::draw_stick(QPainter &p)
 {
-    if (!state->is_object() || state->value("phase", std::string()) != "running" || state->value("paused", false))
+    if (!state->is_object() || JsonFields::string_or(*state, "phase") != "running" || SurvivalRules::flag(*state, "paused", false))
         return;
     const QPointF at = finger != -1 ? origin : QPointF(68, height() - 72);
     p.setPen(QPen(QColor(255, 255, 255, 90), 2));

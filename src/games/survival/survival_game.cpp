@@ -4,6 +4,7 @@
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
 #include "app/store/app_paths.h"
+#include "app/store/json_fields.h"
 #include "app/store/preferences.h"
 #include "app/store/random_id.h"
 #include "app/ui/modal.h"
@@ -69,9 +70,7 @@ int SurvivalGame::seat() const
 {
     if (!online() || !host || !host->network)
         return 1;
-    const json &room = host->network->room;
-    const auto it = room.find("yourSeat");
-    return it != room.end() && it->is_number_integer() ? it->get<int>() : 1;
+    return JsonFields::int_or(host->network->room, "yourSeat", 1, 64, 1);
 }
 
 bool SurvivalGame::save_progress(bool)

@@ -98,6 +98,8 @@ private:
     bool stale() const;
     bool available() const;
     nlohmann::json *own();
+    // The held state's heroes; none when it has no list of them.
+    const nlohmann::json &players() const;
     QPointF movement();
 
     qint64 started_ = 0;

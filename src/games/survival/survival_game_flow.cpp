@@ -3,6 +3,7 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
+#include "app/store/json_fields.h"
 #include "app/ui/modal.h"
 #include "games/survival/survival_board.h"
 #include "games/survival/survival_hud.h"
@@ -27,12 +28,12 @@ namespace {
 
 QString phase_of(const json &s)
 {
-    return QString::fromStdString(s.is_object() ? s.value("phase", std::string()) : std::string());
+    return QString::fromStdString(JsonFields::string_or(s, "phase"));
 }
 
 bool paused_of(const json &s)
 {
-    return s.is_object() && s.value("paused", false);
+    return JsonFields::bool_or(s, "paused", false);
 }
 
 QString clock(double seconds)
@@ -43,10 +44,17 @@ QString clock(double seconds)
 
 QString hero_name(const json &p)
 {
-    return p.value("hero", std::string()) == "archer" ? QStringLiteral("Лучник") : QStringLiteral("Маг");
+    return JsonFields::string_or(p, "hero") == "archer" ? QStringLiteral("Лучник") : QStringLiteral("Маг");
 }
 
 } // namespace
+
+const json &SurvivalGame::players() const
+{
+    static const json none = json::array();
+    const json *list = JsonFields::array_field(state, "players");
+    return list ? *list : none;
+}
 
 void SurvivalGame::frame(double seconds)
 {
@@ -149,13 +157,14 @@ void SurvivalGame::update_network()
     const json &room = host->network->room;
     if (text_or(room, "game") != "survival")
         return;
-    const auto it = room.find("state");
-    if (it == room.end() || !it->is_object() || !it->contains("players"))
+    // A state the screen could not show keeps the one it holds.
+    const json *next = JsonFields::object_field(room, "state");
+    if (!next || !SurvivalRules::valid(*next))
         return;
     const long long round = integer_or(room, "round", 0);
     const double held = state.is_object() ? SurvivalRules::num(state, "seq") : 0;
-    if (round != round_number || !state.is_object() || SurvivalRules::num(*it, "seq") >= held) {
-        state = *it;
+    if (round != round_number || !state.is_object() || SurvivalRules::num(*next, "seq") >= held) {
+        state = *next;
         round_number = round;
         snapshot_at = now_ms();
     }
@@ -171,8 +180,8 @@ void SurvivalGame::receive_snapshot()
     if (text_or(snap, "room").empty() || text_or(snap, "room") != text_or(room, "id")
         || integer_or(snap, "round", -1) != round_number)
         return;
-    const auto it = snap.find("state");
-    if (it == snap.end() || !it->is_object() || !it->contains("players"))
+    const json *it = JsonFields::object_field(snap, "state");
+    if (!it || !SurvivalRules::valid(*it))
         return;
     if (state.is_object() && SurvivalRules::num(*it, "seq") < SurvivalRules::num(state, "seq"))
         return;
@@ -197,16 +206,16 @@ void SurvivalGame::refresh()
     }
     const bool can_send = available();
     QStringList key{phase, QString::number(paused_of(state)), QString::number(SurvivalRules::whole(state, "pause_by")),
-                    QString::fromStdString(state.value("pause_reason", std::string())),
+                    QString::fromStdString(JsonFields::string_or(state, "pause_reason")),
                     QString::number(SurvivalRules::whole(state, "level")),
-                    QString::number(p->value("chosen", false)), QString::number(is_stale), QString::number(can_send),
+                    QString::number(JsonFields::bool_or(*p, "chosen", false)), QString::number(is_stale), QString::number(can_send),
                     QString::number(seat()), QString::number(SurvivalRules::whole(state, "host"))};
-    for (const json &h : state["players"])
+    for (const json &h : players())
         key << QStringLiteral("%1/%2/%3/%4")
                    .arg(SurvivalRules::whole(h, "seat"))
-                   .arg(QString::fromStdString(h.value("hero", std::string())))
-                   .arg(h.value("ready", false))
-                   .arg(h.value("online", true));
+                   .arg(QString::fromStdString(JsonFields::string_or(h, "hero")))
+                   .arg(JsonFields::bool_or(h, "ready", false))
+                   .arg(JsonFields::bool_or(h, "online", true));
     if (timer_label)
         timer_label->setText(QStringLiteral("Выбор: %1 с").arg(int(std::ceil(SurvivalRules::num(state, "choice_left")))));
     const QString joined = key.join(QLatin1Char('|'));
@@ -262,9 +271,9 @@ void SurvivalGame::show_lobby(bool can_send)
     text_line(QStringLiteral("Маг с нюфиным жезлом и лучник в нюфином капюшоне.\nХарактеристики одинаковые."), 13);
     bool all_ready = true;
     int heroes = 0;
-    for (const json &h : state["players"]) {
+    for (const json &h : players()) {
         ++heroes;
-        const bool ready = h.value("ready", false), present = h.value("online", true);
+        const bool ready = JsonFields::bool_or(h, "ready", false), present = JsonFields::bool_or(h, "online", true);
         all_ready = all_ready && ready && present;
         text_line(QStringLiteral("%1 · %2 · %3%4")
                       .arg(SurvivalRules::whole(h, "seat"))
@@ -273,8 +282,8 @@ void SurvivalGame::show_lobby(bool can_send)
                   14);
     }
     const json *me = own();
-    const bool archer = me && me->value("hero", std::string()) == "archer";
-    const bool ready = me && me->value("ready", false);
+    const bool archer = me && JsonFields::string_or(*me, "hero") == "archer";
+    const bool ready = me && JsonFields::bool_or(*me, "ready", false);
     QPointer<SurvivalGame> self(this);
     button(QStringLiteral("Герой: ") + (archer ? QStringLiteral("Лучник") : QStringLiteral("Маг")), [self, archer] {
         if (self)
@@ -302,16 +311,17 @@ void SurvivalGame::show_cards(bool can_send)
     text_line(QStringLiteral("Уровень %1 · Улучшение").arg(level), 20);
     timer_label = text_line(QStringLiteral("Выбор: %1 с").arg(int(std::ceil(SurvivalRules::num(state, "choice_left")))), 14);
     const json *me = own();
-    if (me && me->value("chosen", false)) {
+    const json *cards = me ? JsonFields::array_field(*me, "cards") : nullptr;
+    if (me && JsonFields::bool_or(*me, "chosen", false)) {
         text_line(QStringLiteral("Выбор принят. Ждём остальных…"), 16);
-    } else if (me && me->contains("cards") && (*me)["cards"].is_array()) {
+    } else if (cards) {
         int index = 0;
         QPointer<SurvivalGame> self(this);
-        for (const json &card : (*me)["cards"]) {
-            const std::string key = card.value("key", std::string());
+        for (const json &card : *cards) {
+            const std::string key = JsonFields::string_or(card, "key");
             const double value = SurvivalRules::num(card, "value");
             const double now = SurvivalRules::num(*me, key.c_str());
-            const QString first = (card.value("rare", false) ? QStringLiteral("★ ") : QString()) + SurvivalRules::label(key);
+            const QString first = (JsonFields::bool_or(card, "rare", false) ? QStringLiteral("★ ") : QString()) + SurvivalRules::label(key);
             const QString second = QStringLiteral("%1 → %2  (+%3)").arg(number(now), number(now + value), number(value));
             const int i = index++;
             button(first + QLatin1Char('\n') + second, [self, i, level] {
@@ -351,7 +361,7 @@ void SurvivalGame::show_end(bool can_send)
 
 void SurvivalGame::show_pause(bool can_send)
 {
-    const QString reason = QString::fromStdString(state.value("pause_reason", std::string()));
+    const QString reason = QString::fromStdString(JsonFields::string_or(state, "pause_reason"));
     const long long by = SurvivalRules::whole(state, "pause_by");
     QString line;
     if (reason == QLatin1String("disconnect"))

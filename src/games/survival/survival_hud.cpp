@@ -1,6 +1,7 @@
 #include "games/survival/survival_hud.h"
 
 #include "app/shell/fonts.h"
+#include "app/store/json_fields.h"
 #include "games/survival/survival_rules.h"
 
 #include <QBoxLayout>
@@ -123,7 +124,7 @@ void SurvivalHUD::update_state(const json &state, const json &p, int enemy_limit
             alive += SurvivalRules::num(e, "hp") > 0;
     enemies_value->setText(QStringLiteral("%1/%2").arg(alive).arg(enemy_limit));
     kills_value->setText(QString::number(SurvivalRules::whole(state, "kills")));
-    const bool fallen = hp <= 0 && state.value("phase", std::string()) != "ended";
+    const bool fallen = hp <= 0 && JsonFields::string_or(state, "phase") != "ended";
     notice->setVisible(fallen);
     if (fallen)
         notice->setText(QStringLiteral("Вы погибли · Воскрешение %1 / 5 с")

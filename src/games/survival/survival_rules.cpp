@@ -1,5 +1,7 @@
 #include "games/survival/survival_rules.h"
 
+#include "app/store/json_fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -240,4 +242,93 @@ std::vector<int> SurvivalRules::living(const json &s)
         if (num(players[k], "hp") > 0 && flag(players[k], "online", true))
             out.push_back(k);
     return out;
+}
+
+namespace {
+
+// The members checked below are optional; where present they must be of their kind.
+bool number_ok(const json &e, const char *key)
+{
+    const json *v = JsonFields::member(e, key);
+    if (!v)
+        return true;
+    // Past this a cast to a whole number for the HUD would not fit.
+    const auto d = JsonFields::real(*v);
+    return d && std::fabs(*d) < 1e12;
+}
+
+bool kind_ok(const json &e, const char *key, json::value_t kind)
+{
+    const json *v = JsonFields::member(e, key);
+    return !v || v->type() == kind;
+}
+
+bool numbers_ok(const json &e, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        if (!number_ok(e, key))
+            return false;
+    return true;
+}
+
+bool list_of_objects(const json &s, const char *key)
+{
+    const json *v = JsonFields::member(s, key);
+    if (!v)
+        return true;
+    if (!v->is_array())
+        return false;
+    for (const json &e : *v)
+        if (!e.is_object() || !numbers_ok(e, {"id", "x", "y", "hp"}))
+            return false;
+    return true;
+}
+
+bool card_ok(const json &c)
+{
+    return c.is_object() && kind_ok(c, "key", json::value_t::string) && number_ok(c, "value") &&
+           kind_ok(c, "rare", json::value_t::boolean);
+}
+
+bool hero_ok(const json &p)
+{
+    if (!p.is_object() || !JsonFields::int_field(p, "seat", 1, 64))
+        return false;
+    for (const char *key : {"ready", "online", "chosen"})
+        if (!kind_ok(p, key, json::value_t::boolean))
+            return false;
+    if (!kind_ok(p, "hero", json::value_t::string) || !kind_ok(p, "cards", json::value_t::array))
+        return false;
+    if (!numbers_ok(p, {"x", "y", "hp", "health", "kills", "revive", "damage", "attack", "speed", "regen", "vamp",
+                        "invuln", "cooldown", "dx", "dy"}))
+        return false;
+    if (const json *cards = JsonFields::array_field(p, "cards"))
+        for (const json &c : *cards)
+            if (!card_ok(c))
+                return false;
+    return true;
+}
+
+} // namespace
+
+bool SurvivalRules::valid(const json &s)
+{
+    if (!s.is_object())
+        return false;
+    const std::string *phase = JsonFields::string_field(s, "phase");
+    if (!phase || (*phase != "lobby" && *phase != "running" && *phase != "upgrade" && *phase != "ended"))
+        return false;
+    if (!kind_ok(s, "paused", json::value_t::boolean) || !kind_ok(s, "pause_reason", json::value_t::string) ||
+        !kind_ok(s, "outcome", json::value_t::string))
+        return false;
+    if (!numbers_ok(s, {"pause_by", "time", "spawn", "level", "xp", "need", "kills", "team_size", "host",
+                        "choice_left", "seq", "next_id", "rng", "stage", "spawn_cursor"}))
+        return false;
+    const json *players = JsonFields::array_field(s, "players");
+    if (!players)
+        return false;
+    for (const json &p : *players)
+        if (!hero_ok(p))
+            return false;
+    return list_of_objects(s, "enemies") && list_of_objects(s, "shots");
 }

@@ -29,6 +29,10 @@ public:
     static const SurvivalBalance &B() { return SurvivalWorld::balance(); }
 
     static nlohmann::json initial();
+    // A run state from outside (the server's room or snapshot) that the screen can
+    // show and step: its phase, pause, roster, cards and lists have their types, and
+    // the numbers it draws are finite and of a size play can reach.
+    static bool valid(const nlohmann::json &s);
     // The hero of `seat`, or null when there is none.
     static nlohmann::json *player(nlohmann::json &s, int seat);
     static const nlohmann::json *player(const nlohmann::json &s, int seat);

@@ -2,6 +2,7 @@
 
 #include "app/store/app_paths.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QVector>
 
@@ -41,6 +42,67 @@ const QImage &level_for(const QImage &image, double drawn_width)
     }
 }
 
+// A part as it lands on the device: its picture turned, scaled and tinted once,
+// kept by the source picture, the tint and the linear part of its transform in
+// steps of 1/64 (under a degree of turn for a part at its own size). A frame then
+// copies each part straight onto whole device pixels instead of resampling it.
+struct Placed {
+    QImage image;
+    QPointF offset;   // where the image's corner lies from the part's origin, device pixels
+};
+
+struct PlacedKey {
+    qint64 source;
+    QRgb tint;
+    int m11, m12, m21, m22;
+    bool operator==(const PlacedKey &o) const
+    {
+        return source == o.source && tint == o.tint && m11 == o.m11 && m12 == o.m12 && m21 == o.m21 && m22 == o.m22;
+    }
+};
+
+size_t qHash(const PlacedKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.source, k.tint, k.m11, k.m12, k.m21, k.m22);
+}
+
+constexpr double kSteps = 64;
+// A few hundred parts at a handful of zooms and turns; past this the table starts over.
+constexpr qsizetype kBytesKept = 32 << 20;
+
+const Placed &placed(const QImage &source, const QRectF &rect, const QTransform &linear, const QColor &tint,
+                     bool plain)
+{
+    static QHash<PlacedKey, Placed> table;
+    static qsizetype bytes = 0;
+    const PlacedKey key{source.cacheKey(), plain ? 0u : tint.rgba(),       int(std::lround(linear.m11() * kSteps)),
+                        int(std::lround(linear.m12() * kSteps)),           int(std::lround(linear.m21() * kSteps)),
+                        int(std::lround(linear.m22() * kSteps))};
+    auto found = table.constFind(key);
+    if (found != table.constEnd())
+        return *found;
+    if (bytes > kBytesKept) {
+        table.clear();
+        bytes = 0;
+    }
+    const QTransform q(key.m11 / kSteps, key.m12 / kSteps, key.m21 / kSteps, key.m22 / kSteps, 0, 0);
+    const QRectF box = q.mapRect(rect).adjusted(-1, -1, 1, 1);
+    const QRect pixels(QPoint(int(std::floor(box.left())), int(std::floor(box.top()))),
+                       QPoint(int(std::ceil(box.right())), int(std::ceil(box.bottom()))));
+    Placed out;
+    out.offset = pixels.topLeft();
+    out.image = QImage(pixels.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    out.image.fill(Qt::transparent);
+    {
+        QPainter p(&out.image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(q * QTransform::fromTranslate(-pixels.left(), -pixels.top()));
+        p.drawImage(rect, plain ? source : tinted(source, tint));
+    }
+    bytes += out.image.sizeInBytes();
+    return *table.insert(key, out);
+}
+
 } // namespace
 
 namespace SurvivalSprites {
@@ -61,6 +123,13 @@ void draw(QPainter &painter, const Pose &pose, const QHash<QString, QImage> &ima
           const QColor &tint, const QString &hidden)
 {
     const bool plain = tint == QColor(Qt::white);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    painter.resetTransform();
+    // What the device adds under an identity world transform: the pixel ratio,
+    // a child widget's offset in its window.
+    const QTransform base = painter.deviceTransform();
+    const QTransform from_device = base.inverted();
+    const bool straight = qFuzzyIsNull(base.m12()) && qFuzzyIsNull(base.m21());
     for (const PosedPart &p : pose) {
         if (p.alpha <= 0 || p.name == hidden)
             continue;
@@ -68,25 +137,28 @@ void draw(QPainter &painter, const Pose &pose, const QHash<QString, QImage> &ima
         if (image == images.constEnd() || p.rect.isEmpty())
             continue;
         const QTransform full = SpriterPose::part_transform(p) * p.alignment * root;
-        painter.setTransform(full);
         painter.setOpacity(std::min(1.0, p.alpha));
         // How wide the part lands on the device, whatever its turn.
-        const double scale = std::sqrt(std::abs(full.determinant())) * painter.device()->devicePixelRatioF();
+        const double scale = std::sqrt(std::abs(full.determinant())) * ratio;
         const QImage &source = level_for(*image, p.rect.width() * scale);
-        if (plain) {
-            painter.drawImage(p.rect, source);
+        if (!straight) {
+            painter.setTransform(full);
+            painter.drawImage(p.rect, plain ? source : tinted(source, tint));
+            painter.resetTransform();
             continue;
         }
-        // The few tints in use (offline, fallen) are made once per image, not every frame.
-        static QHash<QPair<qint64, QRgb>, QImage> cache;
-        const QPair<qint64, QRgb> key(source.cacheKey(), tint.rgba());
-        auto found = cache.constFind(key);
-        if (found == cache.constEnd()) {
-            if (cache.size() > 512)
-                cache.clear();
-            found = cache.insert(key, tinted(source, tint));
+        const QTransform device = full * base;
+        const QTransform linear(device.m11(), device.m12(), device.m21(), device.m22(), 0, 0);
+        const Placed &part = placed(source, p.rect, linear, tint, plain);
+        const QPointF corner = QPointF(device.dx(), device.dy()) + part.offset;
+        const QPointF at = from_device.map(QPointF(std::round(corner.x()), std::round(corner.y())));
+        if (part.image.devicePixelRatio() == ratio) {
+            painter.drawImage(at, part.image);
+        } else {
+            QImage picture = part.image;
+            picture.setDevicePixelRatio(ratio);
+            painter.drawImage(at, picture);
         }
-        painter.drawImage(p.rect, *found);
     }
     painter.setOpacity(1);
     painter.resetTransform();

@@ -11,6 +11,7 @@
 #include "table/table_toolkit.h"
 #include "tic/tic_experience.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -76,6 +77,7 @@ void TowerGame::start()
     if (!resume())
         initial();
     board->setFocus(Qt::OtherFocusReason);
+    qApp->installEventFilter(this);
 }
 
 void TowerGame::stop()
@@ -83,6 +85,7 @@ void TowerGame::stop()
     // The host reported a failed save when the player chose to leave; going away
     // says nothing more.
     save_progress(false);
+    qApp->removeEventFilter(this);
     helper.reset();
 }
 
@@ -238,7 +241,7 @@ bool TowerGame::save_progress(bool notify)
     const bool ok = s && s->persist(puzzle_id.toStdString(), state);
     if (!ok && notify && !warning && host && parentWidget()) {
         warning = true;
-        host->_auth_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
     }
     return ok;
 }
@@ -315,6 +318,32 @@ void TowerGame::show_help()
     dialog->popup_centered();
 }
 
+bool TowerGame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int k = key->key();
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((k != Qt::Key_Space && k != Qt::Key_Return && k != Qt::Key_Enter) || !plain)
+        return false;
+    // A button that kept the focus (the diagram toggle, once the result button has
+    // gone) would take the key for itself; in a running tower the key is the drop.
+    // A finished tower leaves it to its result button, and an open dialog to the dialog.
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target || target->window() != window() || !isVisible() || !state.is_object() || lost() ||
+        Modal::open_count(this) > 0)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Claimed, so the key comes as a press here before any shortcut.
+        key->accept();
+        return true;
+    }
+    if (!key->isAutoRepeat())
+        drop_floor();
+    return true;
+}
+
 void TowerGame::keyPressEvent(QKeyEvent *event)
 {
     // Keys that a header button let through still drop a floor.
@@ -324,6 +353,7 @@ void TowerGame::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    if (!event->isAutoRepeat())
+    // A key that a dialog's button let through is not a drop.
+    if (!event->isAutoRepeat() && Modal::open_count(this) == 0)
         drop_floor();
 }

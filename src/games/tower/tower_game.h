@@ -50,6 +50,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Space and Enter drop whichever control of the window holds the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();

@@ -1,5 +1,7 @@
 #include "games/tower/tower_rules.h"
 
+#include "app/store/json_fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -12,8 +14,8 @@ namespace {
 // 0.018 off) must not miss it by a rounding error.
 constexpr double kEpsilon = 1e-9;
 
-// The largest count a stored tower may claim; far beyond any real game.
-constexpr double kMaxCount = 1e9;
+// The largest count a stored tower may claim; past it the row was not made by play.
+constexpr double kMaxCount = double(JsonFields::PLAY_COUNT_MAX);
 
 double real(const json &state, const char *key, double fallback = 0.0)
 {

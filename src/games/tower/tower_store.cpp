@@ -13,7 +13,9 @@ const char *const kSchema =
     " id TEXT PRIMARY KEY,"
     " score INTEGER NOT NULL,"
     " floors INTEGER NOT NULL,"
-    " complete INTEGER NOT NULL)";
+    " complete INTEGER NOT NULL);"
+    // The statistics read the finished towers only.
+    "CREATE INDEX IF NOT EXISTS tower_results_finished ON tower_results (complete, score, floors)";
 
 long long count_of(const json &state, const char *key)
 {

@@ -1,6 +1,7 @@
 #include "games/traffic/traffic_board.h"
 
 #include "app/store/app_paths.h"
+#include "app/store/json_fields.h"
 #include "games/traffic/traffic_game.h"
 #include "games/traffic/traffic_rules.h"
 
@@ -47,13 +48,19 @@ TrafficBoard::~TrafficBoard() = default;
 
 void TrafficBoard::load_sheets()
 {
-    for (const QString &key : VEHICLE_KEYS)
-        for (const QString &motion : MOTIONS) {
-            const QString file = key == QLatin1String("police") ? motion + QStringLiteral("-lights") : motion;
-            const QImage sheet(AppPaths::asset(sheet_path(key, file)));
-            if (!sheet.isNull())
-                sheets.insert(key + QLatin1Char('/') + motion, sheet);
-        }
+    // Decoding the sheets is most of the cost of opening the game, and they never
+    // change: they are decoded once and kept for the program's life. QImage
+    // shares its pixels, so each board's copy costs nothing.
+    static QHash<QString, QImage> decoded;
+    if (decoded.isEmpty())
+        for (const QString &key : VEHICLE_KEYS)
+            for (const QString &motion : MOTIONS) {
+                const QString file = key == QLatin1String("police") ? motion + QStringLiteral("-lights") : motion;
+                const QImage sheet(AppPaths::asset(sheet_path(key, file)));
+                if (!sheet.isNull())
+                    decoded.insert(key + QLatin1Char('/') + motion, sheet);
+            }
+    sheets = decoded;
 }
 
 QRectF TrafficBoard::road_rect() const
@@ -81,7 +88,7 @@ bool TrafficBoard::stick_blocked() const
 {
     if (!game || !game->visual.is_object())
         return true;
-    return TrafficRules::decided(game->visual) || game->visual.value("paused", false);
+    return TrafficRules::decided(game->visual) || JsonFields::bool_or(game->visual, "paused", false);
 }
 
 void TrafficBoard::reset_stick()

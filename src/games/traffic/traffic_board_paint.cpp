@@ -1,6 +1,8 @@
 // The road's drawing: tarmac, verges and lane markings, the traffic, the police
 // car and the players from sprite sheets, and the joystick over them.
 #include "games/traffic/traffic_board.h"
+
+#include "app/store/json_fields.h"
 #include "games/traffic/traffic_game.h"
 #include "games/traffic/traffic_rules.h"
 
@@ -51,7 +53,7 @@ void TrafficBoard::paint(QPainter &p)
         for (const json &car : v["cars"]) {
             if (!car.is_object())
                 continue;
-            const QString kind = QString::fromStdString(car.value("kind", std::string()));
+            const QString kind = QString::fromStdString(JsonFields::string_or(car, "kind"));
             draw_vehicle(p, kind, num(car, "x"), num(car, "y") * h, time + num(car, "id") * 0.17, num(car, "x"),
                          num(car, "lane", num(car, "x")), true);
         }
@@ -70,7 +72,7 @@ void TrafficBoard::paint(QPainter &p)
             const double y = (mine ? 0.76 : 0.86) * h;
             draw_vehicle(p, mine ? QStringLiteral("race-red") : QStringLiteral("race-blue"), x, y, time * 1.6 + seat, x,
                          num(player, "lane", x), true);
-            if (!player.value("alive", true)) {
+            if (!JsonFields::bool_or(player, "alive", true)) {
                 const QRectF r = road_rect();
                 const QPointF centre(r.left() + verge() + lane_width() * (x + 0.5), y);
                 const double radius = 0.42 * vehicle_side();
@@ -79,7 +81,7 @@ void TrafficBoard::paint(QPainter &p)
                 p.drawEllipse(centre, radius, radius);
             }
         }
-    if (!TrafficRules::decided(v) && !v.value("paused", false))
+    if (!TrafficRules::decided(v) && !JsonFields::bool_or(v, "paused", false))
         draw_joystick(p);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
+#include "app/store/json_fields.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "games/traffic/traffic_board.h"
@@ -242,7 +243,7 @@ void TrafficGame::toggle_pause()
 {
     if (!state.is_object() || TrafficRules::decided(state))
         return;
-    const json action = {{"kind", state.value("paused", false) ? "resume" : "pause"}};
+    const json action = {{"kind", JsonFields::bool_or(state, "paused", false) ? "resume" : "pause"}};
     if (online()) {
         if (host && host->network)
             host->network->command(QStringLiteral("move"), action);
@@ -312,7 +313,7 @@ void TrafficGame::refresh()
     if (!visual.is_object() || me.empty())
         return;
     const bool decided = TrafficRules::decided(visual);
-    const bool paused = visual.value("paused", false);
+    const bool paused = JsonFields::bool_or(visual, "paused", false);
     if (pause_button) {
         const bool pending = online() && host && host->network && !host->network->pending.empty();
         pause_button->setEnabled(!decided && !pending);
@@ -324,7 +325,7 @@ void TrafficGame::refresh()
     if (!detail_label)
         return;
     const double countdown = number(visual, "countdown");
-    const std::string outcome = visual.value("outcome", std::string());
+    const std::string outcome = JsonFields::string_or(visual, "outcome");
     QString text;
     if (decided && online()) {
         const int seat = my_seat();

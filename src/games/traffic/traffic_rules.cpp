@@ -317,6 +317,9 @@ bool TrafficRules::valid(const json &s)
             return false;
     if (!s.contains("outcome") || !s["outcome"].is_string())
         return false;
+    const auto paused = s.find("paused");
+    if (paused != s.end() && !paused->is_boolean())
+        return false;
     const auto police = s.find("police");
     if (police != s.end() && !police->is_object() && !police->is_null())
         return false;

@@ -136,3 +136,28 @@ TEST(GameArtOnCards, CataloguePicturesForAPerson)
         }
     }
 }
+
+// A cover is drawn once per kind, size, theme and pixel ratio: repaints copy the
+// picture, a new size adds one, and a theme change drops them all, so the next
+// paint draws in the new colours.
+TEST(GameArtOnCards, CoversAreDrawnOncePerSizeAndThemeAndDroppedOnThemeChange)
+{
+    Catalogue c({"chess", "sudoku"});
+    GameArt *art = c.art("chess");
+    ASSERT_TRUE(art);
+    GameArt::drop_cache();
+    const QImage first = art->grab().toImage();
+    const int after_first = GameArt::cached_count();
+    EXPECT_GE(after_first, 1);
+    const QImage again = art->grab().toImage();
+    EXPECT_EQ(GameArt::cached_count(), after_first) << "a repaint copies the picture";
+    EXPECT_EQ(first, again);
+    // The copy is the cover render() gives.
+    const QImage alone = GameArt::render("chess", art->size(), art->accent(), art->muted(), first.devicePixelRatio());
+    EXPECT_EQ(GameArt::cached("chess", art->size(), art->accent(), art->muted(), first.devicePixelRatio()), alone);
+    art->resize(240, 90);
+    art->grab();
+    EXPECT_EQ(GameArt::cached_count(), after_first + 1);
+    c.m._apply_theme();
+    EXPECT_EQ(GameArt::cached_count(), 0) << "a theme change drops the pictures";
+}

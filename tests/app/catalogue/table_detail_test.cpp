@@ -5,6 +5,7 @@
 #include "table/sudoku_store.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -74,6 +75,40 @@ TEST(TableDetail, ChessTimePresetIsKeptAsThePreference)
     EXPECT_EQ(again.m._chess_options(), (json{{"time_seconds", 0}, {"increment_seconds", 0}}));
     auto *choice = again.m.findChild<QComboBox *>(QStringLiteral("ChessTimeControl"));
     emit choice->activated(0);
+}
+
+// The chess time list opens with the look of the program's menus, not a bare system list.
+TEST(TableDetail, TheChessTimeListHasTheMenusLook)
+{
+    for (const char *theme : {"--light", "--dark"}) {
+        SCOPED_TRACE(theme);
+        Main m;
+        m.resize(402, 860);
+        m.show();
+        m.start({"--test", "--page=games", theme});
+        m.selected_game = QStringLiteral("chess");
+        m._show_page(QStringLiteral("detail"));
+        QApplication::processEvents();
+        auto *choice = m.findChild<QComboBox *>(QStringLiteral("ChessTimeControl"));
+        ASSERT_TRUE(choice);
+        choice->showPopup();
+        QApplication::processEvents();
+        QWidget *popup = choice->view()->window();
+        ASSERT_TRUE(popup && popup->isVisible());
+        const QImage shot = popup->grab().toImage();
+        if (const QString keep = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR"); !keep.isEmpty())
+            shot.save(keep + QStringLiteral("/chess-time-list%1.png").arg(theme));
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+        };
+        const int mid = shot.height() / 2;
+        EXPECT_TRUE(near(shot.pixelColor(0, mid), m.palette.line) || near(shot.pixelColor(1, mid), m.palette.line))
+            << "border " << shot.pixelColor(0, mid).name().toStdString();
+        EXPECT_TRUE(near(shot.pixelColor(3, mid), m.palette.surface)) << shot.pixelColor(3, mid).name().toStdString();
+        // Rows a finger can hit.
+        EXPECT_GE(choice->view()->visualRect(choice->model()->index(0, 0)).height(), 36);
+        choice->hidePopup();
+    }
 }
 
 TEST(TableDetail, DraughtsRulesToggleThePreferences)

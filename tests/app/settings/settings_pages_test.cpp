@@ -168,6 +168,40 @@ TEST(SettingsChoice, OpensOnceAndClosesWithoutChoosing)
     EXPECT_EQ(Preferences::intValue(w.m.settings, "fps"), 60);
 }
 
+// The pop-up stands off the card under it as the other menus do: the surface colour
+// inside a line border, with a shadow around it, in both themes.
+TEST(SettingsChoice, ThePanelHasTheMenusLookInBothThemes)
+{
+    for (const char *theme : {"--light", "--dark"}) {
+        SCOPED_TRACE(theme);
+        Main m;
+        m.resize(402, 860);
+        m.show();
+        m.start({QStringLiteral("--test"), QStringLiteral("--page=settings_performance"), QString::fromLatin1(theme)});
+        flush();
+        auto *fps = m.findChild<QPushButton *>(QStringLiteral("FpsSelector"));
+        ASSERT_TRUE(fps);
+        const QImage before = m.grab().toImage();
+        QTest::mouseClick(fps, Qt::LeftButton);
+        flush();
+        QWidget *panel = m.findChild<QWidget *>(QStringLiteral("SettingsChoicePanel"));
+        ASSERT_TRUE(panel);
+        const QImage after = m.grab().toImage();
+        const QRect r(panel->mapTo(&m, QPoint(0, 0)), panel->size());
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+        };
+        const int mid = r.center().y();
+        EXPECT_TRUE(near(after.pixelColor(r.left() + 3, mid), m.palette.surface)) << "fill";
+        EXPECT_TRUE(near(after.pixelColor(r.left(), mid), m.palette.line) ||
+                    near(after.pixelColor(r.left() + 1, mid), m.palette.line))
+            << "border";
+        // Just outside the panel the page is darker than it was: the shadow.
+        const QPoint out(r.left() - 3, mid);
+        EXPECT_LT(after.pixelColor(out).lightness(), before.pixelColor(out).lightness() - 3) << "shadow";
+    }
+}
+
 TEST(SettingsChoice, ChoosingRunsAfterClosingEvenForTheSameValue)
 {
     Window w(QStringLiteral("settings_performance"));
@@ -356,13 +390,21 @@ TEST(SettingsAbout, LicencesArePlainTextAndAMissingFileIsSaid)
     EXPECT_EQ(opened, (QStringList{SettingsUI::site_url(), SettingsUI::site_url("/legal/terms"),
                                    SettingsUI::site_url("/legal/privacy"), SettingsUI::site_url()}));
 
-    QTest::mouseClick(w.row(QStringLiteral("Arasan 26 · лицензии")), Qt::LeftButton);
+    // The row and the title name the engine whose licence the dialog shows.
+    QTest::mouseClick(w.row(QStringLiteral("Stockfish · лицензии")), Qt::LeftButton);
     flush();
     Modal *dialog = Modal::find(&w.m, QStringLiteral("LicenceDialog"));
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->title, QStringLiteral("Шахматный движок Arasan"));
+    EXPECT_EQ(dialog->title, QStringLiteral("Шахматный движок Stockfish"));
+    EXPECT_TRUE(dialog->dialog_text.contains(QStringLiteral("UCI engine Stockfish"))) << "the text names another engine";
+    // Wrapped once, by the dialog: sentences that the files break over lines read whole.
+    for (const char *sentence : {"It is free software under the GNU General Public License, version 3 or any later version",
+                                 "The engine reads Syzygy endgame tables through probing code that is part of the engine"})
+        EXPECT_TRUE(dialog->dialog_text.contains(QString::fromUtf8(sentence))) << sentence;
     EXPECT_EQ(dialog->ok_button_text(), QStringLiteral("Закрыть"));
     EXPECT_EQ(dialog->dialog_text, SettingsUI::licence_text());
+    if (const QString keep = qEnvironmentVariable("NUFAPLAY_CAPTURE_DIR"); !keep.isEmpty())
+        w.m.grab().save(keep + QStringLiteral("/settings-licence-402x860-dark.png"));
     for (const char *file : {"LICENSE.txt", "syzygy-license.txt"})
         if (!QFile::exists(QStringLiteral(":/legal/arasan/") + QLatin1String(file)))
             EXPECT_TRUE(dialog->dialog_text.contains(QStringLiteral("Файл лицензии %1 не найден.").arg(file))) << file;
@@ -371,6 +413,37 @@ TEST(SettingsAbout, LicencesArePlainTextAndAMissingFileIsSaid)
     emit dialog->confirmed();
     flush();
     EXPECT_FALSE(Modal::find(&w.m, QStringLiteral("LicenceDialog")));
+}
+
+TEST(SettingsAbout, HardWrappedLinesJoinIntoParagraphs)
+{
+    const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"It is free software under the GNU General Public License, version 3 or any\nlater version.",
+         "It is free software under the GNU General Public License, version 3 or any later version."},
+        // A short line ends its paragraph; blank lines and headings stay.
+        {"Endgame tables\n\nThe engine reads Syzygy endgame tables through probing code that is\npart of it.",
+         "Endgame tables\n\nThe engine reads Syzygy endgame tables through probing code that is part of it."},
+        {"Copyright (C) 2004-2008 Tord Romstad\nCopyright (C) 2008 Marco Costalba",
+         "Copyright (C) 2004-2008 Tord Romstad\nCopyright (C) 2008 Marco Costalba"},
+        {"Copyright (C) 2008-2015 Marco Costalba, Joona Kiiski, Tord Romstad\nCopyright (C) 2015-2016 Gary "
+         "Linscott, Tord Romstad, Marco Costalba\nand the developers.",
+         "Copyright (C) 2008-2015 Marco Costalba, Joona Kiiski, Tord Romstad\nCopyright (C) 2015-2016 Gary "
+         "Linscott, Tord Romstad, Marco Costalba and the developers."},
+        {" Copyright (C) 2007 Free Software Foundation, Inc. <https://fsf.org/>\n Everyone is permitted",
+         "Copyright (C) 2007 Free Software Foundation, Inc. <https://fsf.org/>\nEveryone is permitted"},
+        // List items start their own lines, their continuations lose the indentation.
+        {"limited to, the following lines of a list that goes on and on and on:\n  i. the right to reproduce, "
+         "adapt, distribute, perform, display,\n     communicate;\n ii. moral rights",
+         "limited to, the following lines of a list that goes on and on and on:\ni. the right to reproduce, adapt, "
+         "distribute, perform, display, communicate;\nii. moral rights"},
+        {"  a) The work must carry prominent notices stating that you modified\n  it.\n  b) The work",
+         "a) The work must carry prominent notices stating that you modified it.\nb) The work"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SettingsUI::unwrapped(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST(SettingsUpdates, ThePageFollowsTheUpdaterUntilItLeaves)

@@ -96,3 +96,44 @@ TEST(Navigation, RebuildKeepsPageAndFollowsTheme)
     EXPECT_NE(m.content, before);
     EXPECT_EQ(m.palette.bg, QColor(0x141c23));   // this machine cannot tell: dark
 }
+
+// Every road to a game's detail page: a game without one opens its play page, and
+// a game the program does not know shows the games page instead of another game's options.
+TEST(Navigation, RoutesToGamesWithoutADetailPage)
+{
+    const struct {
+        const char *game, *page, *lands;
+    } cases[] = {
+        {"nuf_snake", "detail", "play"}, {"nuf_snake", "play", "play"},     {"merge", "detail", "detail"},
+        {"chess", "detail", "detail"},   {"tic", "detail", "detail"},       {"no_such_game", "detail", "games"},
+        {"no_such_game", "play", "games"}, {"", "detail", "games"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.game) + " " + c.page);
+        // Shown by the program itself, and from the command line at start-up.
+        Main m;
+        m.resize(402, 860);
+        m.show();
+        m.start({"--test", "--page=games"});
+        m.selected_game = QString::fromLatin1(c.game);
+        m._show_page(QString::fromLatin1(c.page));
+        QApplication::processEvents();
+        EXPECT_EQ(m.current_page, c.lands);
+        if (QLatin1String(c.lands) == QLatin1String("play") && QLatin1String(c.game) != QLatin1String("tic")) {
+            ASSERT_TRUE(m.table_game);
+            EXPECT_EQ(m.table_game->metaObject()->className(), QStringLiteral("NufSnakeGame"));
+        }
+        // No draughts options on the page of anything but draughts.
+        EXPECT_FALSE(m.content->findChild<QWidget *>(QStringLiteral("CheckersRules")));
+
+        Main started;
+        started.resize(402, 860);
+        started.show();
+        started.start({"--test", QStringLiteral("--page=%1").arg(c.page), QStringLiteral("--game=%1").arg(c.game)});
+        QApplication::processEvents();
+        // An unknown --game= is dropped: the default game, tic-tac-toe, has both pages.
+        const bool known = QLatin1String(c.lands) != QLatin1String("games");
+        EXPECT_EQ(started.current_page, known ? c.lands : c.page);
+        EXPECT_FALSE(started.content->findChild<QWidget *>(QStringLiteral("CheckersRules")));
+    }
+}

@@ -87,6 +87,28 @@ TEST(Startup, CaptureThatCannotBeSavedFails)
     EXPECT_TRUE(r.err.contains("cannot save the capture")) << r.err.toStdString();
 }
 
+// Off screen the capture is the only way to see a format, so it takes the format's own size.
+TEST(Startup, OffscreenCaptureHasTheWindowFormatsSize)
+{
+    const struct {
+        QStringList args;
+        QSize size;
+    } cases[] = {
+        {{}, QSize(402, 860)},
+        {{"--window-format=phone"}, QSize(402, 860)},
+        {{"--window-format=tablet"}, QSize(800, 1000)},
+        {{"--window-format=tablet", "--window-format=phone"}, QSize(402, 860)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QTemporaryDir home;
+        const QString picture = home.filePath("format.png");
+        const ProgramRun r = runProgram(home, QStringList{"--test", "--page=settings", "--capture=" + picture} + c.args);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(QImage(picture).size(), c.size);
+    }
+}
+
 TEST(Startup, PreviewRouting)
 {
     Main m;

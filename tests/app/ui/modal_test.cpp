@@ -132,6 +132,46 @@ TEST_F(ModalTest, ShadeSwallowsClicksAndTheDialogStays)
     EXPECT_EQ(confirmed.count() + canceled.count(), 0);
 }
 
+// A dialog shown by a page, not by the window, still shades and blocks the whole
+// window: the navigation bar beside the page must not lead away mid-question.
+TEST_F(ModalTest, ADialogOfAPageCoversTheWholeWindow)
+{
+    QPushButton *nav = m->nav_buttons.value("events");
+    ASSERT_TRUE(nav);
+    const QPoint under = nav->mapTo(m.get(), nav->rect().center());
+    // A game on its play page, whose screen opens its help and questions on itself.
+    m->selected_game = "merge";
+    m->_start_game("solo");
+    next_frame();
+    ASSERT_EQ(m->current_page, "play");
+    const QColor bright = m->grab().toImage().pixelColor(under);
+    const struct {
+        const char *name;
+        QWidget *host;
+    } hosts[] = {{"window", m.get()}, {"game screen", m->table_game.data()}, {"page", m->content.data()}};
+    for (const auto &h : hosts) {
+        SCOPED_TRACE(h.name);
+        ASSERT_TRUE(h.host);
+        auto *d = new Modal(h.host);
+        d->title = "Вопрос";
+        QObject::connect(d, &Modal::canceled, d, &Modal::dispose);
+        d->popup_centered();
+        next_frame();
+        QWidget *hit = m->childAt(under);
+        EXPECT_FALSE(hit == nav || (hit && nav->isAncestorOf(hit))) << "the bar is not covered";
+        const QColor shaded = m->grab().toImage().pixelColor(under);
+        EXPECT_LT(shaded.lightness(), bright.lightness() * 0.6) << "the bar is not darkened";
+        QTest::mouseClick(hit ? hit : m.get(), Qt::LeftButton, {}, hit ? hit->mapFrom(m.get(), under) : under);
+        next_frame();
+        EXPECT_EQ(m->current_page, "play");
+        EXPECT_TRUE(d->isVisible());
+        // Gone with its dialog: the bar answers again.
+        d->request_cancel();
+        next_frame();
+        EXPECT_EQ(m->childAt(under) == nav || nav->isAncestorOf(m->childAt(under)), true);
+    }
+}
+
 TEST_F(ModalTest, NoticeClosesByEscapeAndByItsButton)
 {
     m->_auth_notice("Не удалось сохранить игру. Проверьте свободное место.");

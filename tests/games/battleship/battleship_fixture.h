@@ -72,11 +72,12 @@ struct BattleshipWindow : GameWindow {
         flush();
         return true;
     }
-    int notices() const
+    // Open notices with `title`: the game's own for a failed save.
+    int notices(const QString &title = QStringLiteral("Морской бой")) const
     {
         int n = 0;
         for (Modal *dialog : Modal::group(&m))
-            n += dialog->title == "Аккаунт NuFa";
+            n += dialog->title == title;
         return n;
     }
 };

@@ -129,7 +129,7 @@ TEST(BattleshipOnline, AfterTheResultReadyWaitsForTheSecondPlayerAndANewRoundDea
     // "Новая игра" before the end only explains itself.
     g->new_round();
     EXPECT_TRUE(rig.commands().empty());
-    EXPECT_EQ(rig.w.notices(), 1);
+    EXPECT_EQ(rig.w.notices("Аккаунт NuFa"), 1);
 
     while (rig.session.state()["outcome"] == "") {
         const int cell = rig.enemy_cell(true);

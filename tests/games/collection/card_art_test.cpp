@@ -3,6 +3,7 @@
 // build folder to be looked at.
 
 #include "app/shell/fonts.h"
+#include "games/collection/card_raster.h"
 #include "games/collection/card_texture.h"
 #include "games/collection/nuf_cards.h"
 #include "games/collection/solitaire_visuals.h"
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -98,6 +100,19 @@ void fill_playing_cards(Sheet &sheet, bool nuf_deck)
             SolitaireVisuals::suit_texture(suit % 4, suit >= 4).draw(p, QRectF(r.x(), r.y(), r.width(), r.width()));
         });
     sheet.new_row();
+}
+
+// The most two pictures differ in one channel of one pixel.
+int largest_difference(const QImage &a, const QImage &b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)),
+                             qAbs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
 }
 
 } // namespace
@@ -219,4 +234,81 @@ TEST(CardArt, ContactSheets)
         const QString path = QStringLiteral(NUFAPLAY_BINARY_DIR "/") + part.name;
         EXPECT_TRUE(sheet.image.copy(0, 0, sheet.image.width(), sheet.y + 8).save(path)) << part.name;
     }
+}
+
+// A card copied from the cache looks like the card drawn shape by shape in its
+// place: on whole and on fractional pixels, at a pixel ratio of 2 and under a
+// zoom. Only the rounding of antialiased edges on a transparent picture may
+// differ, by a few levels.
+TEST(CardArt, ACachedCardLooksLikeTheCardDrawnInPlace)
+{
+    Fonts::register_fonts();
+    using Draw = std::function<void(QPainter &, const QRectF &, bool cached)>;
+    const Draw solitaire_face = [](QPainter &p, const QRectF &r, bool cached) {
+        cached ? SolitaireVisuals::draw_card(p, r, 23, true, false) : SolitaireVisuals::paint_card(p, r, 23, true, false);
+    };
+    const Draw solitaire_back = [](QPainter &p, const QRectF &r, bool cached) {
+        cached ? SolitaireVisuals::draw_card(p, r, 0, false, true) : SolitaireVisuals::paint_card(p, r, 0, false, true);
+    };
+    const Draw colour_card = [](QPainter &p, const QRectF &r, bool cached) {
+        cached ? Nufs::draw_card(p, r, 2, 12, false, true, false) : Nufs::paint_card(p, r, 2, 12, false, true, false);
+    };
+    const Draw mascot_back = [](QPainter &p, const QRectF &r, bool cached) {
+        cached ? Nufs::draw_card(p, r, 0, 0, true, false, true) : Nufs::paint_card(p, r, 0, 0, true, false, true);
+    };
+    const struct {
+        const char *name;
+        const Draw *draw;
+        QPointF at;
+        double width, ratio, zoom;
+    } cases[] = {
+        {"solitaire face on whole pixels", &solitaire_face, {10, 12}, 64, 1, 1},
+        {"solitaire face on a quarter pixel", &solitaire_face, {10.25, 12.75}, 64, 1, 1},
+        {"solitaire face on an odd fraction", &solitaire_face, {10.3, 12.61}, 64, 1, 1},
+        {"solitaire back at pixel ratio 2", &solitaire_back, {7, 9.5}, 40, 2, 1},
+        {"colour card, selected, at hand size", &colour_card, {5, 6}, 120, 1, 1},
+        {"colour card under a zoom", &colour_card, {5, 6}, 64, 1, 1.5},
+        {"mascot back at pixel ratio 2", &mascot_back, {3.5, 4}, 64, 2, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shot = [&](bool cached) {
+            const QSizeF logical(c.at.x() + c.width * c.zoom + 12, c.at.y() + c.width * 1.5 * c.zoom + 12);
+            QImage image((logical * c.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(kTable);
+            QPainter p(&image);
+            p.setFont(Fonts::BOLD(12));
+            p.scale(c.zoom, c.zoom);
+            (*c.draw)(p, QRectF(c.at / c.zoom, QSizeF(c.width, c.width * 1.5)), cached);
+            return image;
+        };
+        CardRaster::clear();
+        const QImage direct = shot(false);
+        const QImage cached = shot(true);
+        EXPECT_EQ(CardRaster::size(), 1) << "the face was drawn into the cache";
+        EXPECT_LE(largest_difference(direct, cached), 3);
+        EXPECT_EQ(largest_difference(cached, shot(true)), 0) << "the second copy is the first";
+        EXPECT_EQ(CardRaster::size(), 1) << "and came from the cache";
+    }
+}
+
+// A translucent card blends shape by shape, which one copied picture cannot do:
+// it is drawn in place and leaves nothing in the cache.
+TEST(CardArt, TranslucentCardsAreDrawnInPlace)
+{
+    CardRaster::clear();
+    QImage image(80, 110, QImage::Format_ARGB32_Premultiplied);
+    image.fill(kTable);
+    QImage direct = image;
+    {
+        QPainter p(&image);
+        p.setOpacity(0.55);
+        SolitaireVisuals::draw_card(p, QRectF(4, 4, 64, 96), 5, true, false);
+        QPainter q(&direct);
+        q.setOpacity(0.55);
+        SolitaireVisuals::paint_card(q, QRectF(4, 4, 64, 96), 5, true, false);
+    }
+    EXPECT_EQ(CardRaster::size(), 0);
+    EXPECT_EQ(image, direct);
 }

@@ -68,9 +68,39 @@ void finish(CollectionWindow &w)
         return;
     }
     if (kind == "solitaire") {
-        g->state["outcome"] = "X";   // a random deal need not come out; the end screen is what is shown
-        g->save_progress();
+        // A random deal need not come out, so the game goes on from an end position
+        // that play reaches: every card face up in four runs from king to ace, each
+        // of two alternating suits. The cards then go home one by one, as a person
+        // would send them, until the rules call the game won.
+        json piles = json::array();
+        for (const auto &[first, second] : {std::pair{0, 1}, {1, 0}, {3, 2}, {2, 3}}) {
+            json run = json::array();
+            for (int rank = 13; rank >= 1; --rank)
+                run.push_back(((13 - rank) % 2 == 0 ? first : second) * 13 + rank - 1);
+            piles.push_back(run);
+        }
+        for (int i = 0; i < 3; ++i)
+            piles.push_back(json::array());
+        g->state["piles"] = piles;
+        g->state["hidden"] = json::array({0, 0, 0, 0, 0, 0, 0});
+        g->state["stock"] = json::array();
+        g->state["waste"] = json::array();
+        g->state["foundations"] = json::array({json::array(), json::array(), json::array(), json::array()});
         g->refresh();
+        for (int sent = 0; sent < 52 && !g->over();) {
+            const int before = sent;
+            for (int p = 0; p < 4 && !g->over(); ++p) {
+                const int top = int(g->state["piles"][p].size()) - 1;
+                if (top < 0 || !w.click_tag(json::array({"pile", p, top})) || !w.click("В основание"))
+                    continue;
+                if (int(g->state["piles"][p].size()) == top)
+                    ++sent;
+                else if (!g->selection.empty())
+                    w.click_tag(json::array({"pile", p, top}));   // not yet: let go of it
+            }
+            ASSERT_GT(sent, before) << "no card could go home";
+        }
+        ASSERT_EQ(g->state.value("outcome", ""), "X");
         return;
     }
     if (kind == "kakuro") {
@@ -132,6 +162,13 @@ TEST(CollectionCaptures, EveryKindMidGameAndFinishedInBothFormatsAndThemes)
                 ASSERT_TRUE(w.click("Mode_solo"));
                 finish(w);
                 ASSERT_TRUE(w.game()->over());
+                if (kind == "solitaire") {
+                    // The end shown is one play reaches: every card home.
+                    size_t home = 0;
+                    for (const json &f : w.game()->state["foundations"])
+                        home += f.size();
+                    EXPECT_EQ(home, 52u);
+                }
                 check_fits(w);
                 save(w.m, prefix + "finished");
                 if (kind == "durak" || kind == "word") {

@@ -280,7 +280,11 @@ TEST(CollectionGame, ADamagedSavedGameIsDealtAnewAndItsRowStays)
     ASSERT_TRUE(w.store()->save_game("bad", {{"id", "bad"}, {"state", s}}));
     w.m._show_page("detail");
     CollectionWindow::flush();
-    ASSERT_TRUE(w.click("ResumeButton"));
+    // The detail page offers only games that open.
+    EXPECT_FALSE(w.button("ResumeButton"));
+    w.m.collection_resume_id = "bad";
+    w.m._start_game("solo");
+    CollectionWindow::flush();
     CollectionGame *g = w.game();
     ASSERT_TRUE(g);
     EXPECT_NE(g->puzzle_id, "bad");

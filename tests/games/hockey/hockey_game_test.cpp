@@ -15,7 +15,7 @@ int notices(Main &m)
 {
     int n = 0;
     for (Modal *d : Modal::group(&m))
-        if (d->title == QStringLiteral("Аккаунт NuFa"))
+        if (d->title == QStringLiteral("Аэрохоккей"))
             ++n;
     return n;
 }

@@ -275,7 +275,7 @@ TEST(MazeGame, AFailingStoreIsReportedOnceAndKeepsThePlayer)
     const auto notices = [&] {
         int n = 0;
         for (Modal *dialog : Modal::group(&w.m))
-            n += dialog->title == "Аккаунт NuFa";
+            n += dialog->title == "Лабиринт";
         return n;
     };
     const std::vector<int> way = way_to_exit(game->state);

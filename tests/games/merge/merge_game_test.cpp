@@ -129,6 +129,31 @@ TEST(MergeGame, UndoDuringADropStopsItAndTheHistoryKeepsAHundred)
     EXPECT_EQ(game->state, replay);
 }
 
+// The end button lies over the five columns, never past them, in both window formats.
+TEST(MergeGame, TheEndButtonLiesOverTheFieldInBothFormats)
+{
+    for (const QSize size : {QSize(402, 860), QSize(800, 1000)}) {
+        SCOPED_TRACE(std::to_string(size.width()));
+        MergeWindow w(false, size);
+        w.m.settings["reduced_motion"] = true;
+        MergeGame *game = w.play(game_with(kAlmostFull, 9));
+        ASSERT_TRUE(game);
+        game->state["actions"] = 12;
+        click_column(game->board, 0);
+        ASSERT_TRUE(game->result->isVisible());
+        const QRectF field = MergeBoard::field(game->board->size());
+        const QRect r = game->result->geometry();
+        EXPECT_EQ(r.width(), int(field.width() * 0.92));
+        EXPECT_EQ(r.height(), 56);
+        EXPECT_GE(r.left(), field.left());
+        EXPECT_LE(r.right(), field.right());
+        EXPECT_NEAR(r.center().x(), field.center().x(), 1);
+        EXPECT_NEAR(r.center().y(), field.center().y(), 1);
+        // The label still fits the narrower button.
+        EXPECT_LE(game->result->sizeHint().width(), r.width());
+    }
+}
+
 TEST(MergeGame, WithReducedMotionTheEndButtonShowsAtOnce)
 {
     MergeWindow w;
@@ -140,10 +165,6 @@ TEST(MergeGame, WithReducedMotionTheEndButtonShowsAtOnce)
     EXPECT_FALSE(game->board->busy());
     EXPECT_TRUE(game->over());
     ASSERT_TRUE(game->result->isVisible());
-    const QRect r = game->result->geometry();
-    EXPECT_EQ(r.width(), int(game->board->width() * 0.92));
-    EXPECT_EQ(r.height(), 56);
-    EXPECT_NEAR(r.center().y(), game->board->height() / 2, 1);
     EXPECT_TRUE(w.store()->saved_games().empty());
     EXPECT_EQ(w.store()->summary("merge")["count"], 1);
 

@@ -237,3 +237,44 @@ TEST_F(MinesBoardInput, ALostFieldShowsItsMinesAndKeepsItsFlags)
     EXPECT_TRUE(pink({0, 0}));
     EXPECT_FALSE(pink({1, 0})) << "the flagged mine keeps its flag";
 }
+
+// The clue digits are drawn in the semibold font at their own size, so a digit
+// fills a good half of its cell at every zoom, not the widget's small default.
+TEST_F(MinesBoardInput, ClueDigitsAreDrawnAtTheirSizeAtEveryZoom)
+{
+    lay(*g->world, {"**.......", "........."});
+    // (0, 1) touches two mines, (2, 1) one.
+    MinesTilePtr t = g->world->tile({0, 0});
+    t->opened[size_t(g->world->index({0, 1}))] = 1;
+    t->opened[size_t(g->world->index({2, 1}))] = 1;
+    const Cell clues[] = {{0, 1}, {2, 1}};
+    for (double zoom : {0.6, 1.0, 2.2}) {
+        b->zoom = zoom;
+        b->center = QPointF(1.5, 1.5);
+        MinesWindow::flush();
+        const QImage shot = b->grab().toImage();
+        const double s = b->unit();
+        const int pixels = std::max(12, int(s * 0.53));
+        for (const auto &clue : clues) {
+            SCOPED_TRACE("zoom " + std::to_string(zoom) + " clue at " + std::to_string(clue.x));
+            const QPoint corner = b->screen(QPointF(clue.x, clue.y)).toPoint();
+            int top = -1, bottom = -1;
+            for (int y = 3; y < int(s) - 3; ++y)
+                for (int x = 3; x < int(s) - 3; ++x) {
+                    const QPoint at = corner + QPoint(x, y);
+                    if (!shot.rect().contains(at))
+                        continue;
+                    // The digits are light on a dark cell, their smoothed edges included.
+                    if (shot.pixelColor(at).lightness() > 100) {
+                        top = top < 0 ? y : top;
+                        bottom = y;
+                    }
+                }
+            ASSERT_GE(top, 0) << "no digit drawn";
+            // A digit's height is about 0.71 of the font's pixel size.
+            const int height = bottom - top + 1;
+            EXPECT_GE(height, int(pixels * 0.62)) << "font " << pixels << " px in a " << s << " px cell";
+            EXPECT_LE(height, pixels);
+        }
+    }
+}

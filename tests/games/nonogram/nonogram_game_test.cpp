@@ -229,3 +229,35 @@ TEST(NonogramGame, RestartingASolvedPictureKeepsItSolvedInTheCollection)
     ASSERT_TRUE(w.click("NonogramPacks"));
     EXPECT_EQ(w.button("NonogramPlay_s-000")->text(), "Готово ✓");
 }
+
+// A row that cannot be read back is kept while the picture is open and left, and
+// only the player's first move replaces it.
+TEST(NonogramGame, ADamagedRowStaysUntilTheFirstMove)
+{
+    const std::vector<std::string> damaged = {
+        "{not json", "[1,2]", R"({"id":"s-000","cells":[1,1]})", R"({"id":"s-000","cells":"x","moves":3})",
+        R"({"id":"other","cells":[]})", R"({"id":"s-000","cells":[-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1],"moves":1000000000})",
+    };
+    for (const std::string &text : damaged) {
+        NonogramWindow w(fixture_catalog({{10, 10}}));
+        SQLite::Statement put(*w.store()->db.db(), "INSERT INTO pictures (id, data, solved) VALUES ('s-000', ?, 0)");
+        put.bind(1, text);
+        put.exec();
+        auto stored = [&w] {
+            SQLite::Statement q(*w.store()->db.db(), "SELECT data FROM pictures WHERE id = 's-000'");
+            return q.executeStep() ? q.getColumn(0).getString() : std::string();
+        };
+        NonogramGame *game = w.open("s-000");
+        ASSERT_TRUE(game) << text;
+        EXPECT_EQ(game->state, NonogramRules::initial(game->picture)) << text;
+        ASSERT_TRUE(w.click("NonogramPacks")) << text;
+        EXPECT_EQ(stored(), text) << "left as it was";
+        game = w.open("s-000");
+        ASSERT_TRUE(game) << text;
+        const auto g = game->board->geometry();
+        game->board->begin(g.grid.topLeft() + QPointF(g.cell * 3.5, g.cell * 3.5), -1);
+        game->board->finish_stroke();
+        ASSERT_TRUE(w.click("NonogramPacks")) << text;
+        EXPECT_EQ(w.store()->load_game("s-000")["moves"], 1) << text;
+    }
+}

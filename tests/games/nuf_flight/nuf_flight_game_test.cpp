@@ -188,6 +188,7 @@ TEST(NufFlightGame, AFailedWriteIsReportedOnceAndTheNextLeaveGoes)
     NufFlightGame *g = open_flight(w);
     ASSERT_TRUE(g);
     QTest::keyClick(g->board, Qt::Key_Space);
+    g->best = 5;  // a record, so there is something to write
     file.block();
     // Saves during the flight fail quietly.
     w.m.focused = false;
@@ -198,7 +199,7 @@ TEST(NufFlightGame, AFailedWriteIsReportedOnceAndTheNextLeaveGoes)
 
     ASSERT_TRUE(w.click("GameBack"));
     EXPECT_EQ(w.m.current_page, "play");
-    EXPECT_TRUE(w.dialogs().contains("Аккаунт NuFa")) << w.dialogs().join(", ").toStdString();
+    EXPECT_TRUE(w.dialogs().contains("Летящая нюфа")) << w.dialogs().join(", ").toStdString();
     w.close_dialogs();
     ASSERT_TRUE(w.click("GameBack"));
     EXPECT_EQ(w.m.current_page, "detail");

@@ -195,7 +195,7 @@ TEST(NufSnakeGame, HelpAndALostFocusPause)
     EXPECT_EQ(w.m.nuf_snake_session, g->state);
 }
 
-TEST(NufSnakeGame, TheRecordFileIsReplacedAndLeftAloneInPreview)
+TEST(NufSnakeGame, TheRecordIsWrittenOverTheFileAndLeftAloneInPreview)
 {
     ScoreFile file("nuf-snake.cfg");
     file.put("[game]\nbest=7\n[other]\nx=1\n");
@@ -215,15 +215,43 @@ TEST(NufSnakeGame, TheRecordFileIsReplacedAndLeftAloneInPreview)
     EXPECT_EQ(g->best_label->text(), "7");
     g->best = 8;
     EXPECT_TRUE(g->save_progress());
-    EXPECT_EQ(file.text(), "[game]\n\nbest=8\n");
+    EXPECT_EQ(file.text(), "[game]\n\nbest=8\n\n[other]\n\nx=1\n");
 
     // A record that cannot be written is said once; the next leave goes.
     file.block();
     ASSERT_TRUE(w.click("GameBack"));
     EXPECT_EQ(w.m.current_page, "play");
-    EXPECT_TRUE(w.dialogs().contains("Аккаунт NuFa"));
+    EXPECT_TRUE(w.dialogs().contains("Нюфа-змейка"));
     w.close_dialogs();
     ASSERT_TRUE(w.click("GameBack"));
     EXPECT_EQ(w.m.current_page, "games");
     EXPECT_TRUE(w.dialogs().isEmpty());
+}
+
+// A damaged record file is not rewritten with 0 after a game without a record, and
+// a new record keeps the file's other readable lines.
+TEST(NufSnakeGame, ADamagedRecordFileKeepsWhatCanBeRead)
+{
+    struct Case { const char *name; QByteArray text; };
+    const Case cases[] = {
+        {"huge number", "[game]\nbest=99999999999999999999\n[other]\nx=1\n"},
+        {"wrong type", "[game]\nbest=true\n[other]\nx=1\n"},
+        {"bad utf-8", "[game]\nbest=\xff\xfe\n[other]\nx=1\n"},
+        {"over a MiB", "[game]\nbest=\n[other]\nx=1\n" + QByteArray(1100 * 1024, 'z')},
+    };
+    for (const Case &c : cases) {
+        ScoreFile file("nuf-snake.cfg");
+        file.put(c.text);
+        EXPECT_EQ(NufSnakeGame::best_from_file(file.path), 0) << c.name;
+        ASSERT_TRUE(NufSnakeGame::write_best(file.path, 0)) << c.name;
+        EXPECT_EQ(file.text(), c.text) << c.name;
+        ASSERT_TRUE(NufSnakeGame::write_best(file.path, 4)) << c.name;
+        EXPECT_EQ(NufSnakeGame::best_from_file(file.path), 4) << c.name;
+        EXPECT_TRUE(file.text().contains("[other]\n\nx=1\n")) << c.name;
+    }
+    // A record lower than the file's leaves the file alone.
+    ScoreFile file("nuf-snake.cfg");
+    file.put("[game]\nbest=9\n");
+    ASSERT_TRUE(NufSnakeGame::write_best(file.path, 5));
+    EXPECT_EQ(file.text(), "[game]\nbest=9\n");
 }

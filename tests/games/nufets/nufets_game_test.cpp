@@ -256,3 +256,73 @@ TEST(NufetsGame, ASavedGameKeepsItsOwnLevel)
     EXPECT_EQ(w.game()->state["difficulty"], 2);
     EXPECT_EQ(w.m.settings["nufets_difficulty"], 0);
 }
+
+// Rows an older version or a damaged file left: none of them may stop the program on
+// the detail page or on resume, none is listed, and each stays in its table.
+TEST(NufetsGame, DamagedOldSavesAreNeitherListedNorOpened)
+{
+    struct Case { const char *name; json state; };
+    json old_text_next = handmade(1);
+    old_text_next.erase("rules_version");
+    old_text_next["next"] = "4";
+    old_text_next["outcome"] = "awake";   // the upgrade then reads `next` to settle the outcome
+    json old_null_limit = handmade(1);
+    old_null_limit.erase("rules_version");
+    old_null_limit["limits"] = {45, nullptr, 30, 30};
+    json text_version = handmade(1);
+    text_version["rules_version"] = "2";
+    json text_level = handmade(1);
+    text_level.erase("rules_version");
+    text_level["difficulty"] = "1";
+    json huge_actions = handmade(1);
+    huge_actions["actions"] = 1000000000;
+    const Case cases[] = {{"next as text", old_text_next}, {"null limit", old_null_limit},
+                          {"version as text", text_version}, {"level as text", text_level},
+                          {"actions past play", huge_actions}};
+    for (const Case &c : cases) {
+        NufetsWindow w;
+        ASSERT_TRUE(w.store()->save_game("d1", json{{"id", "d1"}, {"state", c.state}, {"history", json::array()}}));
+        w.show_detail("nufets");
+        EXPECT_FALSE(w.m.content->findChild<QWidget *>("NufetsSaved")) << c.name;
+        w.m.nufets_resume_id = "d1";
+        w.m._start_game("solo");
+        NufetsWindow::flush();
+        NufetsGame *game = w.game();
+        ASSERT_TRUE(game) << c.name;
+        EXPECT_NE(game->puzzle_id, "d1") << c.name;
+        EXPECT_EQ(game->state["actions"], 0) << c.name;
+        ASSERT_TRUE(w.click("GameBack")) << c.name;
+        EXPECT_EQ(w.store()->saved_games().size(), 1u) << c.name;
+    }
+}
+
+// The result button stands centred on the board and never on a load plaque, whichever
+// branch woke the birds: that branch's "load / limit" is what the player must read.
+TEST(NufetsGame, TheResultButtonLeavesEveryPlaqueInSight)
+{
+    for (const QSize size : {QSize(402, 860), QSize(800, 1000)})
+        for (int branch = 0; branch < 4; ++branch) {
+            SCOPED_TRACE(std::to_string(size.width()) + " branch " + std::to_string(branch));
+            NufetsWindow w(size);
+            NufetsGame *game = open_game(w);
+            ASSERT_TRUE(game);
+            json state = handmade();
+            state["limits"] = {900, 900, 900, 900};
+            state["limits"][size_t(branch)] = 150;
+            game->state = state;
+            game->board->reset_motion();
+            ASSERT_TRUE(game->place(2 * branch + 1));   // the heavy bird at the tip
+            land(game);
+            ASSERT_EQ(NufetsRules::outcome(game->state), "awake");
+            for (int i = 0; i < 90; ++i)
+                game->board->advance(1.0 / 30);
+            NufetsWindow::flush();
+            ASSERT_TRUE(game->result_button->isVisible());
+            const QRect r = game->result_button->geometry();
+            EXPECT_NEAR(r.center().x(), game->board->width() / 2, 1);
+            EXPECT_LE(r.bottom(), game->board->tray().top());
+            for (int b = 0; b < 4; ++b)
+                EXPECT_FALSE(QRectF(r).intersects(game->board->plaque(b, game->board->angles[size_t(b)])))
+                    << "over the plaque of branch " << b;
+        }
+}

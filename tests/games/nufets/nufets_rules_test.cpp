@@ -1,3 +1,4 @@
+#include "app/store/damaged_fields.h"
 #include "games/nufets/nufets_rules.h"
 
 #include <gtest/gtest.h>
@@ -216,4 +217,17 @@ TEST(NufetsRules, ValidRefusesDamagedStates)
     };
     for (const json &s : bad)
         EXPECT_FALSE(NufetsRules::valid(s)) << s.dump();
+}
+
+// An old state that woke its birds is settled by the upgrade, which reads `next`,
+// `queue` and the limits: damaged in any one field, it never throws.
+TEST(NufetsRules, TheUpgradeOfADamagedOldStateNeverThrows)
+{
+    const json old{{"difficulty", 1}, {"queue", {3, 0, 1, 2, 3, 0}}, {"slots", {0, -1, -1, -1, -1, -1, -1, -1}},
+                   {"limits", {45, 20, 30, 30}}, {"next", 1}, {"actions", 1}, {"outcome", "awake"}};
+    DamagedFields::for_each(old, 3, [](const json &damaged, const std::string &where) {
+        json s = damaged;
+        EXPECT_NO_THROW(NufetsRules::migrate(s)) << where;
+        EXPECT_NO_THROW(NufetsRules::valid(s)) << where;
+    });
 }

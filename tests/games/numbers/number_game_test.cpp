@@ -228,7 +228,7 @@ TEST(NumberGame, AFailedSaveIsReportedOnceAndKeepsThePlayer)
     w.store()->close();
     g->action(json{{"ids", {1, 2}}});
     g->action(json{{"ids", {10, 11}}});
-    EXPECT_EQ(w.notices("Не удалось сохранить игру. Проверьте свободное место."), 1);
+    EXPECT_EQ(w.notices("Не удалось сохранить игру. Проверьте свободное место.", "Совпадения чисел"), 1);
     EXPECT_EQ(g->state["pairs"], 2) << "play goes on";
     EXPECT_FALSE(g->save_progress());
 }

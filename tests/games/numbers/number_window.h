@@ -54,11 +54,12 @@ struct NumberWindow : GameWindow {
         flush();
         return true;
     }
-    int notices(const QString &text = {}) const
+    // Notices of the window, by text; `title` is the game's own for a failed save.
+    int notices(const QString &text = {}, const QString &title = QStringLiteral("Аккаунт NuFa")) const
     {
         int n = 0;
         for (Modal *dialog : Modal::group(&m))
-            n += dialog->title == "Аккаунт NuFa" && (text.isEmpty() || dialog->dialog_text == text);
+            n += dialog->title == title && (text.isEmpty() || dialog->dialog_text == text);
         return n;
     }
 };

@@ -213,3 +213,68 @@ TEST(NutsBoard, FlatPictureShowsTheSameState)
     const QColor empty = img.pixelColor(scene.project(scene.world(5, {0, NutsScene::TOP + 0.2f, 0})).toPoint());
     EXPECT_EQ(empty.alpha(), 0) << "nothing above an empty bolt";
 }
+
+// A slow renderer softens the picture a step at a time, judged by the median of
+// the first frames at each step; once a step fits it stays, and a view told its
+// step keeps it whatever the frames take.
+TEST(NutsBoard, SlowFramesSoftenThePictureOneStepAtATime)
+{
+    const struct {
+        const char *name;
+        std::vector<double> frames;   // milliseconds, in order
+        int step;
+    } cases[] = {
+        {"fast frames keep the full picture", {4, 5, 4, 30, 30, 30}, 0},
+        {"one slow frame among fast ones is not judged", {40, 5, 6}, 0},
+        {"slow first frames drop the multisampling", {30, 30, 30}, 1},
+        {"still slow: the render scale goes next", {30, 30, 30, 25, 20, 25}, 2},
+        {"then the coarse rings", {30, 30, 30, 25, 20, 25, 18, 18, 18}, 3},
+        {"nothing is dropped below the coarse rings", std::vector<double>(30, 50.0), 3},
+        {"a step that fits is kept", {30, 30, 30, 9, 9, 9, 60, 60, 60}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b({800, 760});
+        b.board->set_quality(0, true);
+        for (const double ms : c.frames)
+            b.board->judge_frame(ms);
+        EXPECT_EQ(b.board->quality(), c.step);
+        // The scene follows the step: render scale 1 from step 2 on.
+        const double fine = NutsScene::render_scale(800, 760);
+        EXPECT_DOUBLE_EQ(b.board->render_scale, c.step >= 2 ? 1.0 : fine);
+        EXPECT_GT(fine, 1.0) << "the tablet view renders finer than its pixels at full quality";
+    }
+    Board fixed({800, 760});
+    fixed.board->set_quality(2, false);
+    for (int i = 0; i < 9; ++i)
+        fixed.board->judge_frame(100);
+    EXPECT_EQ(fixed.board->quality(), 2);
+}
+
+// Each step draws the same scene, only softer: the nuts keep their colour.
+TEST(NutsBoard, EveryQualityStepDrawsTheState)
+{
+    for (int step = 0; step <= NutsBoard::LOWEST_QUALITY; ++step) {
+        SCOPED_TRACE(step);
+        Board b({402, 560});
+        b.board->set_quality(step, false);
+        b.board->sync();
+        const QImage &img = b.board->frame();
+        ASSERT_FALSE(img.isNull());
+        const NutsScene &scene = b.board->scene;
+        EXPECT_EQ(img.size(), QSize(scene.viewport_width(), scene.viewport_height()));
+        const QPointF nut = scene.project(scene.world(2, {0, NutsScene::place_height(1), 0.6f}));
+        const QColor nc = img.pixelColor(nut.toPoint());
+        EXPECT_EQ(nc.alpha(), 255);
+        EXPECT_NEAR(nc.hsvHue(), QColor(0xe49c3c).hsvHue(), 14) << nc.name().toStdString();
+    }
+}
+
+TEST(NutsMeshes, CoarseRingsKeepTheProfile)
+{
+    const nuts::Mesh coarse = nuts::Shapes::nut(nuts::Shapes::NUT_STEPS_LOW);
+    EXPECT_EQ(coarse.vertex_count(), 16 * 32);
+    EXPECT_EQ(coarse.triangle_count(), 16 * 32 * 2);
+    for (const std::uint32_t i : coarse.indices)
+        ASSERT_LT(int(i), coarse.vertex_count());
+}

@@ -45,6 +45,9 @@ void expect_sound(const json &s)
         }
     for (const json &p : s["players"])
         ASSERT_LE(p["hp"].get<double>(), p["health"].get<double>() + 1e-9);
+    // The online screen adopts only states that pass this check: a sound state the
+    // server sends must never be refused, or the screen would freeze on the last one.
+    ASSERT_TRUE(R::valid(s)) << s.dump();
 }
 
 json fresh(int heroes, std::int64_t seed)

@@ -16,7 +16,7 @@ int notices(Main &m)
 {
     int n = 0;
     for (Modal *d : Modal::group(&m))
-        if (d->title == QStringLiteral("Аккаунт NuFa"))
+        if (d->title == QStringLiteral("Башня"))
             ++n;
     return n;
 }
@@ -261,4 +261,65 @@ TEST(TowerGame, AThemeChangeReopensTheSameTower)
     ASSERT_TRUE(w.game());
     EXPECT_EQ(w.game()->puzzle_id, id);
     EXPECT_EQ(without_claw(w.game()->state), without_claw(before));
+}
+
+// Space and Enter drop a floor wherever the keyboard focus is, as long as no dialog
+// is open: pressing the result button must not leave them with the diagram toggle.
+TEST(TowerGame, SpaceAndEnterDropWhateverControlHasTheFocus)
+{
+    TowerWindow w;
+    w.m.activateWindow();
+    QApplication::setActiveWindow(&w.m);
+    ASSERT_TRUE(w.click("Mode_solo"));
+    TowerGame *game = w.game();
+    ASSERT_TRUE(game);
+    w.drop_to_end();
+    ASSERT_TRUE(game->result_button->isVisible());
+    // The result button pressed from the keyboard, as a person tabbing to it would.
+    game->result_button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(game->result_button, Qt::Key_Space);
+    TowerWindow::flush();
+    ASSERT_FALSE(TowerRules::lost(game->state));
+    ASSERT_EQ(TowerRules::actions(game->state), 0);
+
+    QPushButton *physics = w.button("TowerPhysics");
+    ASSERT_TRUE(physics);
+    const struct {
+        const char *name;
+        QWidget *focus;
+    } holders[] = {
+        {"after the result", nullptr},
+        {"diagram toggle", physics},
+        {"restart", w.button("TowerReset")},
+        {"new game", w.button("TowerNewGame")},
+        {"help", w.button("TowerHelpButton")},
+        {"navigation bar", w.m.nav_buttons.value("games").data()},
+    };
+    int floors = 0;
+    for (const auto &h : holders)
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(h.name) + " key " + std::to_string(int(key)));
+            if (h.focus)
+                h.focus->setFocus(Qt::TabFocusReason);
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : game->board.data();
+            // The claw over the top floor, so the drop lands.
+            const nlohmann::json &top = game->state["floors"].back();
+            game->state["current_x"] = top["x"].get<double>() + game->board->current_top_shift();
+            QTest::keyClick(target, key);
+            EXPECT_TRUE(game->board->dropping);
+            w.run(0.7);
+            EXPECT_EQ(TowerRules::actions(game->state), ++floors);
+            EXPECT_FALSE(game->board->show_physics);
+            EXPECT_EQ(w.m.current_page, "play");
+            EXPECT_FALSE(TowerRules::lost(game->state));
+        }
+
+    // With the rules open, the keys belong to the dialog.
+    ASSERT_TRUE(w.click("TowerHelpButton"));
+    Modal *help = Modal::find(game, "TowerHelp");
+    ASSERT_TRUE(help);
+    physics->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(physics, Qt::Key_Return);
+    EXPECT_FALSE(game->board->dropping);
+    EXPECT_EQ(TowerRules::actions(game->state), floors);
 }

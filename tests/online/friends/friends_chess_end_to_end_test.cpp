@@ -1,6 +1,7 @@
 // Two whole programs signed in to their own accounts on the real server: they become
 // friends, one invites the other into a chess room from the friends page, the other
-// takes the invitation from its toast, and both play the opening moves.
+// takes the invitation from its toast, and both play the opening moves; and the sender's
+// "request sent" line gives way once the request is accepted.
 #include "app/friends/friends_page.h"
 #include "app/shell/main_window.h"
 #include "online/auth_client.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QDeadlineTimer>
 #include <QPushButton>
 #include <QThread>
@@ -127,6 +129,30 @@ TEST(FriendsEndToEnd, FriendsMeetInAChessRoomThroughAnInvitationToast)
     }
     EXPECT_EQ(b.room()["state"]["turn"], 2);
     EXPECT_EQ(b.room()["state"]["outcome"], "");
+}
+
+TEST(FriendsEndToEnd, TheSentNoticeGivesWayToTheFriendship)
+{
+    ServerProcess server;
+    ASSERT_TRUE(server.running()) << server.output().toStdString();
+    Friend a(server, "asks@example.ru"), b(server, "accepts@example.ru");
+    const std::vector<Friend *> both = {&a, &b};
+    ASSERT_TRUE(pump(both, [&] {
+        return a.net().account_authenticated && b.net().account_authenticated && !a.code().empty() && !b.code().empty();
+    }));
+    a.m._show_page(QStringLiteral("friends"));
+    const auto line = [&] { return a.m.friends->connection ? a.m.friends->connection->text() : QString(); };
+    a.m.friends->send(QStringLiteral("request"), {{"code", b.code()}});
+    ASSERT_TRUE(pump(both, [&] { return !b.net().social.value("incoming", json::array()).empty() && a.net().social_pending.empty(); }));
+    EXPECT_EQ(line(), QStringLiteral("Заявка отправлена"));
+    ASSERT_TRUE(a.card_button("outgoing", QStringLiteral("Отменить заявку")));
+
+    b.m.friends->send(QStringLiteral("accept"), {{"code", a.code()}});
+    ASSERT_TRUE(pump(both, [&] { return a.net().social.value("friends", json::array()).size() == 1; }));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(line(), QStringLiteral("Заявка отправлена"));
+    EXPECT_FALSE(a.m.findChild<QWidget *>(QStringLiteral("FriendsSection_outgoing")));
+    EXPECT_TRUE(a.m.findChild<QWidget *>(QStringLiteral("FriendsSection_friends")));
 }
 
 } // namespace

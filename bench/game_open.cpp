@@ -1,0 +1,121 @@
+// Time from opening each game of the catalogue, as its card or mode card does,
+// to the first painted frame of its screen, beside a bare page switch measured
+// in the same run: the quicker of the tic-tac-toe detail page reached from the
+// games page and the games page reached from it. Aim: every
+// game at most twice the bare switch. Each game is opened several times; the
+// first opening, which decodes what the screen keeps for the program's life,
+// is printed apart from the median of the others.
+#include "app/catalogue/catalogue.h"
+#include "app/shell/main_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Notes when something on the page in `content` receives its paint event.
+class PaintWatch : public QObject {
+public:
+    QPointer<QWidget> content;
+    bool painted = false;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && content) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (w && (w == content || content->isAncestorOf(w)))
+                painted = true;
+        }
+        return false;
+    }
+};
+
+// Milliseconds from `step` to the first paint inside the window's content.
+double to_first_paint(Main &m, PaintWatch &watch, const std::function<void()> &step)
+{
+    watch.content = m.content;
+    watch.painted = false;
+    QElapsedTimer t;
+    t.start();
+    step();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int round = 0; round < 50 && !(watch.painted && watch.content != m.content); ++round) {
+        if (watch.content != m.content) {
+            watch.content = m.content;
+            watch.painted = false;
+        }
+        QApplication::processEvents();
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("NuFa");
+    QApplication::setApplicationName("NuFaPlay");
+    Main m;
+    m.resize(402, 860);
+    m.show();
+    m.start({QStringLiteral("--test"), QStringLiteral("--page=games")});
+    QApplication::processEvents();
+    PaintWatch watch;
+    app.installEventFilter(&watch);
+
+    const auto leave = [&] {
+        m._show_page(QStringLiteral("games"));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    };
+    std::vector<double> to_games, to_detail;
+    m.selected_game = QStringLiteral("tic");
+    for (int i = 0; i < 40; ++i) {
+        to_detail.push_back(to_first_paint(m, watch, [&] { m._show_page(QStringLiteral("detail")); }));
+        to_games.push_back(to_first_paint(m, watch, [&] { m._show_page(QStringLiteral("games")); }));
+    }
+    const double reference = std::min(median(to_games), median(to_detail));
+    std::printf("bare page switch: games to detail median %.2f ms, detail to games median %.2f ms; the quicker is "
+                "the reference\n",
+                median(to_detail), median(to_games));
+
+    const int rounds = 7;
+    int over = 0;
+    for (const GameEntry &game : GAMES()) {
+        if (!game.ready || !m.game_ready(game.id))
+            continue;
+        std::vector<double> later;
+        double first = 0;
+        for (int i = 0; i < rounds; ++i) {
+            m.selected_game = game.id;
+            m._show_page(QStringLiteral("detail"));
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            const QString mode = game.effective_modes().first();
+            const double ms = to_first_paint(m, watch, [&] { m._start_game(mode); });
+            if (i == 0)
+                first = ms;
+            else
+                later.push_back(ms);
+            leave();
+        }
+        const double typical = median(later);
+        over += std::max(first, typical) > 2 * reference ? 1 : 0;
+        std::printf("%-12s first opening %7.2f ms, then median %7.2f ms: %.2fx the bare switch (aim: at most 2x)\n",
+                    qPrintable(game.id), first, typical, typical / reference);
+    }
+    std::printf("%d games over the aim at their first opening or after\n", over);
+    return 0;
+}

@@ -1,0 +1,14 @@
+#include "app/store/file_limits.h"
+
+#include <csignal>
+
+namespace FileLimits {
+
+void survive_size_limit()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+} // namespace FileLimits
