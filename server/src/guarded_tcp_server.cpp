@@ -174,12 +174,15 @@ bool guard_next(QTcpSocket *socket, const std::shared_ptr<PeerTable> &peers, con
         return false;
     }
     ++open;
-    // The table is shared with the socket's last moment, which may come after the server's.
-    QObject::connect(socket, &QObject::destroyed, [peers, peer] {
+    // Counted until the socket is freed, through its guard: a connection that becomes a
+    // web socket has every connection to its own signals cut by the upgrade, but its
+    // children still go with it. The table is shared with the socket's last moment,
+    // which may come after the server's.
+    auto *guard = new ConnectionGuard(socket, limits);
+    QObject::connect(guard, &QObject::destroyed, [peers, peer] {
         const auto it = peers->find(peer);
         if (it != peers->end() && --*it <= 0)
             peers->erase(it);
     });
-    new ConnectionGuard(socket, limits);
     return true;
 }

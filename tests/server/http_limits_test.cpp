@@ -25,15 +25,20 @@
 namespace {
 
 // Runs the event loop until `done` holds or `ms` pass; answers `done()` at the end.
+// `done` is asked once per turn and never again after it said yes: some open a
+// connection each time.
 bool wait_until(const std::function<bool()> &done, int ms)
 {
     const QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
+    for (;;) {
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    return done();
 }
 
 // A connection from `source` (127.0.0.1 unless another loopback address is named).
@@ -181,6 +186,25 @@ TEST_F(PeerCapTest, OnePeerCannotTakeEveryConnection)
         again->write(me_request());
         return answer_on(*again, 2000).startsWith("HTTP/1.1 401");
     }, 8000));
+}
+
+TEST_F(PeerCapTest, GameSocketsThatClosedGiveTheirPlaceBack)
+{
+    // Three times the cap, one after another: each closed one must be counted out again,
+    // or the address is shut out for as long as the server runs.
+    const QUrl url(QStringLiteral("ws://127.0.0.1:%1/net/v1/ws").arg(server.port()));
+    for (int i = 0; i < 12; ++i) {
+        QWebSocket socket;
+        // The place of the one closed just before may take the server a turn to free, and
+        // a refusal comes at once: tried again until then.
+        ASSERT_TRUE(wait_until([&] {
+            if (socket.state() == QAbstractSocket::UnconnectedState)
+                socket.open(url);
+            return socket.state() == QAbstractSocket::ConnectedState;
+        }, 8000)) << "game socket " << i << ": " << socket.errorString().toStdString();
+        socket.close();
+        ASSERT_TRUE(wait_until([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    }
 }
 
 class HelloTimeoutTest : public ServerTest {
