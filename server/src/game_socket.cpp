@@ -93,9 +93,10 @@ void GameSocket::on_tick()
     const qint64 now = clock_.nsecsElapsed();
     const double seconds = double(now - stepped_to_ns_) / 1e9;
     stepped_to_ns_ = now;
-    // Per room stepped (its slot): its members' snapshots in step order, made into text
-    // on the thread that stepped it; the sockets are written here, on their own thread.
-    std::vector<std::vector<std::pair<std::string, QString>>> frames;
+    // Per room stepped (its slot): its snapshots in step order, each with the members it
+    // is for, made into text on the thread that stepped it; the sockets are written here,
+    // on their own thread.
+    std::vector<std::vector<std::pair<std::vector<std::string>, QString>>> frames;
     const RoomBook::Spread spread = [this, &frames](std::size_t n, const RoomBook::Job &job) {
         frames.resize(n);
         if (n < SPREAD_FROM || pool_.workers() == 0) {
@@ -105,16 +106,17 @@ void GameSocket::on_tick()
             pool_.run(n, job);
         }
     };
-    const RoomBook::Sink sink = [&frames](std::size_t slot, const std::string &key, json &&snapshot) {
-        snapshot["type"] = "rt_state";
-        frames[slot].emplace_back(key, QString::fromStdString(snapshot.dump()));
+    const RoomBook::Sink sink = [&frames](std::size_t slot, const std::vector<std::string> &keys,
+                                          const std::string &text) {
+        frames[slot].emplace_back(keys, QString::fromStdString(text));
     };
     const RoomBook::Stepped t = book_.step_rooms(seconds, spread, sink);
     push_rooms(t.rooms, {});
     for (const auto &room : frames)
-        for (const auto &[key, text] : room)
-            if (Connection *c = by_key_.value(QString::fromStdString(key)))
-                send_text(c, text);
+        for (const auto &[keys, text] : room)
+            for (const std::string &key : keys)
+                if (Connection *c = by_key_.value(QString::fromStdString(key)))
+                    send_text(c, text);
     schedule_tick(t.next_step);
 }
 

@@ -391,7 +391,7 @@ RoomBook::Stepped RoomBook::step_rooms(double seconds, const Spread &spread, con
         if (steps > 0)
             due.push_back({&room, steps});
     }
-    spread(due.size(), [&due, &sink](std::size_t slot) {
+    spread(due.size(), [this, &due, &sink](std::size_t slot) {
         Due &d = due[slot];
         Room &room = *d.room;
         for (int i = 0; i < d.steps; ++i) {
@@ -399,9 +399,7 @@ RoomBook::Stepped RoomBook::step_rooms(double seconds, const Spread &spread, con
             d.changed = d.changed || r.room_changed;
             d.snapshot = d.snapshot || r.snapshot;
             if (r.snapshot && sink)
-                for (const Member &m : room.members)
-                    sink(slot, m.key,
-                         json{{"room", room.id}, {"round", room.round}, {"state", room.session->snapshot_for(m.seat)}});
+                hand_out_snapshots(room, slot, sink);
         }
     });
     for (Due &d : due) {
@@ -415,6 +413,25 @@ RoomBook::Stepped RoomBook::step_rooms(double seconds, const Spread &spread, con
             out.snapshots.push_back(room.id);
     }
     return out;
+}
+
+void RoomBook::hand_out_snapshots(const Room &room, std::size_t slot, const Sink &sink)
+{
+    // Most games show every seat the same state: it is written out once for all of them,
+    // by hand around the state, as nlohmann would (keys in order), without copying it.
+    std::vector<std::pair<json, std::vector<std::string>>> states;
+    for (const Member &m : room.members) {
+        json state = room.session->snapshot_for(m.seat);
+        const auto same = std::find_if(states.begin(), states.end(), [&state](const auto &s) { return s.first == state; });
+        if (same != states.end())
+            same->second.push_back(m.key);
+        else
+            states.push_back({std::move(state), {m.key}});
+    }
+    const std::string head = "{\"room\":" + json(room.id).dump() + ",\"round\":" + std::to_string(room.round)
+                             + ",\"state\":";
+    for (const auto &[state, keys] : states)
+        sink(slot, keys, head + state.dump() + ",\"type\":\"rt_state\"}");
 }
 
 bool RoomBook::input(const std::string &key, const json &message)
