@@ -82,7 +82,7 @@ void GameSocket::schedule_tick(double next_step_seconds)
         return ticker_->stop();
     // Woken when the next step is due, at most a millisecond late; and at least every
     // 4 ms, so a room that begins stepping between two wakes is not owed more than that.
-    const double ms = std::ceil(next_step_seconds * 1000.0);
+    const double ms = std::ceil(next_step_seconds / speed_ * 1000.0);
     ticker_->start(int(std::clamp(std::isfinite(ms) ? ms : 4.0, 1.0, 4.0)));
 }
 
@@ -91,7 +91,7 @@ void GameSocket::on_tick()
     // Every room keeps its own schedule on this monotonic clock: it is owed the time
     // since the last wake, and takes each step it owes, each with its own snapshot.
     const qint64 now = clock_.nsecsElapsed();
-    const double seconds = double(now - stepped_to_ns_) / 1e9;
+    const double seconds = speed_ * double(now - stepped_to_ns_) / 1e9;
     stepped_to_ns_ = now;
     // Per room stepped (its slot): its snapshots in step order, each with the members it
     // is for, made into text on the thread that stepped it; the sockets are written here,

@@ -68,6 +68,8 @@ public:
     // The test interface: steps the clocked rooms by `seconds` at once, in the same
     // slices the timer uses, and pushes what changed.
     void fast_forward(double seconds);
+    // The rooms' clock runs `speed` times as fast as the server's (the test interface).
+    void set_speed(double speed) { speed_ = speed; }
     // The friends and events sides; without them "social" is refused as unavailable.
     void set_social(SocialService *social) { social_ = social; }
     void set_events(EventsService *events) { events_ = events; }
@@ -146,6 +148,7 @@ private:
     // The monotonic clock the rooms are stepped by, and where the last step left it.
     QElapsedTimer clock_;
     qint64 stepped_to_ns_ = 0;
+    double speed_ = 1;
     StepPool pool_{StepPool::suggested_workers()};
     std::vector<std::unique_ptr<Connection>> connections_;
     QHash<QString, Connection *> by_key_;
