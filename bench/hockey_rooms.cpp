@@ -1,8 +1,12 @@
-// The server's processor time for 50 air-hockey matches played at once: the real server
-// binary on loopback, 100 sockets in pairs, each pair in a room of its own, each socket
-// sending its paddle target 30 times a second and reading every snapshot. The figure is
-// the server process's user and system time over ten seconds of play, as a share of one
-// core. Aim: one core at most.
+// The server's realtime rooms under load: the real server binary on loopback, N rooms of
+// air hockey (120 steps a second) and then of the survival game (30 a second), N = 10,
+// 50, 100, 200 and 500, and last 500 of each at once. Two sockets a room, each sending its
+// input 30 times a second and reading every snapshot, spread over a few client threads.
+// Printed per run: the server's processor time per room (user and system, as a share of
+// one core), the snapshots received against one per member per step of the time played,
+// the steps some member got no snapshot of (gaps in the state's step number "seq"), and
+// the longest wait between two snapshots of one room at one member.
+// Aim: every step's snapshot to every member, up to 500 rooms of each game.
 #include "server_process.h"
 
 #include <nlohmann/json.hpp>
@@ -10,14 +14,22 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QThread>
+#include <QTimer>
 #include <QWebSocket>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -25,62 +37,211 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr int MATCHES = 50;
-constexpr int SECONDS = 10;
+constexpr int WARM_UP_MS = 1000;
+constexpr int PLAY_MS = 5000;
+constexpr int CLIENT_THREADS = 8;
 
-QString hex(int digits)
+struct Game {
+    const char *name;
+    double steps_per_second;
+};
+const Game HOCKEY{"hockey", 120}, SURVIVAL{"survival", 30};
+
+std::string hex(int digits)
 {
-    QString out;
+    std::string out;
     for (int i = 0; i < digits; ++i)
-        out += QChar::fromLatin1("0123456789abcdef"[QRandomGenerator::global()->bounded(16)]);
+        out += "0123456789abcdef"[QRandomGenerator::global()->bounded(16)];
     return out;
 }
+
+std::int64_t now_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// What the client threads share with the main one.
+struct Run {
+    std::atomic<int> ready{0}, failed{0};
+    std::atomic<bool> measuring{false}, stop{false};
+    std::mutex mutex;
+    long long received = 0, missing = 0;
+    std::int64_t worst_gap_ns = 0;
+    qsizetype largest = 0;
+};
 
 struct Peer {
     QWebSocket socket;
     json room;
-    long long seq = 0, snapshots = 0;
+    std::string last_answer;
+    long long seq = 0, last_step = -1, received = 0, missing = 0;
+    std::int64_t last_at = 0, worst_gap = 0;
+    qsizetype largest = 0;   // the longest message, in UTF-16 units (the bytes for ASCII text)
+    bool seat_one = false;
+
     void send(const json &m) { socket.sendTextMessage(QString::fromStdString(m.dump())); }
-    void command(const char *action, const json &payload)
+    std::string command(const char *action, const json &payload)
     {
-        json m = {{"v", 1}, {"type", "command"}, {"id", hex(32).toStdString()}, {"action", action}, {"payload", payload}};
+        const std::string id = hex(32);
+        json m = {{"v", 1}, {"type", "command"}, {"id", id}, {"action", action}, {"payload", payload}};
         if (room.is_object()) {
             m["room"] = room["id"];
             m["revision"] = room["revision"];
             m["round"] = room["round"];
         }
         send(m);
+        return id;
+    }
+    void on_text(const QString &text, const Run &run)
+    {
+        largest = std::max(largest, text.size());
+        // Snapshots come by the hundred thousand a second: this client reads only what it
+        // counts, the step number, which is the only "seq" in them (the keys are sorted,
+        // "type" last).
+        if (text.endsWith(QLatin1String("\"type\":\"rt_state\"}"))) {
+            if (!run.measuring.load(std::memory_order_relaxed))
+                return;
+            const std::int64_t at = now_ns();
+            if (last_at != 0)
+                worst_gap = std::max(worst_gap, at - last_at);
+            last_at = at;
+            ++received;
+            const qsizetype from = text.lastIndexOf(QLatin1String("\"seq\":"));
+            qsizetype to = from + 6;
+            while (to < text.size() && text[to].isDigit())
+                ++to;
+            bool number = false;
+            const long long step = from < 0 ? -1 : QStringView(text).mid(from + 6, to - from - 6).toLongLong(&number);
+            // A survival run that is over goes on being sent with the same step number.
+            if (number && last_step >= 0 && step > last_step + 1)
+                missing += step - last_step - 1;
+            if (number)
+                last_step = std::max(last_step, step);
+            return;
+        }
+        const json m = json::parse(text.toStdString(), nullptr, false);
+        const std::string type = m.is_object() ? m.value("type", "") : "";
+        if (type == "state")
+            room = m["room"];
+        else if (type == "ack" || type == "error")
+            last_answer = m.value("id", "") + ":" + type;
     }
 };
 
-bool wait(const std::function<bool()> &done, int ms = 10000)
+bool pump_until(const std::function<bool()> &done, int ms = 20000)
 {
     const QDeadlineTimer deadline(ms);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     return true;
 }
 
-// The server's process: the one whose command line names its data folder.
-pid_t server_pid(const QString &data_dir)
+// One client thread: opens its rooms, plays until told to stop, adds up what it saw.
+void client_thread(quint16 port, const Game &game, int rooms, Run &run)
 {
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = pid_t(entry.toInt(&number));
-        if (!number)
-            continue;
-        QFile f(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(data_dir.toUtf8()) && pid != getpid())
-            return pid;
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (int i = 0; i < 2 * rooms; ++i) {
+        auto peer = std::make_unique<Peer>();
+        Peer *p = peer.get();
+        p->seat_one = i % 2 == 0;
+        QObject::connect(&p->socket, &QWebSocket::textMessageReceived, [p, &run](const QString &t) { p->on_text(t, run); });
+        QObject::connect(&p->socket, &QWebSocket::connected, [p] {
+            p->send({{"v", 1}, {"type", "hello"}, {"key", hex(64)}});
+            p->send({{"type", "presence"}, {"active", true}});
+        });
+        p->socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/net/v1/ws").arg(port)));
+        peers.push_back(std::move(peer));
     }
-    return 0;
+    const auto answered = [](Peer &p, const std::string &id) {
+        return pump_until([&] { return p.last_answer.rfind(id, 0) == 0; }) && p.last_answer == id + ":ack";
+    };
+    bool ok = true;
+    for (int r = 0; r < rooms && ok; ++r) {
+        Peer &a = *peers[std::size_t(2 * r)], &b = *peers[std::size_t(2 * r + 1)];
+        ok = pump_until([&] { return a.socket.isValid() && b.socket.isValid(); })
+             && answered(a, a.command("create", {{"game", game.name}, {"visibility", "private"},
+                                                 {"options", {{"players", 2}}}}))
+             && pump_until([&] { return a.room.is_object(); })
+             && answered(b, b.command("join", {{"invite", a.room["invite"]}}))
+             && pump_until([&] { return b.room.is_object() && a.room.value("members", json::array()).size() == 2; });
+        if (ok && std::string(game.name) == "survival") {
+            ok = answered(a, a.command("move", {{"kind", "ready"}})) && answered(b, b.command("move", {{"kind", "ready"}}))
+                 && answered(a, a.command("move", {{"kind", "start"}}));
+        }
+    }
+    if (!ok)
+        ++run.failed;
+    ++run.ready;
+
+    // Input 30 times a second: the paddle back and forth, the hero walking in a circle.
+    QEventLoop loop;
+    QTimer input, watch;
+    const std::int64_t start = now_ns();
+    QObject::connect(&input, &QTimer::timeout, [&] {
+        const double t = double(now_ns() - start) / 1e9;
+        for (std::size_t i = 0; i < peers.size(); ++i) {
+            Peer &p = *peers[i];
+            if (!p.room.is_object())
+                continue;
+            double x, y;
+            if (std::string(game.name) == "hockey") {
+                x = 0.5 + 0.4 * std::sin(t * 3 + double(i));
+                y = p.seat_one ? 1.3 : 0.4;
+            } else {
+                x = std::cos(t + double(i));
+                y = std::sin(t + double(i));
+            }
+            p.send({{"v", 1}, {"type", "rt_input"}, {"room", p.room["id"]}, {"round", p.room["round"]},
+                    {"seq", ++p.seq}, {"x", x}, {"y", y}});
+        }
+    });
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (run.stop.load())
+            loop.quit();
+    });
+    input.start(33);
+    watch.start(10);
+    loop.exec();
+
+    {
+        std::lock_guard lock(run.mutex);
+        for (const auto &p : peers) {
+            run.received += p->received;
+            run.missing += p->missing;
+            run.worst_gap_ns = std::max(run.worst_gap_ns, p->worst_gap);
+            run.largest = std::max(run.largest, p->largest);
+        }
+    }
+    // The rooms go with their players, so the next run starts on an empty server.
+    for (std::size_t i = 0; i < peers.size(); i += 2)
+        peers[i]->command("close", {});
+    pump_until([&] { return false; }, 300);
+    for (auto &p : peers)
+        p->socket.close();
+    pump_until([&] { return false; }, 200);
+}
+
+// User plus system time of each thread of a process, in seconds.
+std::map<QString, double> thread_seconds(qint64 pid)
+{
+    std::map<QString, double> out;
+    for (const QString &tid : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(QStringLiteral("/proc/%1/task/%2/stat").arg(pid).arg(tid));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = f.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        out[tid] = (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+    }
+    return out;
 }
 
 // User plus system time of a process, in seconds.
-double cpu_seconds(pid_t pid)
+double cpu_seconds(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
@@ -90,78 +251,96 @@ double cpu_seconds(pid_t pid)
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
+struct Part {
+    Game game;
+    int rooms;
+};
+
+bool measure(ServerProcess &server, const std::vector<Part> &parts)
+{
+    std::vector<std::unique_ptr<Run>> runs;
+    std::vector<QThread *> threads;
+    for (const Part &part : parts) {
+        runs.push_back(std::make_unique<Run>());
+        Run &run = *runs.back();
+        const int n = std::min(CLIENT_THREADS, part.rooms);
+        for (int k = 0; k < n; ++k) {
+            const int rooms = part.rooms / n + (k < part.rooms % n ? 1 : 0);
+            QThread *t = QThread::create([&server, game = part.game, rooms, &run] {
+                client_thread(server.port(), game, rooms, run);
+            });
+            t->start();
+            threads.push_back(t);
+        }
+    }
+    const auto all_ready = [&] {
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (runs[i]->ready.load() < std::min(CLIENT_THREADS, parts[i].rooms))
+                return false;
+        return true;
+    };
+    while (!all_ready())
+        QThread::msleep(20);
+    bool ok = true;
+    for (const auto &run : runs)
+        ok = ok && run->failed.load() == 0;
+    QThread::msleep(WARM_UP_MS);
+    const double cpu_before = cpu_seconds(server.pid());
+    const std::map<QString, double> threads_before = thread_seconds(server.pid());
+    const std::int64_t start = now_ns();
+    for (const auto &run : runs)
+        run->measuring = true;
+    QThread::msleep(PLAY_MS);
+    for (const auto &run : runs)
+        run->measuring = false;
+    const double seconds = double(now_ns() - start) / 1e9;
+    const double cpu = cpu_seconds(server.pid()) - cpu_before;
+    double busiest = 0;
+    for (const auto &[tid, used] : thread_seconds(server.pid()))
+        busiest = std::max(busiest, used - (threads_before.count(tid) ? threads_before.at(tid) : 0.0));
+    for (const auto &run : runs)
+        run->stop = true;
+    for (QThread *t : threads) {
+        t->wait();
+        delete t;
+    }
+    int all_rooms = 0;
+    for (const Part &part : parts)
+        all_rooms += part.rooms;
+    std::printf("%s", ok ? "" : "  (some rooms did not start)\n");
+    std::printf("  server: %.0f%% of a core in all, its busiest thread %.0f%%\n", 100 * cpu / seconds,
+                100 * busiest / seconds);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Part &part = parts[i];
+        const Run &run = *runs[i];
+        const double expected = 2.0 * part.rooms * part.game.steps_per_second * seconds;
+        std::printf("%-8s %4d rooms | CPU %5.2f%% of a core a room (%6.1f%% in all) | snapshots %8lld of %8.0f "
+                    "expected (%5.1f%%) | steps unsent %lld | worst gap %6.1f ms (a step is %.1f ms) | largest message %lld B\n",
+                    part.game.name, part.rooms, 100 * cpu / seconds / all_rooms, 100 * cpu / seconds, run.received,
+                    expected, 100 * double(run.received) / expected, run.missing, double(run.worst_gap_ns) / 1e6,
+                    1000 / part.game.steps_per_second, (long long)run.largest);
+    }
+    std::fflush(stdout);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    ServerProcess server;
+    // A thousand and more sockets from one address: the per-address caps are lifted.
+    ServerProcess server({QStringLiteral("--connections-per-peer=5000"), QStringLiteral("--room-creates-per-minute=0")});
     if (!server.running()) {
         std::fprintf(stderr, "the server did not start: %s\n", server.output().constData());
         return 1;
     }
-    const pid_t pid = server_pid(server.data_dir());
-    std::vector<std::unique_ptr<Peer>> peers;
-    for (int i = 0; i < 2 * MATCHES; ++i) {
-        auto peer = std::make_unique<Peer>();
-        Peer *p = peer.get();
-        QObject::connect(&p->socket, &QWebSocket::textMessageReceived, [p](const QString &text) {
-            const json m = json::parse(text.toStdString(), nullptr, false);
-            const std::string type = m.value("type", "");
-            if (type == "state")
-                p->room = m["room"];
-            else if (type == "rt_state")
-                ++p->snapshots;
-        });
-        QObject::connect(&p->socket, &QWebSocket::connected, [p] {
-            p->send({{"v", 1}, {"type", "hello"}, {"key", hex(64).toStdString()}});
-            p->send({{"type", "presence"}, {"active", true}});
-        });
-        p->socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/net/v1/ws").arg(server.port())));
-        peers.push_back(std::move(peer));
-    }
-    for (int m = 0; m < MATCHES; ++m) {
-        Peer &a = *peers[size_t(2 * m)], &b = *peers[size_t(2 * m + 1)];
-        if (!wait([&] { return a.room.is_null() && b.room.is_null() && a.socket.isValid() && b.socket.isValid(); })) {
-            std::fprintf(stderr, "socket %d did not connect\n", 2 * m);
-            return 1;
-        }
-        a.command("create", {{"game", "hockey"}, {"visibility", "private"}});
-        if (!wait([&] { return a.room.is_object(); }))
-            return 1;
-        b.command("join", {{"invite", a.room["invite"]}});
-        if (!wait([&] { return b.room.is_object() && b.room.value("status", "") == "playing"; }))
-            return 1;
-    }
-
-    // Play: every socket moves its paddle back and forth across its half.
-    const double start_cpu = cpu_seconds(pid);
-    QElapsedTimer clock, since_input;
-    clock.start();
-    since_input.start();
-    long long before = 0;
-    for (const auto &p : peers)
-        before += p->snapshots;
-    while (clock.elapsed() < SECONDS * 1000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (since_input.elapsed() < 33)
-            continue;
-        since_input.restart();
-        const double t = clock.elapsed() / 1000.0;
-        for (size_t i = 0; i < peers.size(); ++i) {
-            Peer &p = *peers[i];
-            const double y = p.room.value("yourSeat", 1) == 1 ? 1.3 : 0.4;
-            p.send({{"v", 1}, {"type", "rt_input"}, {"room", p.room["id"]}, {"round", p.room["round"]},
-                    {"seq", ++p.seq}, {"x", 0.5 + 0.4 * std::sin(t * 3 + double(i))}, {"y", y}});
-        }
-    }
-    const double seconds = clock.elapsed() / 1000.0;
-    const double used = cpu_seconds(pid) - start_cpu;
-    long long after = 0;
-    for (const auto &p : peers)
-        after += p->snapshots;
-    std::printf("hockey rooms: %d matches, %.0f snapshots a second received in all\n", MATCHES,
-                double(after - before) / seconds);
-    std::printf("server CPU: %.1f%% of one core (aim: at most 100%%)\n", 100 * used / seconds);
-    return 0;
+    std::printf("aim: snapshots 100%% of expected and no step unsent, up to 500 rooms of each game\n");
+    bool ok = true;
+    for (const Game &game : {HOCKEY, SURVIVAL})
+        for (int rooms : {10, 50, 100, 200, 500})
+            ok = measure(server, {{game, rooms}}) && ok;
+    std::printf("both games at once:\n");
+    ok = measure(server, {{HOCKEY, 500}, {SURVIVAL, 500}}) && ok;
+    return ok ? 0 : 1;
 }

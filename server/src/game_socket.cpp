@@ -9,8 +9,11 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 
-#include <algorithm>
+#include <QSslSocket>
 #include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 using json = nlohmann::json;
 using NetworkProtocol::text_or;
@@ -47,9 +50,9 @@ GameSocket::GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms, 
 {
     ticker_ = new QTimer(this);
     ticker_->setTimerType(Qt::PreciseTimer);
-    // The realtime games step at 120 Hz at most; a 4 ms timer keeps their steps even.
-    ticker_->setInterval(4);
+    ticker_->setSingleShot(true);
     connect(ticker_, &QTimer::timeout, this, &GameSocket::on_tick);
+    clock_.start();
     book_.on_round_over([this](const RoomBook::RoundResult &r) { round_finished(r); });
     rooms_timer_ = new QTimer(this);
     rooms_timer_->setSingleShot(true);
@@ -65,25 +68,56 @@ GameSocket::GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms, 
 
 void GameSocket::keep_ticking()
 {
-    if (book_.has_clocked_rooms()) {
-        if (!ticker_->isActive()) {
-            since_tick_.start();
-            ticker_->start();
-        }
-    } else {
+    if (!book_.has_clocked_rooms()) {
         ticker_->stop();
+    } else if (!ticker_->isActive()) {
+        stepped_to_ns_ = clock_.nsecsElapsed();
+        ticker_->start(1);
     }
+}
+
+void GameSocket::schedule_tick(double next_step_seconds)
+{
+    if (!book_.has_clocked_rooms())
+        return ticker_->stop();
+    // Woken when the next step is due, at most a millisecond late; and at least every
+    // 4 ms, so a room that begins stepping between two wakes is not owed more than that.
+    const double ms = std::ceil(next_step_seconds / speed_ * 1000.0);
+    ticker_->start(int(std::clamp(std::isfinite(ms) ? ms : 4.0, 1.0, 4.0)));
 }
 
 void GameSocket::on_tick()
 {
-    const double seconds = since_tick_.nsecsElapsed() / 1e9;
-    since_tick_.restart();
-    const RoomBook::Tick t = book_.tick(seconds);
+    // Every room keeps its own schedule on this monotonic clock: it is owed the time
+    // since the last wake, and takes each step it owes, each with its own snapshot.
+    const qint64 now = clock_.nsecsElapsed();
+    const double seconds = speed_ * double(now - stepped_to_ns_) / 1e9;
+    stepped_to_ns_ = now;
+    // Per room stepped (its slot): its snapshots in step order, each with the members it
+    // is for, made into text on the thread that stepped it; the sockets are written here,
+    // on their own thread.
+    std::vector<std::vector<std::pair<std::vector<std::string>, QString>>> frames;
+    const RoomBook::Spread spread = [this, &frames](std::size_t n, const RoomBook::Job &job) {
+        frames.resize(n);
+        if (n < SPREAD_FROM || pool_.workers() == 0) {
+            for (std::size_t i = 0; i < n; ++i)
+                job(i);
+        } else {
+            pool_.run(n, job);
+        }
+    };
+    const RoomBook::Sink sink = [&frames](std::size_t slot, const std::vector<std::string> &keys,
+                                          const std::string &text) {
+        frames[slot].emplace_back(keys, QString::fromStdString(text));
+    };
+    const RoomBook::Stepped t = book_.step_rooms(seconds, spread, sink);
     push_rooms(t.rooms, {});
-    push_snapshots(t.snapshots);
-    if (!t.rooms.empty())
-        keep_ticking();
+    for (const auto &room : frames)
+        for (const auto &[keys, text] : room)
+            for (const std::string &key : keys)
+                if (Connection *c = by_key_.value(QString::fromStdString(key)))
+                    send_text(c, text);
+    schedule_tick(t.next_step);
 }
 
 void GameSocket::fast_forward(double seconds)
@@ -151,8 +185,37 @@ void GameSocket::adopt(QWebSocket *socket)
 
 void GameSocket::send(Connection *c, const json &m)
 {
-    if (c->socket && c->socket->state() == QAbstractSocket::ConnectedState)
-        c->socket->sendTextMessage(QString::fromStdString(m.dump()));
+    send_text(c, QString::fromStdString(m.dump()));
+}
+
+namespace {
+
+// What waits to go out on a game socket, the encrypted bytes of a TLS connection too.
+qint64 backlog(const QWebSocket *socket)
+{
+    qint64 bytes = socket->bytesToWrite();
+    if (const auto *tls = socket->findChild<const QSslSocket *>(QString(), Qt::FindDirectChildrenOnly))
+        bytes = std::max(bytes, tls->bytesToWrite() + tls->encryptedBytesToWrite());
+    return bytes;
+}
+
+} // namespace
+
+void GameSocket::send_text(Connection *c, const QString &text)
+{
+    if (c->dropped || !c->socket || c->socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    c->socket->sendTextMessage(text);
+    if (backlog(c->socket) <= MAX_BACKLOG)
+        return;
+    // A client that reads nothing: closed, later, so that whoever is sending now still
+    // holds a live connection.
+    c->dropped = true;
+    ServerLog::line(QStringLiteral("game socket %1 closed: %2 bytes unread").arg(c->serial).arg(backlog(c->socket)));
+    QTimer::singleShot(0, c->socket, [socket = c->socket] {
+        if (socket)
+            socket->abort();
+    });
 }
 
 void GameSocket::on_message(Connection *c, const QString &text)

@@ -7,6 +7,7 @@
 #include "guess_throttle.h"
 #include "online/room_protocol.h"
 #include "sliding_count.h"
+#include "step_pool.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,14 @@ public:
     using json = nlohmann::json;
     using TokenCheck = std::function<QString(const QString &token)>;
     static constexpr qint64 MAX_MESSAGE = 65536;
+    // Bytes waiting to go out to one connection before it is closed. The largest message
+    // the server sends is a survival room's state, some tens of KiB, and the program takes
+    // at most 256 KiB in one message; a client that has not read for seconds while a
+    // realtime room streams to it is gone, and its backlog would otherwise grow without end.
+    static constexpr qint64 MAX_BACKLOG = 4 << 20;
+    // Rooms due a step at once before the pool takes part: fewer are cheaper stepped
+    // here than handed to other threads.
+    static constexpr std::size_t SPREAD_FROM = 8;
     // Commands (Room and Social together) of one connection: a burst of COMMAND_BURST,
     // then COMMANDS_PER_SECOND. The fastest honest play is a run of taps, one command
     // each: a battleship player firing on at every hit, a sudoku player filling cells,
@@ -59,6 +68,8 @@ public:
     // The test interface: steps the clocked rooms by `seconds` at once, in the same
     // slices the timer uses, and pushes what changed.
     void fast_forward(double seconds);
+    // The rooms' clock runs `speed` times as fast as the server's (the test interface).
+    void set_speed(double speed) { speed_ = speed; }
     // The friends and events sides; without them "social" is refused as unavailable.
     void set_social(SocialService *social) { social_ = social; }
     void set_events(EventsService *events) { events_ = events; }
@@ -90,6 +101,7 @@ private:
         int messages = 0;
         double budget = COMMAND_BURST;   // commands it may send now
         QElapsedTimer since_budget;
+        bool dropped = false;   // over MAX_BACKLOG: nothing more goes out, the socket closes
     };
     void on_message(Connection *c, const QString &text);
     void on_hello(Connection *c, const json &m);
@@ -97,6 +109,7 @@ private:
     void on_account(Connection *c, const json &m);
     void on_gone(Connection *c);
     void send(Connection *c, const json &m);
+    void send_text(Connection *c, const QString &text);
     void push_rooms(const std::vector<std::string> &rooms, const std::vector<std::string> &keys);
     void push_state(const std::string &key);
     // Asks for the open-room list to go out: at once, or at the end of the current
@@ -111,9 +124,10 @@ private:
     void drop_account(Connection *c);
     void update_presence(Connection *c);
     void on_rt_input(Connection *c, const json &m);
-    // Steps the clocked rooms; runs only while one plays.
+    // Steps the clocked rooms; runs only while one plays, woken for the next step due.
     void on_tick();
     void keep_ticking();
+    void schedule_tick(double next_step_seconds);
     void push_snapshots(const std::vector<std::string> &rooms);
     // The social side (game_socket_social.cpp).
     void on_social(Connection *c, const json &m);
@@ -131,7 +145,11 @@ private:
     TokenCheck tokens_;
     RoomBook book_;
     QTimer *ticker_ = nullptr;
-    QElapsedTimer since_tick_;
+    // The monotonic clock the rooms are stepped by, and where the last step left it.
+    QElapsedTimer clock_;
+    qint64 stepped_to_ns_ = 0;
+    double speed_ = 1;
+    StepPool pool_{StepPool::suggested_workers()};
     std::vector<std::unique_ptr<Connection>> connections_;
     QHash<QString, Connection *> by_key_;
     // Per key: the answers given to its latest command ids, oldest first.

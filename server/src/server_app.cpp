@@ -199,7 +199,16 @@ void ServerApp::add_test_interface()
     front_->add(
         QStringLiteral("/test/rooms"),
         [this](const ApiRequest &r, const Reply::Ptr &reply) {
-            // Runs the clocked rooms ahead, so a test sees a whole run without waiting for it.
+            // Runs the clocked rooms ahead, so a test sees a whole run without waiting for it;
+            // or lets their clock run faster than the server's from now on, so a test plays a
+            // long match through, step by step, in less time.
+            const auto speed = r.body.find("speed");
+            if (speed != r.body.end()) {
+                if (!speed->is_number() || !(speed->get<double>() > 0) || speed->get<double>() > 10)
+                    return reply->error(400, "INPUT-INVALID");
+                game_->set_speed(speed->get<double>());
+                return reply->json(200, nlohmann::json::object());
+            }
             const auto it = r.body.find("advance");
             if (it == r.body.end() || !it->is_number() || !(it->get<double>() > 0) || it->get<double>() > 3600)
                 return reply->error(400, "INPUT-INVALID");

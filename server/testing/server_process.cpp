@@ -106,3 +106,8 @@ void ServerProcess::advance_rooms(double seconds)
 {
     post(QStringLiteral("/test/rooms"), {{"advance", seconds}});
 }
+
+void ServerProcess::set_room_speed(double speed)
+{
+    post(QStringLiteral("/test/rooms"), {{"speed", speed}});
+}

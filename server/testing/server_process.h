@@ -35,6 +35,8 @@ public:
     void advance_clock(qint64 seconds);
     // Steps the realtime and clocked rooms `seconds` ahead at once.
     void advance_rooms(double seconds);
+    // The rooms' clock runs `speed` times as fast from now on.
+    void set_room_speed(double speed);
 
     static QString binary();
 

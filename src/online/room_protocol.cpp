@@ -355,32 +355,83 @@ void RoomBook::tell_online(Room &room)
 
 RoomBook::Tick RoomBook::tick(double seconds)
 {
-    Tick out;
+    const Spread in_turn = [](std::size_t n, const Job &job) {
+        for (std::size_t i = 0; i < n; ++i)
+            job(i);
+    };
+    return step_rooms(seconds, in_turn, {});
+}
+
+RoomBook::Stepped RoomBook::step_rooms(double seconds, const Spread &spread, const Sink &sink)
+{
+    Stepped out;
     if (!std::isfinite(seconds) || seconds <= 0)
         return out;
     seconds = std::min(seconds, 0.25);
+    // Which rooms owe steps, and how many: counted here, so the jobs touch nothing but
+    // their own room.
+    struct Due {
+        Room *room;
+        int steps = 0;
+        bool changed = false, snapshot = false;
+    };
+    std::vector<Due> due;
     for (const std::string &id : stepping_) {
         Room &room = rooms_.at(id);
         const double every = room.session->step_seconds();
         if (every <= 0)
             continue;
         room.clock += seconds;
-        bool changed = false, snapshot = false;
+        int steps = 0;
         while (room.clock >= every) {
             room.clock -= every;
-            const RoomSession::StepResult r = room.session->step();
-            changed = changed || r.room_changed;
-            snapshot = snapshot || r.snapshot;
+            ++steps;
         }
-        if (changed) {
+        out.next_step = std::min(out.next_step, every - room.clock);
+        if (steps > 0)
+            due.push_back({&room, steps});
+    }
+    spread(due.size(), [this, &due, &sink](std::size_t slot) {
+        Due &d = due[slot];
+        Room &room = *d.room;
+        for (int i = 0; i < d.steps; ++i) {
+            const RoomSession::StepResult r = room.session->step();
+            d.changed = d.changed || r.room_changed;
+            d.snapshot = d.snapshot || r.snapshot;
+            if (r.snapshot && sink)
+                hand_out_snapshots(room, slot, sink);
+        }
+    });
+    for (Due &d : due) {
+        Room &room = *d.room;
+        if (d.changed) {
             ++room.revision;
-            out.rooms.push_back(id);
+            out.rooms.push_back(room.id);
             tell_if_over(room);
         }
-        if (snapshot)
-            out.snapshots.push_back(id);
+        if (d.snapshot)
+            out.snapshots.push_back(room.id);
     }
     return out;
+}
+
+void RoomBook::hand_out_snapshots(const Room &room, std::size_t slot, const Sink &sink)
+{
+    // Most games show every seat the same state: it is written out once for all of them,
+    // by hand around the state, as nlohmann would (keys in order), without copying it.
+    std::vector<std::pair<json, std::vector<std::string>>> states;
+    for (const Member &m : room.members) {
+        json state = room.session->snapshot_for(m.seat);
+        const auto same = std::find_if(states.begin(), states.end(), [&state](const auto &s) { return s.first == state; });
+        if (same != states.end())
+            same->second.push_back(m.key);
+        else
+            states.push_back({std::move(state), {m.key}});
+    }
+    const std::string head = "{\"room\":" + json(room.id).dump() + ",\"round\":" + std::to_string(room.round)
+                             + ",\"state\":";
+    for (const auto &[state, keys] : states)
+        sink(slot, keys, head + state.dump() + ",\"type\":\"rt_state\"}");
 }
 
 bool RoomBook::input(const std::string &key, const json &message)

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,23 @@ public:
         std::vector<std::string> snapshots;   // rooms whose members get "rt_state"
     };
     Tick tick(double seconds);
+    // The same steps, with every step's snapshots handed out as they are made. The rooms
+    // due a step are stepped through `spread`, which calls `job(0)` .. `job(n - 1)` once
+    // each, in any order and on any threads, and returns when all have returned: a room
+    // is only ever stepped by one job, and nothing of one room is touched by another.
+    // After each step that asks for it, `sink` gets, on the thread of that job, the slot
+    // of the room (its job's index), the whole "rt_state" message as text and the keys of
+    // the members it is for: one call per distinct snapshot, so members that see the same
+    // state share one text. The round-over hook and the revisions are left to the calling
+    // thread, after every job has returned.
+    using Job = std::function<void(std::size_t)>;
+    using Spread = std::function<void(std::size_t n, const Job &job)>;
+    using Sink = std::function<void(std::size_t slot, const std::vector<std::string> &keys, const std::string &text)>;
+    struct Stepped : Tick {
+        // Seconds until the earliest step due in a room stepped now (infinite when none).
+        double next_step = HUGE_VAL;
+    };
+    Stepped step_rooms(double seconds, const Spread &spread, const Sink &sink);
     // Whether any room is stepped by the clock, so the socket keeps its timer running.
     bool has_clocked_rooms() const { return !stepping_.empty(); }
     // One "rt_input" of `key` (the whole message); false when it does not apply to the
@@ -120,6 +138,8 @@ private:
     Outcome ready(const std::string &key, Room &room);
     void start_round(Room &room);
     void tell_online(Room &room);
+    // Each member's snapshot of `room` after a step, to `sink`.
+    void hand_out_snapshots(const Room &room, std::size_t slot, const Sink &sink);
     void round_begins(Room &room);
     void tell_if_over(Room &room);
     std::string fresh_invite();

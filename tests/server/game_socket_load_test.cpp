@@ -107,3 +107,69 @@ TEST_F(GameSocketLoad, TwoHundredClientsPlayARoundEachWithNoLostOrDoubledMove)
     }
     EXPECT_FALSE(deadline.hasExpired());
 }
+
+// A hundred air-hockey matches at once, each stepped 120 times a second: however the
+// server's wakes fall, each member must get a snapshot of every step, so the step
+// numbers one socket sees follow one another without a gap. Bounded: 200 sockets,
+// three seconds of play, a minute in all.
+TEST_F(GameSocketLoad, EveryStepOfAHundredHockeyMatchesReachesBothPlayers)
+{
+    constexpr int ROOMS = 100;
+    const QDeadlineTimer deadline(60000);
+    struct Seen {
+        long long first = -1, last = -1, gaps = 0, count = 0;
+    };
+    std::vector<std::unique_ptr<SocketPeer>> peers;
+    std::vector<Seen> seen(2 * ROOMS);
+    for (int i = 0; i < 2 * ROOMS; ++i) {
+        peers.push_back(std::make_unique<SocketPeer>(server.port()));
+        QObject::connect(&peers.back()->socket, &QWebSocket::textMessageReceived, &peers.back()->socket,
+                         [&s = seen[std::size_t(i)]](const QString &text) {
+                             const json m = json::parse(text.toStdString(), nullptr, false);
+                             if (!m.is_object() || m.value("type", "") != "rt_state")
+                                 return;
+                             const long long seq = m["state"].value("seq", -1LL);
+                             if (s.last >= 0 && seq != s.last + 1)
+                                 ++s.gaps;
+                             if (s.first < 0)
+                                 s.first = seq;
+                             s.last = seq;
+                             ++s.count;
+                         });
+    }
+    for (auto &p : peers)
+        p->hello();
+    std::vector<std::string> ids(peers.size());
+    std::vector<json> answers;
+    for (int r = 0; r < ROOMS; ++r) {
+        ids[2 * r] = SocketPeer::random_hex(32);
+        peers[2 * r]->send({{"v", 1}, {"type", "command"}, {"id", ids[2 * r]}, {"action", "create"},
+                            {"payload", {{"game", "hockey"}, {"visibility", "private"}}}});
+    }
+    ASSERT_TRUE(all_answered(peers, ids, answers, deadline));
+    for (int r = 0; r < ROOMS; ++r) {
+        ASSERT_EQ(answers[2 * r]["type"], "ack");
+        const json room = peers[2 * r]->latest_room();
+        ids[2 * r].clear();
+        ids[2 * r + 1] = SocketPeer::random_hex(32);
+        peers[2 * r + 1]->send({{"v", 1}, {"type", "command"}, {"id", ids[2 * r + 1]}, {"action", "join"},
+                                {"payload", {{"invite", room["invite"]}}}});
+    }
+    ASSERT_TRUE(all_answered(peers, ids, answers, deadline));
+    for (int r = 0; r < ROOMS; ++r)
+        ASSERT_EQ(answers[2 * r + 1]["type"], "ack") << r;
+
+    const QDeadlineTimer play(3000);
+    while (!play.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (auto &p : peers)
+            p->inbox.clear();
+    }
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        EXPECT_EQ(seen[i].gaps, 0) << "socket " << i << ": " << seen[i].count << " snapshots of steps "
+                                   << seen[i].first << " to " << seen[i].last;
+        // Three seconds at 120 steps a second, with room to spare for a loaded machine.
+        EXPECT_GT(seen[i].count, 120) << "socket " << i;
+    }
+    EXPECT_FALSE(deadline.hasExpired());
+}

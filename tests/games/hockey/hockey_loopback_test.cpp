@@ -95,6 +95,9 @@ TEST(HockeyLoopback, AWholeMatchWithADropInTheMiddle)
                one.snapshot().contains("seq") && two.snapshot().contains("seq");
     }));
     EXPECT_EQ(two.seat(), 1);
+    // The match runs three times as fast as the clock on the wall, every step still sent:
+    // the clients steer from the snapshots as they come, just less often per step.
+    server.set_room_speed(3);
 
     ASSERT_TRUE(play({&one, &two}, [&] { return goals(one) >= 2; }, 120000)) << one.snapshot().dump();
 
