@@ -2,6 +2,7 @@
 
 #include "app/store/app_paths.h"
 #include "app/catalogue/catalogue.h"
+#include "app/catalogue/game_art_images.h"
 #include "app/catalogue/game_screen.h"
 #include "app/shell/fonts.h"
 #include "app/shell/frame_driver.h"
@@ -205,6 +206,12 @@ void Main::start(const QStringList &args)
         AppPaths::asset("background-graphite-v1.png"), size(),
         std::vector<StartupPrefetch::IconRequest>{{"games", 28}, {"events", 28}, {"local", 28}, {"settings", 28},
                                                   {"user", 20}, {"local", 20}, {"network_players", 20}});
+    // The image covers of the cards a window shows first decode meanwhile too.
+    QStringList first_cards;
+    for (const GameEntry &entry : GAMES())
+        if (first_cards.size() < 12 && game_ready(entry.id))
+            first_cards << entry.id;
+    GameArtImages::prefetch(first_cards);
     // The font database is thread-safe; registering loads the system's font
     // configuration, which takes a while, so it runs beside the preferences and stores.
     auto fonts = std::async(std::launch::async, [] { Fonts::register_fonts(); });

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <future>
 
 const QString NufetsArt::FOREST = QStringLiteral("nufets/forest.webp");
 const QString NufetsArt::SHEET = QStringLiteral("nufets/nufs.png");
@@ -52,13 +53,19 @@ void NufetsArt::prepare()
     if (t.loaded)
         return;
     t.loaded = true;
-    t.forest = read(FOREST);
+    // The four pictures are large and decode apiece, each on a worker of its own:
+    // the first opening waits for the slowest of them rather than for their sum.
+    auto forest = std::async(std::launch::async, [] { return read(FOREST); });
+    auto sheet = std::async(std::launch::async, [] { return read(SHEET); });
+    auto limb = std::async(std::launch::async, [] { return read(LIMB); });
+    const QImage plaque = read(PLAQUE);
+    t.forest = forest.get();
     t.strip = cut(t.forest, TRAY_STRIP);
-    const QImage sheet = read(SHEET);
+    const QImage sprites = sheet.get();
     for (size_t i = 0; i < SPRITE_REGIONS.size(); ++i)
-        t.sprites[i] = cut(sheet, SPRITE_REGIONS[i]);
-    t.branch = cut(read(LIMB), BRANCH_REGION);
-    t.plaque = cut(read(PLAQUE), PLAQUE_REGION);
+        t.sprites[i] = cut(sprites, SPRITE_REGIONS[i]);
+    t.branch = cut(limb.get(), BRANCH_REGION);
+    t.plaque = cut(plaque, PLAQUE_REGION);
 }
 
 bool NufetsArt::ready()
