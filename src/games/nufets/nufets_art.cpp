@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include <cmath>
-#include <future>
 
 const QString NufetsArt::FOREST = QStringLiteral("nufets/forest.webp");
 const QString NufetsArt::SHEET = QStringLiteral("nufets/nufs.png");
@@ -53,19 +52,13 @@ void NufetsArt::prepare()
     if (t.loaded)
         return;
     t.loaded = true;
-    // The four pictures are large and decode apiece, each on a worker of its own:
-    // the first opening waits for the slowest of them rather than for their sum.
-    auto forest = std::async(std::launch::async, [] { return read(FOREST); });
-    auto sheet = std::async(std::launch::async, [] { return read(SHEET); });
-    auto limb = std::async(std::launch::async, [] { return read(LIMB); });
-    const QImage plaque = read(PLAQUE);
-    t.forest = forest.get();
+    t.forest = read(FOREST);
     t.strip = cut(t.forest, TRAY_STRIP);
-    const QImage sprites = sheet.get();
+    const QImage sheet = read(SHEET);
     for (size_t i = 0; i < SPRITE_REGIONS.size(); ++i)
-        t.sprites[i] = cut(sprites, SPRITE_REGIONS[i]);
-    t.branch = cut(limb.get(), BRANCH_REGION);
-    t.plaque = cut(plaque, PLAQUE_REGION);
+        t.sprites[i] = cut(sheet, SPRITE_REGIONS[i]);
+    t.branch = cut(read(LIMB), BRANCH_REGION);
+    t.plaque = cut(read(PLAQUE), PLAQUE_REGION);
 }
 
 bool NufetsArt::ready()
