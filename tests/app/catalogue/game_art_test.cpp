@@ -167,9 +167,7 @@ TEST(GameArtOnCards, CoversAreDrawnOncePerSizeAndThemeAndDroppedOnThemeChange)
 // rows of two in a phone window) are drawn for it.
 TEST(GameArtOnCards, TheFirstFrameDrawsOnlyTheCoversInSight)
 {
-    QStringList ids;
-    for (const QString &kind : GameArt::kinds())
-        ids << kind;
+    const QStringList ids = GameArt::kinds();
     GameArt::drop_cache();
     Main m;
     FakeScreen::install(m, ids);
