@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace GameArtImages {
 
@@ -99,14 +100,61 @@ double corner_mask(QPointF offset, QSizeF cover_size)
     return 1.0 - smoothstep(-EDGE, EDGE, d);
 }
 
+namespace {
+
+// Painting and prefetching happen on the GUI thread only, so these need no lock.
+QHash<QString, QImage> &decoded()
+{
+    static QHash<QString, QImage> cache;
+    return cache;
+}
+
+QHash<QString, std::shared_future<QImage>> &decoding()
+{
+    static QHash<QString, std::shared_future<QImage>> pending;
+    return pending;
+}
+
+// The file behind each image cover.
+QString cover_file(const QString &kind)
+{
+    if (kind == QLatin1String("traffic"))
+        return QStringLiteral("game-covers/traffic.webp");
+    if (kind == QLatin1String("nufets"))
+        return QStringLiteral("nufets/cover.webp");
+    if (kind == QLatin1String("tower"))
+        return QStringLiteral("tower-cover.svg");
+    if (kind == QLatin1String("nuts"))
+        return QStringLiteral("nuts-card.png");
+    return {};
+}
+
+} // namespace
+
 QImage image(const QString &relative_path)
 {
-    // Painting happens on the GUI thread only, so the shared cache needs no lock.
-    static QHash<QString, QImage> cache;
+    QHash<QString, QImage> &cache = decoded();
     auto it = cache.find(relative_path);
-    if (it == cache.end())
-        it = cache.insert(relative_path, load(relative_path));
+    if (it == cache.end()) {
+        auto pending = decoding().find(relative_path);
+        if (pending != decoding().end()) {
+            it = cache.insert(relative_path, pending->get());
+            decoding().erase(pending);
+        } else {
+            it = cache.insert(relative_path, load(relative_path));
+        }
+    }
     return *it;
+}
+
+void prefetch(const QStringList &kinds)
+{
+    for (const QString &kind : kinds) {
+        const QString file = cover_file(kind);
+        if (file.isEmpty() || decoded().contains(file) || decoding().contains(file))
+            continue;
+        decoding().insert(file, std::async(std::launch::async, [file] { return load(file); }).share());
+    }
 }
 
 void draw(QPainter &p, const QImage &picture, const Placement &placement)
@@ -178,21 +226,21 @@ void GameArt::_draw_fitted_cover(QPainter &p, const CoverSpace &s, const QImage 
 
 void GameArt::_draw_traffic_cover(QPainter &p, const CoverSpace &s)
 {
-    _draw_real_cover(p, s, image(QStringLiteral("game-covers/traffic.webp")));
+    _draw_real_cover(p, s, image(cover_file(QStringLiteral("traffic"))));
 }
 
 void GameArt::_draw_nufets_cover(QPainter &p, const CoverSpace &s)
 {
-    _draw_fitted_cover(p, s, image(QStringLiteral("nufets/cover.webp")));
+    _draw_fitted_cover(p, s, image(cover_file(QStringLiteral("nufets"))));
 }
 
 void GameArt::_draw_tower_cover(QPainter &p, const CoverSpace &s)
 {
-    _draw_fitted_cover(p, s, image(QStringLiteral("tower-cover.svg")));
+    _draw_fitted_cover(p, s, image(cover_file(QStringLiteral("tower"))));
 }
 
 void GameArt::_draw_nuts_cover(QPainter &p, const CoverSpace &s)
 {
-    const QImage picture = image(QStringLiteral("nuts-card.png"));
+    const QImage picture = image(cover_file(QStringLiteral("nuts")));
     draw(p, picture, fit_whole(picture.size(), QSizeF(s.W, s.H)));
 }

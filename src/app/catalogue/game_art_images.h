@@ -39,6 +39,9 @@ double corner_mask(QPointF offset, QSizeF cover_size);
 // A cover image from the read-only data folder, loaded on first use and shared
 // by every card; a null image when the file is missing or unreadable.
 QImage image(const QString &relative_path);
+// Starts decoding the cover images of `kinds` on worker threads; image() then
+// waits for its decoding instead of doing it.
+void prefetch(const QStringList &kinds);
 
 // Draws `picture` by `placement`, masked when it has a cover size.
 void draw(QPainter &p, const QImage &picture, const Placement &placement);

@@ -22,11 +22,19 @@ GameCard::GameCard(Main *host, std::function<void()> launch, QWidget *parent)
     launch_button_->setObjectName(QStringLiteral("LaunchGame"));
     launch_button_->setCursor(Qt::PointingHandCursor);
     launch_button_->setFlat(true);
-    launch_button_->setStyleSheet(bareButtonCss());
+    // Boxless by the window's own sheet (sheet_rules): a sheet per card would be
+    // parsed and polished again for every card each time the catalogue is built.
     launch_button_->setAttribute(Qt::WA_AcceptTouchEvents);
     launch_button_->installEventFilter(this);
     connect(launch_button_, &QPushButton::clicked, this, &GameCard::pressed);
     update_highlight();
+}
+
+QString GameCard::sheet_rules()
+{
+    return QStringLiteral("QPushButton#LaunchGame, QPushButton#LaunchGame:hover, QPushButton#LaunchGame:pressed, "
+                          "QPushButton#LaunchGame:focus, QPushButton#LaunchGame:disabled "
+                          "{ background: transparent; border: none; padding: 0; }\n");
 }
 
 void GameCard::resizeEvent(QResizeEvent *event)

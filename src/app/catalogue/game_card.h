@@ -18,6 +18,8 @@ public:
     GameCard(Main *host, std::function<void()> launch, QWidget *parent = nullptr);
 
     QPushButton *launch_button() const { return launch_button_; }
+    // The launch button's look, for the sheet of the window the cards sit in.
+    static QString sheet_rules();
     bool dragged() const { return dragged_; }
 
     // The card's highlight rule, re-evaluated on pointer, focus and touch changes.

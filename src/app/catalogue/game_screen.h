@@ -37,4 +37,6 @@ public:
     virtual void start() {}
     // Leaving the tree: stop timers, threads and presence.
     virtual void stop() {}
+    // While pictures it shows are still decoded off the main thread.
+    virtual bool loading() const { return false; }
 };

@@ -1,6 +1,7 @@
 #include "app/shell/main_window.h"
 
 #include "app/catalogue/game_art.h"
+#include "app/catalogue/game_card.h"
 #include "app/shell/audio_bus.h"
 #include "app/shell/fonts.h"
 #include "app/shell/frame_driver.h"
@@ -113,7 +114,7 @@ void Main::_apply_theme()
 {
     palette = dark_theme_chosen() ? Palette::dark() : Palette::light();
     GameArt::drop_cache();
-    setStyleSheet(ThemeStyle::sheet(palette));
+    setStyleSheet(ThemeStyle::sheet(palette) + GameCard::sheet_rules());
     setFont(Fonts::FONT(14));
     QPalette pal = QWidget::palette();
     pal.setColor(QPalette::Window, palette.bg);

@@ -2,6 +2,8 @@
 
 #include "app/store/app_paths.h"
 #include "app/catalogue/catalogue.h"
+#include "app/catalogue/game_art_images.h"
+#include "app/catalogue/game_screen.h"
 #include "app/shell/fonts.h"
 #include "app/shell/frame_driver.h"
 #include "app/store/local_store.h"
@@ -204,6 +206,12 @@ void Main::start(const QStringList &args)
         AppPaths::asset("background-graphite-v1.png"), size(),
         std::vector<StartupPrefetch::IconRequest>{{"games", 28}, {"events", 28}, {"local", 28}, {"settings", 28},
                                                   {"user", 20}, {"local", 20}, {"network_players", 20}});
+    // The image covers of the cards a window shows first decode meanwhile too.
+    QStringList first_cards;
+    for (const GameEntry &entry : GAMES())
+        if (first_cards.size() < 12 && game_ready(entry.id))
+            first_cards << entry.id;
+    GameArtImages::prefetch(first_cards);
     // The font database is thread-safe; registering loads the system's font
     // configuration, which takes a while, so it runs beside the preferences and stores.
     auto fonts = std::async(std::launch::async, [] { Fonts::register_fonts(); });
@@ -272,6 +280,15 @@ void Main::start(const QStringList &args)
     _show_page(checking ? QStringLiteral("startup") : requested);
     if (!preview)
         _storage_notice();
+    // The window's first frame may be drawn before the page's widgets are shown and
+    // laid out, which the layouts leave to the event loop: it would squeeze the whole
+    // page into the window, every card of the catalogue in sight, each drawing its
+    // cover. Shown and laid out now, the frame shows the page as it stays, and only
+    // what is in sight is painted.
+    for (QObject *child : content->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            w->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
     // The network client, created once the first page is on screen.
     _start_network();
@@ -397,6 +414,9 @@ void Main::_capture_if_requested()
     auto *conn = new QMetaObject::Connection;
     *conn = connect(frames, &FrameDriver::frame, this, [self, conn, start_frame, shoot](double) {
         if (!self || self->frames->frames() - start_frame < 2)
+            return;
+        // The picture shows the screen as it is once its pictures are in.
+        if (GameScreen *screen = self->hosted_screen(); screen && screen->loading())
             return;
         QObject::disconnect(*conn);
         delete conn;

@@ -194,11 +194,18 @@ void Main::mark_nav_buttons(const QString &id)
         BoxStyle hover = _button_style(palette.selected, palette.accent);
         hover.margins = normal.margins;
         const QColor ink = active ? palette.accent : palette.muted;
-        button->setStyleSheet(QStringLiteral("QPushButton { %1 color: %2; }\n"
+        const QString sheet = QStringLiteral("QPushButton { %1 color: %2; }\n"
                                              "QPushButton:hover, QPushButton:pressed { %3 color: %4; }\n"
                                              "QPushButton:focus { border: 1px solid %5; }\n")
                                   .arg(normal.declarations(), cssColor(ink), hover.declarations(),
-                                       cssColor(palette.text), cssColor(palette.accent)));
+                                       cssColor(palette.text), cssColor(palette.accent));
+        // Most switches stay within one button's pages; a sheet set again, even the
+        // same one, has the button parsed and polished anew.
+        const QVariant drawn_at = button->devicePixelRatioF();
+        if (button->styleSheet() == sheet && button->property("nav_icon_ratio") == drawn_at)
+            continue;
+        button->setStyleSheet(sheet);
+        button->setProperty("nav_icon_ratio", drawn_at);
         const QPixmap white = _icon(button->property("nav_icon").toString(), 28);
         const QPixmap tinted = IconArt::tinted(white, ink);
         QIcon icon;

@@ -6,10 +6,14 @@
 #include "games/traffic/traffic_rules.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTouchEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <vector>
 
 using nlohmann::json;
 
@@ -46,21 +50,75 @@ TrafficBoard::TrafficBoard(TrafficGame *screen, QWidget *parent) : QWidget(paren
 
 TrafficBoard::~TrafficBoard() = default;
 
+namespace {
+
+using Sheets = QHash<QString, QImage>;
+
+// Decoding the sheets is most of the cost of opening the game, and they never
+// change: they are decoded once, on a worker thread, and kept for the program's
+// life. QImage shares its pixels, so each board's copy costs nothing.
+std::shared_future<Sheets> &decoded_sheets()
+{
+    static std::shared_future<Sheets> sheets = std::async(std::launch::async, [] {
+        // One worker per motion: the three share the decoding.
+        std::vector<std::future<Sheets>> parts;
+        for (const QString &motion : TrafficBoard::MOTIONS)
+            parts.push_back(std::async(std::launch::async, [motion] {
+                Sheets part;
+                for (const QString &key : TrafficBoard::VEHICLE_KEYS) {
+                    const QString file = key == QLatin1String("police") ? motion + QStringLiteral("-lights") : motion;
+                    const QImage sheet(AppPaths::asset(TrafficBoard::sheet_path(key, file)));
+                    if (!sheet.isNull())
+                        part.insert(key + QLatin1Char('/') + motion, sheet);
+                }
+                return part;
+            }));
+        Sheets decoded;
+        for (std::future<Sheets> &part : parts)
+            decoded.insert(part.get());
+        return decoded;
+    }).share();
+    return sheets;
+}
+
+bool sheets_decoded()
+{
+    return decoded_sheets().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+} // namespace
+
 void TrafficBoard::load_sheets()
 {
-    // Decoding the sheets is most of the cost of opening the game, and they never
-    // change: they are decoded once and kept for the program's life. QImage
-    // shares its pixels, so each board's copy costs nothing.
-    static QHash<QString, QImage> decoded;
-    if (decoded.isEmpty())
-        for (const QString &key : VEHICLE_KEYS)
-            for (const QString &motion : MOTIONS) {
-                const QString file = key == QLatin1String("police") ? motion + QStringLiteral("-lights") : motion;
-                const QImage sheet(AppPaths::asset(sheet_path(key, file)));
-                if (!sheet.isNull())
-                    decoded.insert(key + QLatin1Char('/') + motion, sheet);
-            }
-    sheets = decoded;
+    if (sheets_decoded()) {
+        sheets = decoded_sheets().get();
+        return;
+    }
+    // Until the pictures are in, the road shows the vehicles as plain shapes; the
+    // board looks again every few milliseconds, on the main thread, where it paints.
+    auto *poll = new QTimer(this);
+    poll->setInterval(5);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        if (!sheets_decoded())
+            return;
+        poll->deleteLater();
+        sheets = decoded_sheets().get();
+        update();
+    });
+    poll->start();
+}
+
+bool TrafficBoard::sheets_loaded() const
+{
+    return !sheets.isEmpty() || (sheets_decoded() && decoded_sheets().get().isEmpty());
+}
+
+void TrafficBoard::wait_for_sheets()
+{
+    decoded_sheets().wait();
+    if (sheets.isEmpty())
+        sheets = decoded_sheets().get();
+    update();
 }
 
 QRectF TrafficBoard::road_rect() const

@@ -61,6 +61,10 @@ public:
     void reset_stick();
 
     void paint(QPainter &p);
+    // Whether the sprite sheets are in; the first board of a run gets them from a
+    // worker thread a moment after it is made. wait_for_sheets blocks until then.
+    bool sheets_loaded() const;
+    void wait_for_sheets();
 
 signals:
     void lane_requested(int direction);

@@ -163,6 +163,11 @@ void TrafficGame::build()
     setFocusPolicy(Qt::ClickFocus);
 }
 
+bool TrafficGame::loading() const
+{
+    return road && !road->sheets_loaded();
+}
+
 int TrafficGame::my_seat() const
 {
     if (!online() || !host || !host->network)

@@ -45,6 +45,7 @@ public:
 
     void start() override;
     void stop() override;
+    bool loading() const override;
     bool save_progress(bool notify = true) override;
     void update_network() override;
     void receive_snapshot();

@@ -160,3 +160,24 @@ TEST(GameArtOnCards, CoversAreDrawnOncePerSizeAndThemeAndDroppedOnThemeChange)
     c.m._apply_theme();
     EXPECT_EQ(GameArt::cached_count(), 0) << "a theme change drops the pictures";
 }
+
+// The window's first frame shows the catalogue as laid out, not squeezed into
+// the window: the cards keep their height, and only the covers in sight (three
+// rows of two in a phone window) are drawn for it.
+TEST(GameArtOnCards, TheFirstFrameDrawsOnlyTheCoversInSight)
+{
+    const QStringList ids = GameArt::kinds();
+    GameArt::drop_cache();
+    Main m;
+    FakeScreen::install(m, ids);
+    m.resize(402, 860);
+    m.show();
+    m.start({"--test", "--page=games"});
+    // The first frame, before the event loop has run.
+    m.grab();
+    QWidget *first = m.findChild<QWidget *>("Card_" + ids.first());
+    ASSERT_TRUE(first);
+    EXPECT_GE(first->height(), first->minimumSizeHint().height());
+    EXPECT_GE(GameArt::cached_count(), 2);
+    EXPECT_LE(GameArt::cached_count(), 8) << "covers far below the window were drawn";
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using nlohmann::json;
@@ -104,4 +105,26 @@ TEST(TrafficBoard, TheRoadIsAtMost720PixelsWideAndCentred)
     EXPECT_EQ(board.road_rect(), QRectF(0, 0, 300, 600));
     EXPECT_DOUBLE_EQ(board.verge(), 5.4);
     EXPECT_NEAR(board.vehicle_side(), (300 - 10.8) / 4 * 1.18, 1e-9);
+}
+
+// The first board of a run gets its pictures from a worker, on the main thread's
+// event loop; every later board shares the same decoded sheets at once.
+TEST(TrafficBoard, TheSheetsArriveWhileTheRaceIsShownAndStayForTheNextBoard)
+{
+    TrafficWindow w;
+    ASSERT_TRUE(w.click("Mode_solo"));
+    TrafficGame *g = w.game();
+    ASSERT_TRUE(g && g->road);
+    QElapsedTimer waited;
+    waited.start();
+    while (!g->road->sheets_loaded() && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_TRUE(g->road->sheets_loaded());
+    EXPECT_EQ(g->road->sheets.size(), 27);
+
+    TrafficBoard next(g);
+    EXPECT_TRUE(next.sheets_loaded());
+    ASSERT_EQ(next.sheets.size(), 27);
+    for (auto it = next.sheets.constBegin(); it != next.sheets.constEnd(); ++it)
+        EXPECT_EQ(it->constBits(), g->road->sheets.value(it.key()).constBits()) << qPrintable(it.key());
 }

@@ -34,12 +34,15 @@ struct TrafficWindow : GameWindow {
         return g;
     }
 
-    // Starts the solo race from its card.
+    // Starts the solo race from its card, with the vehicles' pictures in.
     TrafficGame *play()
     {
         if (!click("Mode_solo"))
             return nullptr;
-        return detach(game());
+        TrafficGame *g = detach(game());
+        if (g && g->road)
+            g->road->wait_for_sheets();
+        return g;
     }
 };
 
