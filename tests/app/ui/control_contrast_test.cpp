@@ -218,8 +218,10 @@ TEST(ControlContrast, ToolkitButtonsAreDrawnInThePageThemesInks)
         QPushButton *off = toolkit._icon_button(QStringLiteral("undo"), [] {}, QStringLiteral("Отменить"));
         QPushButton *words = toolkit._new_game_button(QStringLiteral("Next"), [] {});
         off->setEnabled(false);
+        // At the top of the page, so that they are in the window's sight for the grab.
+        auto *page = static_cast<QBoxLayout *>(w.m.content->layout());
         for (QPushButton *b : {live, off, words}) {
-            w.m.content->layout()->addWidget(b);
+            page->insertWidget(0, b);
             b->setFixedSize(120, 44);
         }
         QApplication::processEvents();
@@ -242,7 +244,7 @@ TEST(ControlContrast, ToolkitButtonsAreDrawnInThePageThemesInks)
         QPushButton *toggle = w.m._button(QString(), [] {});
         toggle->setCheckable(true);
         toolkit._stable_button(toggle, true);
-        w.m.content->layout()->addWidget(toggle);
+        page->insertWidget(0, toggle);
         toggle->setFixedSize(120, 44);
         QApplication::processEvents();
         // Taken from the button alone: the page's layout may have no room left for it.
