@@ -11,7 +11,7 @@
 #include "games/mines/mines_store.h"
 #include "table/screen_toolkit.h"
 #include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -354,9 +354,8 @@ void MinesGame::new_game()
         h->_start_game(QStringLiteral("solo"));
     };
     if (count_of(world->meta, "actions") > 0 && world->outcome().empty()) {
-        if (host->tic)
-            host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Текущая партия останется в незавершённых."),
-                               QStringLiteral("Начать"), start_new);
+        ConfirmDialog::ask(host, QStringLiteral("Новая игра?"), QStringLiteral("Текущая партия останется в незавершённых."),
+                           QStringLiteral("Начать"), start_new);
         return;
     }
     start_new();
@@ -364,10 +363,10 @@ void MinesGame::new_game()
 
 void MinesGame::reset_game()
 {
-    if (!world || !host || !host->tic)
+    if (!world || !host)
         return;
     QPointer<MinesGame> self(this);
-    host->tic->confirm(QStringLiteral("Сбросить игру?"),
+    ConfirmDialog::ask(host, QStringLiteral("Сбросить игру?"),
                        QStringLiteral("Начать новую карту? Текущая незавершённая партия будет удалена."),
                        QStringLiteral("Сбросить"), [self] {
                            if (!self || !self->world)
