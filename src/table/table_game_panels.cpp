@@ -10,7 +10,7 @@
 #include "table/checkers_rules.h"
 #include "table/chess_pieces.h"
 #include "table/table_board.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
 #include "games/battleship/battleship_rules.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>

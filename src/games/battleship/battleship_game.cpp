@@ -9,7 +9,7 @@
 #include "games/battleship/battleship_board.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>

@@ -5,7 +5,7 @@
 #include "app/store/json_fields.h"
 #include "app/store/series_store.h"
 #include "games/collection/collection_saved_rules.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "games/collection/collection_rules.h"
 #include "app/ui/confirm_dialog.h"
 

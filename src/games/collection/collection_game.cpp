@@ -11,7 +11,7 @@
 #include "games/collection/collection_rules.h"
 #include "games/collection/collection_saved_rules.h"
 #include "online/network_client.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QKeyEvent>

@@ -10,7 +10,7 @@
 #include "games/hockey/hockey_board.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #include "app/shell/main_window.h"
 #include "app/store/json_fields.h"
 #include "app/store/series_store.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "games/maze/maze_rules.h"
 #include "app/ui/confirm_dialog.h"
 

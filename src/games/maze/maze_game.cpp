@@ -8,7 +8,7 @@
 #include "app/ui/shell_widgets.h"
 #include "games/maze/maze_board.h"
 #include "games/maze/maze_rules.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "app/shell/main_window.h"
 #include "games/merge/merge_rules.h"
 #include "games/merge/merge_store.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>

@@ -8,7 +8,7 @@
 #include "games/merge/merge_help.h"
 #include "games/merge/merge_rules.h"
 #include "games/merge/merge_store.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "app/ui/shell_widgets.h"
 #include "games/mines/mines_rules.h"
 #include "games/mines/mines_store.h"
-#include "table/screen_toolkit.h"
+#include "app/ui/screen_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>

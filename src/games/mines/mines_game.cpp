@@ -9,8 +9,8 @@
 #include "games/mines/mines_board.h"
 #include "games/mines/mines_help.h"
 #include "games/mines/mines_store.h"
-#include "table/screen_toolkit.h"
-#include "table/table_toolkit.h"
+#include "app/ui/screen_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QDateTime>

@@ -9,7 +9,7 @@
 #include "games/nuf_flight/nuf_score_store.h"
 #include "games/nuf_snake/nuf_snake_board.h"
 #include "games/nuf_snake/nuf_snake_rules.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

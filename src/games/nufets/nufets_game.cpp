@@ -10,7 +10,7 @@
 #include "games/nufets/nufets_board.h"
 #include "games/nufets/nufets_help.h"
 #include "games/nufets/nufets_rules.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QGuiApplication>

@@ -10,7 +10,7 @@
 #include "games/numbers/number_rules.h"
 #include "games/numbers/number_store.h"
 #include "online/network_client.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QEvent>

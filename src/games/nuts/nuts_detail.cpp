@@ -4,7 +4,7 @@
 #include "app/shell/main_window.h"
 #include "games/nuts/nuts_rules.h"
 #include "games/nuts/nuts_store.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>

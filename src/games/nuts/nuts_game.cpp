@@ -8,7 +8,7 @@
 #include "games/nuts/nuts_help.h"
 #include "games/nuts/nuts_rules.h"
 #include "games/nuts/nuts_store.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QGuiApplication>

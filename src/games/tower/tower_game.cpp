@@ -8,7 +8,7 @@
 #include "games/tower/tower_board.h"
 #include "games/tower/tower_rules.h"
 #include "games/tower/tower_store.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QApplication>

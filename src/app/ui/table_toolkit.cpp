@@ -1,4 +1,4 @@
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include "app/shell/fonts.h"
 #include "app/ui/icon_art.h"
