@@ -7,7 +7,7 @@
 #include "app/ui/shell_widgets.h"
 #include "games/nuf_flight/nuf_flight_board.h"
 #include "games/nuf_flight/nuf_flight_rules.h"
-#include "games/nuf_flight/nuf_score_store.h"
+#include "app/store/nuf_score_store.h"
 #include "app/ui/table_toolkit.h"
 
 #include <QBoxLayout>

@@ -6,7 +6,7 @@
 #include "app/store/app_paths.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
-#include "games/nuf_flight/nuf_score_store.h"
+#include "app/store/nuf_score_store.h"
 #include "games/nuf_snake/nuf_snake_board.h"
 #include "games/nuf_snake/nuf_snake_rules.h"
 #include "app/ui/table_toolkit.h"

@@ -8,7 +8,7 @@
 #include "games/numbers/number_board.h"
 #include "games/numbers/number_help.h"
 #include "games/numbers/number_rules.h"
-#include "games/numbers/number_store.h"
+#include "app/store/number_store.h"
 #include "online/network_client.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
