@@ -7,7 +7,7 @@
 #include "table/glyph.h"
 #include "table/table_board.h"
 #include "table/table_game.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QBoxLayout>
 #include <QLabel>

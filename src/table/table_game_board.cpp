@@ -10,7 +10,7 @@
 #include "table/chess_rules.h"
 #include "table/chess_store.h"
 #include "table/repetition_history.h"
-#include "table/screen_toolkit.h"
+#include "app/ui/screen_toolkit.h"
 
 using nlohmann::json;
 

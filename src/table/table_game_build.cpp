@@ -8,11 +8,11 @@
 #include "table/checkers_rules.h"
 #include "table/chess_rules.h"
 #include "table/table_clock_seat.h"
-#include "table/screen_toolkit.h"
+#include "app/ui/screen_toolkit.h"
 #include "table/sudoku_rules.h"
 #include "table/sudoku_store.h"
 #include "table/table_board.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QElapsedTimer>
 #include <QGridLayout>

@@ -7,7 +7,7 @@
 #include "online/network_client.h"
 #include "online/network_protocol.h"
 #include "table/checkers_play.h"
-#include "table/screen_toolkit.h"
+#include "app/ui/screen_toolkit.h"
 #include "table/sudoku_store.h"
 
 #include <QLabel>

@@ -3,14 +3,14 @@
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
+#include "app/ui/confirm_dialog.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "table/checkers_play.h"
 #include "table/checkers_rules.h"
 #include "table/chess_pieces.h"
 #include "table/table_board.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -77,10 +77,10 @@ void TableGame::refresh_scores()
 
 void TableGame::_confirm_score_reset()
 {
-    if (!host || !host->tic || mode == QLatin1String("online"))
+    if (!host || mode == QLatin1String("online"))
         return;
     QPointer<TableGame> self(this);
-    host->tic->confirm(QStringLiteral("Сбросить счёт?"),
+    ConfirmDialog::ask(host, QStringLiteral("Сбросить счёт?"),
                        mode == QLatin1String("solo") ? QStringLiteral("Счёт выбранной сложности обнулится.")
                                                      : QStringLiteral("Счёт игры на одном устройстве обнулится."),
                        QStringLiteral("Сбросить"), [self] {
@@ -102,11 +102,11 @@ void TableGame::_confirm_score_reset()
 
 void TableGame::_confirm_restart()
 {
-    if (!host || !host->tic || mode == QLatin1String("online") || !job.isEmpty() || state.empty()
+    if (!host || mode == QLatin1String("online") || !job.isEmpty() || state.empty()
         || state.value("outcome", json("")) != json(""))
         return;
     QPointer<TableGame> self(this);
-    host->tic->confirm(QStringLiteral("Начать заново?"),
+    ConfirmDialog::ask(host, QStringLiteral("Начать заново?"),
                        QStringLiteral("Все ходы текущей партии будут сброшены. Общий счёт сохранится."),
                        QStringLiteral("Сбросить"), [self] {
                            if (self)

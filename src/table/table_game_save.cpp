@@ -2,7 +2,7 @@
 
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
-#include "table/screen_toolkit.h"
+#include "app/ui/screen_toolkit.h"
 #include "table/sudoku_rules.h"
 #include "table/sudoku_store.h"
 

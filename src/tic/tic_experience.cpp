@@ -1,35 +1,12 @@
 #include "tic/tic_experience.h"
 
 #include "app/shell/main_window.h"
-#include "app/ui/modal.h"
-
-namespace {
-const QString kActionDialog = QStringLiteral("TicActionDialog");
-}
+#include "app/ui/confirm_dialog.h"
 
 TicExperience::TicExperience(QObject *parent) : QObject(parent) {}
 
 void TicExperience::confirm(const QString &title, const QString &message, const QString &action,
                             std::function<void()> callback)
 {
-    if (!host)
-        return;
-    // A dialog freed in this same frame still counts: a double press must not
-    // ask twice, nor run the second callback.
-    if (host->findChild<QObject *>(kActionDialog, Qt::FindDirectChildrenOnly))
-        return;
-    auto *dialog = new Modal(host);
-    dialog->setObjectName(kActionDialog);
-    dialog->title = title;
-    dialog->dialog_text = message;
-    dialog->set_ok_button_text(action);
-    QObject::connect(dialog, &Modal::confirmed, dialog, [dialog, callback = std::move(callback)] {
-        dialog->dispose();
-        // A copy on the stack: the callback may rebuild the window around us.
-        const std::function<void()> run = callback;
-        if (run)
-            run();
-    });
-    QObject::connect(dialog, &Modal::canceled, dialog, &Modal::dispose);
-    dialog->popup_centered();
+    ConfirmDialog::ask(host, title, message, action, std::move(callback));
 }

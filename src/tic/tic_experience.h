@@ -14,8 +14,8 @@ class QPushButton;
 class QWidget;
 
 // The tic-tac-toe companion: a service node of the main window that lives as
-// long as it does and survives every rebuild. Its `confirm` is the app-wide
-// yes/no dialog that screens and detail pages ask through.
+// long as it does and survives every rebuild. Its `confirm` asks the app-wide
+// yes/no question of ConfirmDialog with the main window as host.
 class TicExperience : public QObject {
     Q_OBJECT
 public:
@@ -51,9 +51,7 @@ public:
     // The toolbar's "NextRound" while the board is shown.
     QPushButton *next_button() const;
 
-    // Asks `title` / `message` with the accept button `action` and "Отмена". Only
-    // one such question exists at a time: a request while one is open, or still
-    // being freed, is dropped and its callback never runs.
+    // ConfirmDialog::ask with the host; see there.
     void confirm(const QString &title, const QString &message, const QString &action,
                  std::function<void()> callback);
 

@@ -9,7 +9,7 @@
 #include "app/ui/modal.h"
 #include "app/store/series_store.h"
 #include "app/ui/shell_widgets.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QBoxLayout>
 #include <QEvent>

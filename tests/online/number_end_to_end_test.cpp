@@ -6,7 +6,7 @@
 #include "online/network_client.h"
 #include "online/web_socket_transport.h"
 #include "server_process.h"
-#include "table/screen_toolkit.h"
+#include "app/ui/screen_toolkit.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "app/ui/shell_widgets.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "tic/tic_experience.h"
 
 #include <QEvent>

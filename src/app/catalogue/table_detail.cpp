@@ -6,7 +6,7 @@
 #include "app/ui/box_style.h"
 #include "app/ui/shell_widgets.h"
 #include "app/catalogue/table_detail_widgets.h"
-#include "table/screen_toolkit.h"
+#include "app/ui/screen_toolkit.h"
 #include "table/sudoku_store.h"
 #include "tic/tic_experience.h"
 

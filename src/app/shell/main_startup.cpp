@@ -26,7 +26,7 @@
 #include "app/shell/window_format.h"
 #include "games/merge/merge_store.h"
 #include "games/mines/mines_store.h"
-#include "games/numbers/number_store.h"
+#include "app/store/number_store.h"
 #include "online/achievement_store.h"
 #include "tic/tic_experience.h"
 

@@ -4,8 +4,8 @@
 #include "app/shell/main_window.h"
 #include "app/store/series_store.h"
 #include "games/battleship/battleship_rules.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -92,14 +92,14 @@ void BattleshipDetail::saved_games(Main *h)
             guard->_start_game(QStringLiteral("solo"));
         };
         auto remove = [guard, id] {
-            if (!guard || !guard->tic)
+            if (!guard)
                 return;
-            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Расстановка и выстрелы будут удалены."),
-                                QStringLiteral("Удалить"), [guard, id] {
-                                    SeriesStore *s = guard ? store_of(guard) : nullptr;
-                                    if (s && s->delete_game(id.toStdString()))
-                                        guard->_show_page(QStringLiteral("detail"));
-                                });
+            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Расстановка и выстрелы будут удалены."),
+                               QStringLiteral("Удалить"), [guard, id] {
+                                   SeriesStore *s = guard ? store_of(guard) : nullptr;
+                                   if (s && s->delete_game(id.toStdString()))
+                                       guard->_show_page(QStringLiteral("detail"));
+                               });
         };
         h->_sudoku_record_card(box, QString::fromUtf8(level_name(level)), QStringLiteral("Сложность"),
                                {{QStringLiteral("Выстрелов"), QString::number(shots)},

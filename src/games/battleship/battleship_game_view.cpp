@@ -10,7 +10,7 @@
 #include "app/ui/shell_widgets.h"
 #include "games/battleship/battleship_board.h"
 #include "online/network_client.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -5,9 +5,9 @@
 #include "app/store/json_fields.h"
 #include "app/store/series_store.h"
 #include "games/collection/collection_saved_rules.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "games/collection/collection_rules.h"
-#include "tic/tic_experience.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -126,14 +126,14 @@ void CollectionDetail::saved_games(Main *h, const QString &kind)
             guard->_start_game(QStringLiteral("solo"));
         };
         auto remove = [guard, id, kind] {
-            if (!guard || !guard->tic)
+            if (!guard)
                 return;
-            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс этой партии будет удалён."),
-                                QStringLiteral("Удалить"), [guard, id, kind] {
-                                    SeriesStore *s = guard ? store_of(guard, kind) : nullptr;
-                                    if (s && s->delete_game(id.toStdString()))
-                                        guard->_show_page(QStringLiteral("detail"));
-                                });
+            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс этой партии будет удалён."),
+                               QStringLiteral("Удалить"), [guard, id, kind] {
+                                   SeriesStore *s = guard ? store_of(guard, kind) : nullptr;
+                                   if (s && s->delete_game(id.toStdString()))
+                                       guard->_show_page(QStringLiteral("detail"));
+                               });
         };
         h->_sudoku_record_card(box, title, QStringLiteral("Игра"),
                                {{QStringLiteral("Ходов"), QString::number(actions[i])}}, open, remove);
@@ -157,14 +157,14 @@ void CollectionDetail::statistics(Main *h, const QString &kind)
     static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
     QPointer<Main> guard(h);
     QPushButton *reset = h->_button(QStringLiteral("Сбросить"), [guard, kind] {
-        if (!guard || !guard->tic)
+        if (!guard)
             return;
-        guard->tic->confirm(QStringLiteral("Сбросить статистику?"), QStringLiteral("Незавершённые игры сохранятся."),
-                            QStringLiteral("Сбросить"), [guard, kind] {
-                                SeriesStore *s = guard ? store_of(guard, kind) : nullptr;
-                                if (s && s->reset_all())
-                                    guard->_show_page(QStringLiteral("detail"));
-                            });
+        ConfirmDialog::ask(guard, QStringLiteral("Сбросить статистику?"), QStringLiteral("Незавершённые игры сохранятся."),
+                           QStringLiteral("Сбросить"), [guard, kind] {
+                               SeriesStore *s = guard ? store_of(guard, kind) : nullptr;
+                               if (s && s->reset_all())
+                                   guard->_show_page(QStringLiteral("detail"));
+                           });
     });
     reset->setObjectName(QStringLiteral("CollectionStatsReset"));
     reset->setMinimumHeight(32);

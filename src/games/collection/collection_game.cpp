@@ -11,8 +11,8 @@
 #include "games/collection/collection_rules.h"
 #include "games/collection/collection_saved_rules.h"
 #include "online/network_client.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -567,10 +567,10 @@ void CollectionGame::new_round()
         initial();
         return;
     }
-    if (!host || !host->tic)
+    if (!host)
         return;
     QPointer<CollectionGame> self(this);
-    host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Эта партия останется в незавершённых."),
+    ConfirmDialog::ask(host, QStringLiteral("Новая игра?"), QStringLiteral("Эта партия останется в незавершённых."),
                        QStringLiteral("Начать"), [self] {
                            if (self && self->save_progress())
                                self->initial();

@@ -6,7 +6,7 @@
 #include "app/shell/main_window.h"
 #include "games/collection/collection_board.h"
 #include "games/collection/collection_rules.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

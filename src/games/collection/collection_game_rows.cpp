@@ -7,7 +7,7 @@
 #include "app/ui/shell_widgets.h"
 #include "games/collection/collection_board.h"
 #include "games/collection/collection_rules.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "games/collection/collection_mirror.h"
 
 #include "games/collection/collection_fields_rules.h"
-#include "table/screen_toolkit.h"
+#include "app/ui/screen_toolkit.h"
 
 using nlohmann::json;
 using namespace collection_fields;

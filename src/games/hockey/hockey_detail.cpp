@@ -5,7 +5,7 @@
 #include "app/store/series_store.h"
 #include "games/hockey/hockey_ai.h"
 #include "games/hockey/hockey_rules.h"
-#include "tic/tic_experience.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -88,14 +88,14 @@ void HockeyDetail::saved_games(Main *h)
             guard->_start_game(mode);
         };
         auto remove = [guard, id] {
-            if (!guard || !guard->tic)
+            if (!guard)
                 return;
-            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс партии будет удалён."),
-                                QStringLiteral("Удалить"), [guard, id] {
-                                    SeriesStore *s = guard ? hockey_store(guard) : nullptr;
-                                    if (s && s->delete_game(id.toStdString()))
-                                        guard->_show_page(QStringLiteral("detail"));
-                                });
+            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс партии будет удалён."),
+                               QStringLiteral("Удалить"), [guard, id] {
+                                   SeriesStore *s = guard ? hockey_store(guard) : nullptr;
+                                   if (s && s->delete_game(id.toStdString()))
+                                       guard->_show_page(QStringLiteral("detail"));
+                               });
         };
         h->_sudoku_record_card(box, local ? QStringLiteral("На двоих") : HockeyAI::LABELS[level], QStringLiteral("Режим"),
                                {{QStringLiteral("Счёт"), score}}, open, remove);

@@ -10,8 +10,8 @@
 #include "games/hockey/hockey_board.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -407,11 +407,11 @@ void HockeyGame::new_round()
             n->command(QStringLiteral("ready"));
         return;
     }
-    if (!host || !host->tic)
+    if (!host)
         return;
     help_open = true;
     QPointer<HockeyGame> self(this);
-    host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Текущая партия останется в незавершённых."),
+    ConfirmDialog::ask(host, QStringLiteral("Новая игра?"), QStringLiteral("Текущая партия останется в незавершённых."),
                        QStringLiteral("Начать"), [self] {
                            if (!self)
                                return;
@@ -428,7 +428,7 @@ void HockeyGame::new_round()
                            self->help_open = false;
                            self->refresh();
                        });
-    Modal *question = Modal::find(host, QStringLiteral("TicActionDialog"));
+    Modal *question = Modal::find(host, ConfirmDialog::kName);
     if (!question) {
         help_open = false;
         return;

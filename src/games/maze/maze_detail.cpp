@@ -4,9 +4,9 @@
 #include "app/shell/main_window.h"
 #include "app/store/json_fields.h"
 #include "app/store/series_store.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 #include "games/maze/maze_rules.h"
-#include "tic/tic_experience.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -95,14 +95,14 @@ void MazeDetail::saved_games(Main *h)
             guard->_start_game(QStringLiteral("solo"));
         };
         auto remove = [guard, id] {
-            if (!guard || !guard->tic)
+            if (!guard)
                 return;
-            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Этот лабиринт будет удалён."),
-                                QStringLiteral("Удалить"), [guard, id] {
-                                    SeriesStore *s = guard ? maze_store(guard) : nullptr;
-                                    if (s && s->delete_game(id.toStdString()))
-                                        guard->_show_page(QStringLiteral("detail"));
-                                });
+            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Этот лабиринт будет удалён."),
+                               QStringLiteral("Удалить"), [guard, id] {
+                                   SeriesStore *s = guard ? maze_store(guard) : nullptr;
+                                   if (s && s->delete_game(id.toStdString()))
+                                       guard->_show_page(QStringLiteral("detail"));
+                               });
         };
         h->_sudoku_record_card(box, MazeRules::LEVELS[level], QStringLiteral("Сложность"),
                                {{QStringLiteral("Ходов"), QString::number(state["moves"].get<long long>())}}, open, remove);

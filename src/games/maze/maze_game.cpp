@@ -8,8 +8,8 @@
 #include "app/ui/shell_widgets.h"
 #include "games/maze/maze_board.h"
 #include "games/maze/maze_rules.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -237,10 +237,10 @@ bool MazeGame::save_progress(bool notify)
 
 void MazeGame::confirm_reset()
 {
-    if (!state.is_object() || state.value("moves", 0) == 0 || !host || !host->tic)
+    if (!state.is_object() || state.value("moves", 0) == 0 || !host)
         return;
     QPointer<MazeGame> self(this);
-    host->tic->confirm(QStringLiteral("Начать сначала?"), QStringLiteral("Нюфёнок вернётся ко входу в этот же лабиринт."),
+    ConfirmDialog::ask(host, QStringLiteral("Начать сначала?"), QStringLiteral("Нюфёнок вернётся ко входу в этот же лабиринт."),
                        QStringLiteral("Начать"), [self] {
                            if (!self || !self->state.is_object())
                                return;
@@ -257,10 +257,10 @@ void MazeGame::new_round()
         initial();
         return;
     }
-    if (!host || !host->tic)
+    if (!host)
         return;
     QPointer<MazeGame> self(this);
-    host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Этот лабиринт останется в незавершённых."),
+    ConfirmDialog::ask(host, QStringLiteral("Новая игра?"), QStringLiteral("Этот лабиринт останется в незавершённых."),
                        QStringLiteral("Начать"), [self] {
                            if (self && self->save_progress())
                                self->initial();

@@ -3,8 +3,8 @@
 #include "app/shell/main_window.h"
 #include "games/merge/merge_rules.h"
 #include "games/merge/merge_store.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -78,14 +78,14 @@ void MergeDetail::saved_games(Main *h)
             guard->_start_game(QStringLiteral("solo"));
         };
         auto remove = [guard, id] {
-            if (!guard || !guard->tic)
+            if (!guard)
                 return;
-            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс этой партии будет удалён."),
-                                QStringLiteral("Удалить"), [guard, id] {
-                                    MergeStore *m = guard ? merge_store(guard) : nullptr;
-                                    if (m && m->delete_game(id.toStdString()))
-                                        guard->_show_page(QStringLiteral("detail"));
-                                });
+            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс этой партии будет удалён."),
+                               QStringLiteral("Удалить"), [guard, id] {
+                                   MergeStore *m = guard ? merge_store(guard) : nullptr;
+                                   if (m && m->delete_game(id.toStdString()))
+                                       guard->_show_page(QStringLiteral("detail"));
+                               });
         };
         h->_sudoku_record_card(box, MergeRules::number(s->value("peak", 1)),
                                QStringLiteral("Максимум · ") + MergeRules::LEVELS[level],

@@ -8,8 +8,8 @@
 #include "games/merge/merge_help.h"
 #include "games/merge/merge_rules.h"
 #include "games/merge/merge_store.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -254,10 +254,10 @@ void MergeGame::undo()
 
 void MergeGame::reset_game()
 {
-    if (actions() == 0 || !host || !host->tic)
+    if (actions() == 0 || !host)
         return;
     QPointer<MergeGame> self(this);
-    host->tic->confirm(QStringLiteral("Начать заново?"), QStringLiteral("Вернуть исходные блоки и обнулить очки этой партии?"),
+    ConfirmDialog::ask(host, QStringLiteral("Начать заново?"), QStringLiteral("Вернуть исходные блоки и обнулить очки этой партии?"),
                        QStringLiteral("Сбросить"), [self] {
                            if (!self || !self->origin.is_object())
                                return;
@@ -283,10 +283,10 @@ void MergeGame::new_round()
         initial();
         return;
     }
-    if (!host || !host->tic)
+    if (!host)
         return;
     QPointer<MergeGame> self(this);
-    host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Текущая партия останется в незавершённых."),
+    ConfirmDialog::ask(host, QStringLiteral("Новая игра?"), QStringLiteral("Текущая партия останется в незавершённых."),
                        QStringLiteral("Начать"), [self] {
                            if (self && self->save_progress())
                                self->initial();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/numbers/number_store.h"
+#include "app/store/number_store.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,8 +5,8 @@
 #include "app/ui/shell_widgets.h"
 #include "games/mines/mines_rules.h"
 #include "games/mines/mines_store.h"
-#include "table/screen_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/screen_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -145,14 +145,14 @@ void MinesDetail::saved_games(Main *h)
             guard->_start_game(QStringLiteral("solo"));
         };
         auto remove = [guard, id] {
-            if (!guard || !guard->tic)
+            if (!guard)
                 return;
-            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Карта и прогресс этой партии будут удалены."),
-                                QStringLiteral("Удалить"), [guard, id] {
-                                    MinesStore *s = guard ? mines_store(guard) : nullptr;
-                                    if (s && s->delete_game(id.toStdString()))
-                                        guard->_show_page(QStringLiteral("detail"));
-                                });
+            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Карта и прогресс этой партии будут удалены."),
+                               QStringLiteral("Удалить"), [guard, id] {
+                                   MinesStore *s = guard ? mines_store(guard) : nullptr;
+                                   if (s && s->delete_game(id.toStdString()))
+                                       guard->_show_page(QStringLiteral("detail"));
+                               });
         };
         const Main::Metric metric = endless
             ? Main::Metric{QStringLiteral("Квадратов"), QString::number(game["completed"].get<int64_t>())}
@@ -174,15 +174,15 @@ void MinesDetail::statistics(Main *h)
     static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
     QPointer<Main> guard(h);
     QPushButton *reset = h->_button(QStringLiteral("Сбросить"), [guard] {
-        if (!guard || !guard->tic)
+        if (!guard)
             return;
-        guard->tic->confirm(QStringLiteral("Сбросить статистику?"),
-                            QStringLiteral("Результаты обнулятся. Незавершённые игры сохранятся."),
-                            QStringLiteral("Сбросить"), [guard] {
-                                MinesStore *s = guard ? mines_store(guard) : nullptr;
-                                if (s && s->reset_stats())
-                                    guard->_show_page(QStringLiteral("detail"));
-                            });
+        ConfirmDialog::ask(guard, QStringLiteral("Сбросить статистику?"),
+                           QStringLiteral("Результаты обнулятся. Незавершённые игры сохранятся."),
+                           QStringLiteral("Сбросить"), [guard] {
+                               MinesStore *s = guard ? mines_store(guard) : nullptr;
+                               if (s && s->reset_stats())
+                                   guard->_show_page(QStringLiteral("detail"));
+                           });
     });
     reset->setObjectName(QStringLiteral("MinesStatsReset"));
     reset->setFixedHeight(32);

@@ -10,9 +10,9 @@
 #include "games/mines/mines_board.h"
 #include "games/mines/mines_help.h"
 #include "games/mines/mines_store.h"
-#include "table/screen_toolkit.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/screen_toolkit.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -356,9 +356,8 @@ void MinesGame::new_game()
         h->_start_game(QStringLiteral("solo"));
     };
     if (count_of(world->meta, "actions") > 0 && world->outcome().empty()) {
-        if (host->tic)
-            host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Текущая партия останется в незавершённых."),
-                               QStringLiteral("Начать"), start_new);
+        ConfirmDialog::ask(host, QStringLiteral("Новая игра?"), QStringLiteral("Текущая партия останется в незавершённых."),
+                           QStringLiteral("Начать"), start_new);
         return;
     }
     start_new();
@@ -366,10 +365,10 @@ void MinesGame::new_game()
 
 void MinesGame::reset_game()
 {
-    if (!world || !host || !host->tic)
+    if (!world || !host)
         return;
     QPointer<MinesGame> self(this);
-    host->tic->confirm(QStringLiteral("Сбросить игру?"),
+    ConfirmDialog::ask(host, QStringLiteral("Сбросить игру?"),
                        QStringLiteral("Начать новую карту? Текущая незавершённая партия будет удалена."),
                        QStringLiteral("Сбросить"), [self] {
                            if (!self || !self->world)

@@ -7,7 +7,7 @@
 #include "games/nonogram/nonogram_joystick.h"
 #include "games/nonogram/nonogram_rules.h"
 #include "games/nonogram/nonogram_store.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

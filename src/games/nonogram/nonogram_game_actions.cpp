@@ -7,7 +7,7 @@
 #include "games/nonogram/nonogram_joystick.h"
 #include "games/nonogram/nonogram_rules.h"
 #include "games/nonogram/nonogram_store.h"
-#include "tic/tic_experience.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QLabel>
 
@@ -170,10 +170,10 @@ void NonogramGame::reset()
 {
     if (board)
         board->finish_stroke();
-    if (!state.is_object() || state.value("moves", 0) == 0 || !host || !host->tic)
+    if (!state.is_object() || state.value("moves", 0) == 0 || !host)
         return;
     QPointer<NonogramGame> self(this);
-    host->tic->confirm(QStringLiteral("Начать заново?"),
+    ConfirmDialog::ask(host, QStringLiteral("Начать заново?"),
                        QStringLiteral("Отметки на этом поле будут очищены. Уже открытая картинка останется в коллекции."),
                        QStringLiteral("Начать"), [self] {
                            if (!self || !self->state.is_object())

@@ -8,8 +8,8 @@
 #include "app/ui/shell_widgets.h"
 #include "games/nuf_flight/nuf_flight_board.h"
 #include "games/nuf_flight/nuf_flight_rules.h"
-#include "games/nuf_flight/nuf_score_store.h"
-#include "table/table_toolkit.h"
+#include "app/store/nuf_score_store.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/nuf_flight/nuf_texture.h"
+#include "app/ui/nuf_texture.h"
 
 #include <QColor>
 #include <QPointF>

@@ -7,10 +7,10 @@
 #include "app/store/app_paths.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
-#include "games/nuf_flight/nuf_score_store.h"
+#include "app/store/nuf_score_store.h"
 #include "games/nuf_snake/nuf_snake_board.h"
 #include "games/nuf_snake/nuf_snake_rules.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

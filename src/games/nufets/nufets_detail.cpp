@@ -6,7 +6,7 @@
 #include "games/nufets/nufets_art.h"
 #include "games/nufets/nufets_game.h"
 #include "games/nufets/nufets_rules.h"
-#include "tic/tic_experience.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -84,14 +84,14 @@ void NufetsDetail::saved_games(Main *h)
             guard->_start_game(QStringLiteral("solo"));
         };
         auto remove = [guard, id] {
-            if (!guard || !guard->tic)
+            if (!guard)
                 return;
-            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Эта расстановка будет удалена."),
-                                QStringLiteral("Удалить"), [guard, id] {
-                                    SeriesStore *s = guard ? nufets_store(guard) : nullptr;
-                                    if (s && s->delete_game(id.toStdString()))
-                                        guard->_show_page(QStringLiteral("detail"));
-                                });
+            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Эта расстановка будет удалена."),
+                               QStringLiteral("Удалить"), [guard, id] {
+                                   SeriesStore *s = guard ? nufets_store(guard) : nullptr;
+                                   if (s && s->delete_game(id.toStdString()))
+                                       guard->_show_page(QStringLiteral("detail"));
+                               });
         };
         h->_sudoku_record_card(box, NufetsRules::LEVELS[level], QStringLiteral("Сложность"),
                                {{QStringLiteral("Нюфят"), QStringLiteral("%1 / 6").arg(state["next"].get<int>())}}, open, remove);

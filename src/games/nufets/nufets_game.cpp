@@ -10,8 +10,8 @@
 #include "games/nufets/nufets_board.h"
 #include "games/nufets/nufets_help.h"
 #include "games/nufets/nufets_rules.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QGuiApplication>
 
@@ -258,10 +258,10 @@ void NufetsGame::new_round()
         initial();
         return;
     }
-    if (!host || !host->tic)
+    if (!host)
         return;
     QPointer<NufetsGame> self(this);
-    host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Эта расстановка останется в незавершённых."),
+    ConfirmDialog::ask(host, QStringLiteral("Новая игра?"), QStringLiteral("Эта расстановка останется в незавершённых."),
                        QStringLiteral("Начать"), [self] {
                            if (self && self->save_progress())
                                self->initial();

@@ -2,11 +2,11 @@
 
 #include "app/shell/main_window.h"
 #include "games/numbers/number_rules.h"
-#include "games/numbers/number_store.h"
+#include "app/store/number_store.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -100,14 +100,14 @@ void NumberDetail::saved_games(Main *h)
             guard->_start_game(QStringLiteral("solo"));
         };
         auto remove = [guard, id] {
-            if (!guard || !guard->tic)
+            if (!guard)
                 return;
-            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс этой партии будет удалён."),
-                                QStringLiteral("Удалить"), [guard, id] {
-                                    NumberStore *s = guard ? store_of(guard) : nullptr;
-                                    if (s && s->delete_game(id.toStdString()))
-                                        guard->_show_page(QStringLiteral("detail"));
-                                });
+            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс этой партии будет удалён."),
+                               QStringLiteral("Удалить"), [guard, id] {
+                                   NumberStore *s = guard ? store_of(guard) : nullptr;
+                                   if (s && s->delete_game(id.toStdString()))
+                                       guard->_show_page(QStringLiteral("detail"));
+                               });
         };
         const Main::Metric metric = endless ? Main::Metric{QStringLiteral("Очки"), QString::number(state->value("score", 0))}
                                             : Main::Metric{QStringLiteral("Пар"), QString::number(state->value("pairs", 0))};

@@ -8,10 +8,10 @@
 #include "games/numbers/number_board.h"
 #include "games/numbers/number_help.h"
 #include "games/numbers/number_rules.h"
-#include "games/numbers/number_store.h"
+#include "app/store/number_store.h"
 #include "online/network_client.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -311,10 +311,10 @@ void NumberGame::undo()
 
 void NumberGame::reset_game()
 {
-    if (online() || history.empty() || !host || !host->tic)
+    if (online() || history.empty() || !host)
         return;
     QPointer<NumberGame> self(this);
-    host->tic->confirm(QStringLiteral("Начать заново?"),
+    ConfirmDialog::ask(host, QStringLiteral("Начать заново?"),
                        QStringLiteral("Вернуть исходное поле этой партии и обнулить её очки?"), QStringLiteral("Сбросить"),
                        [self] {
                            if (!self || self->history.empty())
@@ -346,10 +346,10 @@ void NumberGame::new_round()
         initial();
         return;
     }
-    if (!host || !host->tic)
+    if (!host)
         return;
     QPointer<NumberGame> self(this);
-    host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Текущая партия останется в незавершённых."),
+    ConfirmDialog::ask(host, QStringLiteral("Новая игра?"), QStringLiteral("Текущая партия останется в незавершённых."),
                        QStringLiteral("Начать"), [self] {
                            if (self && self->save_progress())
                                self->initial();

@@ -9,7 +9,7 @@
 #include "games/numbers/number_rules.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QLabel>
 #include <QPushButton>

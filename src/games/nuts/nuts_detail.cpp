@@ -4,8 +4,8 @@
 #include "app/shell/main_window.h"
 #include "games/nuts/nuts_rules.h"
 #include "games/nuts/nuts_store.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -152,14 +152,14 @@ void NutsDetail::saved_games(Main *h)
             guard->_start_game(QStringLiteral("solo"));
         };
         auto remove = [guard, id] {
-            if (!guard || !guard->tic)
+            if (!guard)
                 return;
-            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс этой партии будет удалён."),
-                                QStringLiteral("Удалить"), [guard, id] {
-                                    NutsStore *s = guard ? nuts_store(guard) : nullptr;
-                                    if (s && s->delete_game(id.toStdString()))
-                                        guard->_show_page(QStringLiteral("detail"));
-                                });
+            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс этой партии будет удалён."),
+                               QStringLiteral("Удалить"), [guard, id] {
+                                   NutsStore *s = guard ? nuts_store(guard) : nullptr;
+                                   if (s && s->delete_game(id.toStdString()))
+                                       guard->_show_page(QStringLiteral("detail"));
+                               });
         };
         h->_sudoku_record_card(box, NutsRules::MODES.value(mode), QStringLiteral("Режим"),
                                {{QStringLiteral("Болтов"), QString::number(bolts)},

@@ -8,8 +8,8 @@
 #include "games/nuts/nuts_help.h"
 #include "games/nuts/nuts_rules.h"
 #include "games/nuts/nuts_store.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -309,10 +309,10 @@ void NutsGame::new_round()
         initial();
         return;
     }
-    if (!host || !host->tic)
+    if (!host)
         return;
     QPointer<NutsGame> self(this);
-    host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Текущая партия останется в незавершённых."),
+    ConfirmDialog::ask(host, QStringLiteral("Новая игра?"), QStringLiteral("Текущая партия останется в незавершённых."),
                        QStringLiteral("Начать"), [self] {
                            if (self && self->save_progress())
                                self->initial();
@@ -321,10 +321,10 @@ void NutsGame::new_round()
 
 void NutsGame::reset_game()
 {
-    if (actions() == 0 || !host || !host->tic)
+    if (actions() == 0 || !host)
         return;
     QPointer<NutsGame> self(this);
-    host->tic->confirm(QStringLiteral("Начать заново?"), QStringLiteral("Вернуть исходные гайки, время и количество ходов?"),
+    ConfirmDialog::ask(host, QStringLiteral("Начать заново?"), QStringLiteral("Вернуть исходные гайки, время и количество ходов?"),
                        QStringLiteral("Сбросить"), [self] {
                            if (self)
                                self->restart_now();

@@ -1,6 +1,6 @@
 #include "games/survival/survival_records.h"
 
-#include "games/nuf_flight/nuf_score_store.h"
+#include "app/store/nuf_score_store.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "app/ui/russian_plural.h"
 #include "games/tower/tower_rules.h"
 #include "games/tower/tower_store.h"
-#include "tic/tic_experience.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -65,14 +65,14 @@ void TowerDetail::saved_games(Main *h)
             guard->_start_game(QStringLiteral("solo"));
         };
         auto remove = [guard, id] {
-            if (!guard || !guard->tic)
+            if (!guard)
                 return;
-            guard->tic->confirm(QStringLiteral("Удалить игру?"), QStringLiteral("Эта башня будет удалена."),
-                                QStringLiteral("Удалить"), [guard, id] {
-                                    TowerStore *s = guard ? tower_store(guard) : nullptr;
-                                    if (s && s->delete_game(id.toStdString()))
-                                        guard->_show_page(QStringLiteral("detail"));
-                                });
+            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Эта башня будет удалена."),
+                               QStringLiteral("Удалить"), [guard, id] {
+                                   TowerStore *s = guard ? tower_store(guard) : nullptr;
+                                   if (s && s->delete_game(id.toStdString()))
+                                       guard->_show_page(QStringLiteral("detail"));
+                               });
         };
         h->_sudoku_record_card(box, QStringLiteral("Башня · %1 %2").arg(TowerRules::actions(*tower)).arg(russian_plural(TowerRules::actions(*tower), QStringLiteral("этаж"), QStringLiteral("этажа"), QStringLiteral("этажей"))),
                                QStringLiteral("Высота"),

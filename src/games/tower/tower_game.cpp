@@ -9,8 +9,8 @@
 #include "games/tower/tower_board.h"
 #include "games/tower/tower_rules.h"
 #include "games/tower/tower_store.h"
-#include "table/table_toolkit.h"
-#include "tic/tic_experience.h"
+#include "app/ui/table_toolkit.h"
+#include "app/ui/confirm_dialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -257,10 +257,10 @@ void TowerGame::new_round()
         initial();
         return;
     }
-    if (!host || !host->tic)
+    if (!host)
         return;
     QPointer<TowerGame> self(this);
-    host->tic->confirm(QStringLiteral("Новая игра?"), QStringLiteral("Текущая башня останется в незавершённых."),
+    ConfirmDialog::ask(host, QStringLiteral("Новая игра?"), QStringLiteral("Текущая башня останется в незавершённых."),
                        QStringLiteral("Начать"), [self] {
                            if (self && self->save_progress())
                                self->initial();
@@ -269,10 +269,10 @@ void TowerGame::new_round()
 
 void TowerGame::reset_game()
 {
-    if (!state.is_object() || actions() == 0 || (board && board->busy()) || !host || !host->tic)
+    if (!state.is_object() || actions() == 0 || (board && board->busy()) || !host)
         return;
     QPointer<TowerGame> self(this);
-    host->tic->confirm(QStringLiteral("Начать сначала?"), QStringLiteral("Башня будет разобрана до первого этажа."),
+    ConfirmDialog::ask(host, QStringLiteral("Начать сначала?"), QStringLiteral("Башня будет разобрана до первого этажа."),
                        QStringLiteral("Начать"), [self] {
                            if (!self || !self->state.is_object() || (self->board && self->board->busy()))
                                return;

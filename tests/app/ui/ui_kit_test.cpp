@@ -1,5 +1,5 @@
 #include "app/shell/main_window.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <gtest/gtest.h>
 

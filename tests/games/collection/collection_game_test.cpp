@@ -1,6 +1,6 @@
 #include "collection_window.h"
 
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <QScrollArea>
 

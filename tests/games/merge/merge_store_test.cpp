@@ -2,7 +2,7 @@
 
 #include "app/store/app_paths.h"
 #include "games/merge/merge_store.h"
-#include "games/numbers/number_store.h"
+#include "app/store/number_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "games/nuf_flight/nuf_score_store.h"
+#include "app/store/nuf_score_store.h"
 
 #include "app/store/safe_file.h"
 

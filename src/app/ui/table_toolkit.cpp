@@ -1,4 +1,4 @@
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/icons.h"
-#include "table/screen_toolkit.h"
+#include "app/ui/screen_toolkit.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "games/numbers/number_store.h"
+#include "app/store/number_store.h"
 
 #include <gtest/gtest.h>
 

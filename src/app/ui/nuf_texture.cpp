@@ -1,4 +1,4 @@
-#include "games/nuf_flight/nuf_texture.h"
+#include "app/ui/nuf_texture.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

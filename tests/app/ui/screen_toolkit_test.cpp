@@ -1,4 +1,4 @@
-#include "table/screen_toolkit.h"
+#include "app/ui/screen_toolkit.h"
 
 #include <gtest/gtest.h>
 
