@@ -6,7 +6,7 @@
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
 #include "games/collection/collection_board.h"
-#include "table/table_toolkit.h"
+#include "app/ui/table_toolkit.h"
 
 #include <gtest/gtest.h>
 
