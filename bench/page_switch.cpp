@@ -4,7 +4,7 @@
 // detail page with five saved games of 500 half-moves, beside the same page with
 // none (aim: at most 1.5 times as long).
 #include "app/shell/main_window.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "table/chess_rules.h"
 #include "table/repetition_history.h"
 

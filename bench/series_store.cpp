@@ -2,7 +2,7 @@
 // every move, an unchanged save, a recorded round and the list of saved games.
 // Then the statistics a detail page reads, from stores of ten rows and of ten
 // thousand, side by side (aim: the large store as fast as the small one).
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "table/sudoku_store.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "app/shell/main_window.h"
-#include "app/store/file_limits.h"
+#include "foundation/file_limits.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "game_socket.h"
 
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 #include "online/network_protocol.h"
 #include "secrets.h"
 #include "server_log.h"

@@ -1,6 +1,6 @@
 #include "http_front.h"
 
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 
 #include <QSslServer>
 

@@ -1,6 +1,6 @@
 #include "oauth_client.h"
 
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 
 #include <QNetworkReply>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "online/achievement_store.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 
 #include <QDateTime>
 

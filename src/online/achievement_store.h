@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/store/local_store.h"
-#include "app/store/sqlite_db.h"
+#include "foundation/local_store.h"
+#include "foundation/sqlite_db.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "online/app_updater.h"
 
-#include "app/store/app_paths.h"
-#include "app/store/json_reader.h"
+#include "foundation/app_paths.h"
+#include "foundation/json_reader.h"
 #include "online/update_protocol.h"
 
 #include <QCoreApplication>

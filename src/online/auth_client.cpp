@@ -1,6 +1,6 @@
 #include "online/auth_client.h"
 
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 
 #include <QHostAddress>
 #include <QNetworkReply>

@@ -1,6 +1,6 @@
 #include "online/name_moderation_rules.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 
 #include <QDir>
 #include <QFile>

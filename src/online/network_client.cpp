@@ -1,7 +1,7 @@
 #include "online/network_client.h"
 
-#include "app/store/app_paths.h"
-#include "app/store/json_reader.h"
+#include "foundation/app_paths.h"
+#include "foundation/json_reader.h"
 #include "online/network_protocol.h"
 #include "online/web_socket_transport.h"
 

@@ -2,7 +2,7 @@
 // The network client's own table: "installation", "pending", "room", "finishing".
 // Every value read or written is cached, so writing an unchanged value (the room id on
 // every state message) touches nothing.
-#include "app/store/sqlite_db.h"
+#include "foundation/sqlite_db.h"
 
 #include <map>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "table/checkers_play.h"
 
 #include "app/shell/main_window.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "app/ui/modal.h"
 #include "table/chess_pieces.h"
 #include "table/glyph.h"

@@ -1,6 +1,6 @@
 #include "table/checkers_store.h"
 
-#include "app/store/game_progress.h"
+#include "foundation/game_progress.h"
 #include "table/chess_store.h"
 
 using nlohmann::json;

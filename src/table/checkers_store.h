@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 
 // Finished draughts rounds (variant "russian") and the five newest unfinished
 // games in `checkers.sqlite3`. A game before its first move is never kept.

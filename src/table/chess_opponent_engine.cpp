@@ -1,6 +1,6 @@
 #include "table/chess_opponent_engine.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "table/chess_opponent_pipe_engine.h"
 #include "table/chess_rules.h"
 

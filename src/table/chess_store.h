@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 
 // Finished chess rounds (variant "chess") and the five newest unfinished games
 // in `chess.sqlite3`. A game in which no half-move was made is never kept.

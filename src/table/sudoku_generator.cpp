@@ -1,6 +1,6 @@
 #include "table/sudoku_generator.h"
 
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 #include "table/sudoku_rules.h"
 
 #include <QFile>

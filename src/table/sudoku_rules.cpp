@@ -1,8 +1,8 @@
 #include "table/sudoku_rules.h"
 
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "table/sudoku_generator.h"
 
 #include <QRandomGenerator>

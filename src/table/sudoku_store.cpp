@@ -1,9 +1,9 @@
 #include "table/sudoku_store.h"
 
-#include "app/store/game_progress.h"
+#include "foundation/game_progress.h"
 
-#include "app/store/app_paths.h"
-#include "app/store/json_reader.h"
+#include "foundation/app_paths.h"
+#include "foundation/json_reader.h"
 #include "table/sudoku_rules.h"
 
 #include <QDateTime>

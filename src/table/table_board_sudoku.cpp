@@ -1,5 +1,5 @@
 #include "app/shell/fonts.h"
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "table/sudoku_rules.h"
 #include "table/table_board.h"
 #include "table/table_board_read.h"

@@ -1,8 +1,8 @@
 #include "table/table_game.h"
 
 #include "app/shell/main_window.h"
-#include "app/store/json_fields.h"
-#include "app/store/series_store.h"
+#include "foundation/json_fields.h"
+#include "foundation/series_store.h"
 #include "online/achievement_store.h"
 #include "table/captured_pieces.h"
 #include "table/checkers_play.h"

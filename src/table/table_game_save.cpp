@@ -1,7 +1,7 @@
 #include "table/table_game.h"
 
 #include "app/shell/main_window.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "app/ui/screen_toolkit.h"
 #include "table/sudoku_rules.h"
 #include "table/sudoku_store.h"

@@ -1,6 +1,6 @@
 #include "table/table_game.h"
 
-#include "app/store/random_id.h"
+#include "foundation/random_id.h"
 
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"

@@ -5,7 +5,7 @@
 #include "app/shell/fonts.h"
 #include "app/ui/icon_art.h"
 #include "app/ui/modal.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "app/ui/shell_widgets.h"
 #include "tic/tic_ai.h"
 #include "tic/tic_experience.h"

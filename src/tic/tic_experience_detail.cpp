@@ -2,7 +2,7 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
 #include "table/table_game.h"

@@ -7,7 +7,7 @@
 #include "app/ui/icons.h"
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "app/ui/shell_widgets.h"
 #include "app/ui/table_toolkit.h"
 

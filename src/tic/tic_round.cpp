@@ -1,6 +1,6 @@
 #include "tic/tic_round.h"
 
-#include "app/store/random_id.h"
+#include "foundation/random_id.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>

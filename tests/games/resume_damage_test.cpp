@@ -1,6 +1,6 @@
-#include "app/store/damaged_fields.h"
+#include "foundation/damaged_fields.h"
 #include "app/catalogue/game_screen.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "games/battleship/battleship_game.h"
 #include "games/collection/collection_game.h"
 #include "games/game_window.h"

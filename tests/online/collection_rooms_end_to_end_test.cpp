@@ -9,7 +9,7 @@
 #include "online/web_socket_transport.h"
 #include "server_process.h"
 
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 
 #include <gtest/gtest.h>
 

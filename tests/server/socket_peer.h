@@ -1,7 +1,7 @@
 #pragma once
 // One WebSocket peer of the game socket for the tests: sends JSON objects and waits in a
 // local event loop for the next message of a type, keeping everything it received.
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 // A scripted socket and a hand-moved clock for the network client. The test opens,
 // closes and feeds the "server" side through the shared Wire; every socket the client
 // makes is recorded there.
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
 #include "online/network_transport.h"

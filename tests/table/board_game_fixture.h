@@ -2,7 +2,7 @@
 
 #include "table_game_fixture.h"
 
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "table/checkers_play.h"
 #include "table/checkers_rules.h"
 #include "table/chess_rules.h"

@@ -1,4 +1,4 @@
-#include "app/store/damaged_fields.h"
+#include "foundation/damaged_fields.h"
 #include "chess_test_fen.h"
 #include "table/captured_pieces.h"
 #include "table/checkers_rules.h"

@@ -1,5 +1,5 @@
-#include "app/store/damaged_fields.h"
-#include "app/store/json_fields.h"
+#include "foundation/damaged_fields.h"
+#include "foundation/json_fields.h"
 #include "table/sudoku_rules.h"
 #include "table/sudoku_store.h"
 #include "sudoku_fixtures.h"

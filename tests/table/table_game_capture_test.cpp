@@ -1,6 +1,6 @@
 #include "table_game_fixture.h"
 
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "app/ui/modal.h"
 #include "table/checkers_rules.h"
 #include "table/chess_rules.h"

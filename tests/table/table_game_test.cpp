@@ -1,7 +1,7 @@
 #include "table_game_fixture.h"
 
 #include "app/ui/modal.h"
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 #include "table/table_board.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "app/shell/main_window.h"
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "app/ui/modal.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "tic/tic_experience.h"
 #include "support/capture.h"
 

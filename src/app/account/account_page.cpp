@@ -3,7 +3,7 @@
 #include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "app/ui/icon_art.h"
 #include "app/ui/shell_widgets.h"
 #include "online/account_form_rules.h"

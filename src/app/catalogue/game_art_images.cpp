@@ -1,7 +1,7 @@
 #include "app/catalogue/game_art_images.h"
 
 #include "app/catalogue/game_art.h"
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 
 #include <QFile>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "app/shell/audio_bus.h"
 #include "app/shell/main_window.h"
 #include "app/shell/window_format.h"
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "online/update_protocol.h"

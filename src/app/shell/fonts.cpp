@@ -1,6 +1,6 @@
 #include "app/shell/fonts.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 
 #include <QFontDatabase>
 #include <QStringList>

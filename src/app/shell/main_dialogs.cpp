@@ -1,6 +1,6 @@
 #include "app/shell/main_window.h"
 
-#include "app/store/local_store.h"
+#include "foundation/local_store.h"
 #include "app/ui/modal.h"
 
 namespace {

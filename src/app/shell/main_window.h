@@ -3,7 +3,7 @@
 #include "app/ui/box_style.h"
 #include "app/shell/command_line.h"
 #include "app/shell/palette.h"
-#include "app/store/preferences.h"
+#include "foundation/preferences.h"
 #include "tic/tic_round.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "app/shell/main_window.h"
 #include "online/network_client.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "app/shell/fonts.h"
 #include "app/catalogue/game_screen.h"
 #include "tic/tic_experience.h"

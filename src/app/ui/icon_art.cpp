@@ -1,6 +1,6 @@
 #include "app/ui/icon_art.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "app/ui/icon_drawings.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
-#include "app/store/preferences.h"
+#include "foundation/preferences.h"
 #include "games/battleship/battleship_game.h"
 #include "games/battleship/battleship_rules.h"
 

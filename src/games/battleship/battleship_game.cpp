@@ -1,10 +1,10 @@
 #include "games/battleship/battleship_game.h"
 
-#include "app/store/random_id.h"
+#include "foundation/random_id.h"
 #include "app/shell/fonts.h"
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "app/ui/shell_widgets.h"
 #include "games/battleship/battleship_board.h"
 #include "online/network_client.h"

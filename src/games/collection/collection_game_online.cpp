@@ -3,7 +3,7 @@
 #include "games/collection/collection_game.h"
 
 #include "app/shell/main_window.h"
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 #include "games/collection/collection_board.h"
 #include "games/collection/collection_mirror.h"
 #include "online/network_client.h"

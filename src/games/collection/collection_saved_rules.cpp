@@ -1,6 +1,6 @@
 #include "games/collection/collection_saved_rules.h"
 
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 
 #include "games/collection/collection_fields_rules.h"
 #include "games/collection/collection_rules.h"

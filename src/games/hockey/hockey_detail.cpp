@@ -2,7 +2,7 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "games/hockey/hockey_ai.h"
 #include "games/hockey/hockey_rules.h"
 #include "app/ui/confirm_dialog.h"

@@ -1,9 +1,9 @@
 #include "games/hockey/hockey_game.h"
 
-#include "app/store/random_id.h"
+#include "foundation/random_id.h"
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "games/hockey/hockey_ai.h"

@@ -2,8 +2,8 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
-#include "app/store/json_fields.h"
-#include "app/store/series_store.h"
+#include "foundation/json_fields.h"
+#include "foundation/series_store.h"
 #include "app/ui/table_toolkit.h"
 #include "games/maze/maze_rules.h"
 #include "app/ui/confirm_dialog.h"

@@ -2,8 +2,8 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
-#include "app/store/random_id.h"
-#include "app/store/series_store.h"
+#include "foundation/random_id.h"
+#include "foundation/series_store.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "games/maze/maze_board.h"

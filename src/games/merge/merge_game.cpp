@@ -1,7 +1,7 @@
 #include "games/merge/merge_game.h"
 
 #include "app/shell/main_window.h"
-#include "app/store/random_id.h"
+#include "foundation/random_id.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "games/merge/merge_board.h"

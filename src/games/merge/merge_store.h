@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/store/number_store.h"
+#include "foundation/number_store.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "games/mines/mines_board.h"
 
 #include "app/shell/fonts.h"
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "games/mines/mines_game.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "games/mines/mines_store.h"
 
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 
 #include <cmath>
 #include <limits>

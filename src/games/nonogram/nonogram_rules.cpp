@@ -1,8 +1,8 @@
 #include "games/nonogram/nonogram_rules.h"
 
-#include "app/store/app_paths.h"
-#include "app/store/json_fields.h"
-#include "app/store/json_reader.h"
+#include "foundation/app_paths.h"
+#include "foundation/json_fields.h"
+#include "foundation/json_reader.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "games/nonogram/nonogram_store.h"
 
-#include "app/store/app_paths.h"
-#include "app/store/json_reader.h"
+#include "foundation/app_paths.h"
+#include "foundation/json_reader.h"
 
 using nlohmann::json;
 

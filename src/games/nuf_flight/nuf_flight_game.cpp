@@ -3,12 +3,12 @@
 #include "app/shell/frame_driver.h"
 #include "app/shell/control_looks.h"
 #include "app/shell/main_window.h"
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "games/nuf_flight/nuf_flight_board.h"
 #include "games/nuf_flight/nuf_flight_rules.h"
-#include "app/store/nuf_score_store.h"
+#include "foundation/nuf_score_store.h"
 #include "app/ui/table_toolkit.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #include "games/nufets/nufets_art.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 
 #include <QCoreApplication>
 #include <QImageReader>

@@ -2,7 +2,7 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "games/nufets/nufets_art.h"
 #include "games/nufets/nufets_game.h"
 #include "games/nufets/nufets_rules.h"

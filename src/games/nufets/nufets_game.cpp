@@ -1,10 +1,10 @@
 #include "games/nufets/nufets_game.h"
 
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 
-#include "app/store/random_id.h"
+#include "foundation/random_id.h"
 #include "app/shell/main_window.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "games/nufets/nufets_board.h"

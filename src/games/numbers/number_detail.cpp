@@ -2,7 +2,7 @@
 
 #include "app/shell/main_window.h"
 #include "games/numbers/number_rules.h"
-#include "app/store/number_store.h"
+#include "foundation/number_store.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
 #include "app/ui/table_toolkit.h"

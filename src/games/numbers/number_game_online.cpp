@@ -3,7 +3,7 @@
 #include "games/numbers/number_game.h"
 
 #include "app/shell/main_window.h"
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 #include "app/ui/modal.h"
 #include "games/numbers/number_board.h"
 #include "games/numbers/number_rules.h"

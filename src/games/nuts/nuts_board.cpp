@@ -2,7 +2,7 @@
 
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
-#include "app/store/preferences.h"
+#include "foundation/preferences.h"
 #include "games/nuts/nuts_flat.h"
 #include "games/nuts/nuts_game.h"
 #include "games/nuts/nuts_rules.h"

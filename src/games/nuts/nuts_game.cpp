@@ -1,6 +1,6 @@
 #include "games/nuts/nuts_game.h"
 
-#include "app/store/random_id.h"
+#include "foundation/random_id.h"
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"

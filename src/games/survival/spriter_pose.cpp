@@ -1,6 +1,6 @@
 #include "games/survival/spriter_pose.h"
 
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "games/survival/survival_archer.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "games/survival/survival_actions.h"
 #include "games/survival/survival_sprites.h"
 

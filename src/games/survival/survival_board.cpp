@@ -1,6 +1,6 @@
 #include "games/survival/survival_board.h"
 
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 #include "games/survival/survival_rules.h"
 
 #include <QMouseEvent>

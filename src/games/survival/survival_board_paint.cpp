@@ -1,7 +1,7 @@
 // Drawing and input of the survival view.
 #include "games/survival/survival_board.h"
 
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 #include "games/survival/survival_rules.h"
 
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "games/survival/survival_detail.h"
 
 #include "app/shell/main_window.h"
-#include "app/store/app_paths.h"
-#include "app/store/preferences.h"
+#include "foundation/app_paths.h"
+#include "foundation/preferences.h"
 #include "games/survival/survival_game.h"
 #include "games/survival/survival_records.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 #include "app/ui/modal.h"
 #include "games/survival/survival_board.h"
 #include "games/survival/survival_hud.h"

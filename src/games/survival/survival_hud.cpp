@@ -2,7 +2,7 @@
 
 #include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 #include "games/survival/survival_rules.h"
 
 #include <QBoxLayout>

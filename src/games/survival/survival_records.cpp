@@ -1,6 +1,6 @@
 #include "games/survival/survival_records.h"
 
-#include "app/store/nuf_score_store.h"
+#include "foundation/nuf_score_store.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "games/survival/survival_sprites.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 
 #include <QHash>
 #include <QPainter>

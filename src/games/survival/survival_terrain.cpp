@@ -1,6 +1,6 @@
 #include "games/survival/survival_terrain.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 #include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
-#include "app/store/random_id.h"
+#include "foundation/random_id.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "games/tower/tower_board.h"

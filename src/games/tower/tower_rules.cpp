@@ -1,6 +1,6 @@
 #include "games/tower/tower_rules.h"
 
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 
 #include <algorithm>
 #include <cmath>

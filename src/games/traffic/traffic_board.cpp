@@ -1,7 +1,7 @@
 #include "games/traffic/traffic_board.h"
 
-#include "app/store/app_paths.h"
-#include "app/store/json_fields.h"
+#include "foundation/app_paths.h"
+#include "foundation/json_fields.h"
 #include "games/traffic/traffic_game.h"
 #include "games/traffic/traffic_rules.h"
 

@@ -2,7 +2,7 @@
 // car and the players from sprite sheets, and the joystick over them.
 #include "games/traffic/traffic_board.h"
 
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 #include "games/traffic/traffic_game.h"
 #include "games/traffic/traffic_rules.h"
 

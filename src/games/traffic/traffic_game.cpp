@@ -2,7 +2,7 @@
 
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "games/traffic/traffic_board.h"

@@ -4,7 +4,7 @@
 
 #include "app/catalogue/cover_test_util.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 
 #include <QFile>
 #include <QPainter>

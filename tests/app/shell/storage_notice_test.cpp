@@ -1,5 +1,5 @@
 #include "app/shell/main_window.h"
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "app/ui/modal.h"
 #include "table/sudoku_rules.h"
 #include "table/sudoku_store.h"

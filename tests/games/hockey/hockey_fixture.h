@@ -2,7 +2,7 @@
 
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "app/ui/modal.h"
 #include "games/game_window.h"
 #include "games/hockey/hockey_board.h"

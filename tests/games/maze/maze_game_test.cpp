@@ -1,6 +1,6 @@
 #include "maze_fixture.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "merge_boards.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "games/merge/merge_store.h"
-#include "app/store/number_store.h"
+#include "foundation/number_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/store/damaged_fields.h"
+#include "foundation/damaged_fields.h"
 #include "games/mines/mines_game.h"
 #include "games/mines/mines_store.h"
 #include "mines_fixture.h"

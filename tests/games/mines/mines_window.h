@@ -3,7 +3,7 @@
 #include "mines_fixture.h"
 
 #include "app/shell/main_window.h"
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "app/ui/modal.h"
 #include "games/game_window.h"
 #include "games/mines/mines_board.h"

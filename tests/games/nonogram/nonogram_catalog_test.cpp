@@ -2,7 +2,7 @@
 // solver of its own, apart from the rules code.
 #include "nonogram_line_solver.h"
 
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 #include "games/nonogram/nonogram_rules.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "games/nuf_flight/nuf_flight_game.h"
-#include "app/store/nuf_score_store.h"
+#include "foundation/nuf_score_store.h"
 #include "nuf_window.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/main_window.h"
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "app/ui/modal.h"
 #include "games/game_window.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/main_window.h"
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 #include "app/ui/modal.h"
 #include "games/game_window.h"
 #include "games/nufets/nufets_board.h"

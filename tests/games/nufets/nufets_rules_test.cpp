@@ -1,4 +1,4 @@
-#include "app/store/damaged_fields.h"
+#include "foundation/damaged_fields.h"
 #include "games/nufets/nufets_rules.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "games/numbers/number_board.h"
 #include "games/numbers/number_game.h"
 #include "games/numbers/number_rules.h"
-#include "app/store/number_store.h"
+#include "foundation/number_store.h"
 #include "online/network_client.h"
 
 #include <QApplication>

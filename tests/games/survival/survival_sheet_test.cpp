@@ -1,4 +1,4 @@
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 #include "games/survival/survival_actions.h"
 #include "games/survival/survival_archer.h"
 #include "games/survival/survival_enemy.h"

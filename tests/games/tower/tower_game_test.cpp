@@ -1,7 +1,7 @@
 #include "tower_fixture.h"
 
 #include "app/catalogue/game_card.h"
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/store/number_store.h"
+#include "foundation/number_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 
 #include <nlohmann/json.hpp>
 

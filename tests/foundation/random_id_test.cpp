@@ -1,4 +1,4 @@
-#include "app/store/random_id.h"
+#include "foundation/random_id.h"
 
 #include <gtest/gtest.h>
 

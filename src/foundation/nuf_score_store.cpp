@@ -1,6 +1,6 @@
-#include "app/store/nuf_score_store.h"
+#include "foundation/nuf_score_store.h"
 
-#include "app/store/safe_file.h"
+#include "foundation/safe_file.h"
 
 #include <QFile>
 #include <QFileInfo>

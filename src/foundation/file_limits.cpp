@@ -1,4 +1,4 @@
-#include "app/store/file_limits.h"
+#include "foundation/file_limits.h"
 
 #include <csignal>
 

@@ -1,6 +1,6 @@
 #include "app/shell/main_window.h"
-#include "app/store/app_paths.h"
-#include "app/store/series_store.h"
+#include "foundation/app_paths.h"
+#include "foundation/series_store.h"
 #include "table/sudoku_store.h"
 
 #include <gtest/gtest.h>

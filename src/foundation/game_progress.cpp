@@ -1,4 +1,4 @@
-#include "app/store/game_progress.h"
+#include "foundation/game_progress.h"
 
 #include <cmath>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "app/shell/audio_bus.h"
 #include "app/shell/command_line.h"
 #include "app/shell/main_window.h"
-#include "app/store/preferences.h"
+#include "foundation/preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/store/sqlite_db.h"
+#include "foundation/sqlite_db.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/store/sqlite_db.h"
+#include "foundation/sqlite_db.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(SqliteDb, BadSchemaLeavesClosed)
     EXPECT_FALSE(db.ready());
 }
 
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 
 #include <QDir>
 #include <QFile>

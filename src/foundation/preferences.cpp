@@ -1,7 +1,7 @@
-#include "app/store/preferences.h"
+#include "foundation/preferences.h"
 
-#include "app/store/json_reader.h"
-#include "app/store/safe_file.h"
+#include "foundation/json_reader.h"
+#include "foundation/safe_file.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "series_store_probe.h"
 
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/store/app_paths.h"
+#include "foundation/app_paths.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "app/shell/main_window.h"
-#include "app/store/preferences.h"
-#include "app/store/safe_file.h"
+#include "foundation/preferences.h"
+#include "foundation/safe_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/store/series_store.h"
+#include "foundation/series_store.h"
 
-#include "app/store/app_paths.h"
-#include "app/store/game_progress.h"
-#include "app/store/json_reader.h"
+#include "foundation/app_paths.h"
+#include "foundation/game_progress.h"
+#include "foundation/json_reader.h"
 
 #include <chrono>
 #include <vector>

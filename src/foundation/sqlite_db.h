@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/store/local_store.h"
+#include "foundation/local_store.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 

@@ -1,5 +1,5 @@
-#include "app/store/damaged_fields.h"
-#include "app/store/number_store.h"
+#include "foundation/damaged_fields.h"
+#include "foundation/number_store.h"
 #include "online/achievement_store.h"
 #include "table/checkers_rules.h"
 #include "table/checkers_store.h"

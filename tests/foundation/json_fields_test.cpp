@@ -1,4 +1,4 @@
-#include "app/store/json_fields.h"
+#include "foundation/json_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/store/file_limits.h"
-#include "app/store/safe_file.h"
-#include "app/store/sqlite_db.h"
+#include "foundation/file_limits.h"
+#include "foundation/safe_file.h"
+#include "foundation/sqlite_db.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/store/safe_file.h"
+#include "foundation/safe_file.h"
 
 #include <QFile>
 #include <QFileInfo>

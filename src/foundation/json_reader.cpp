@@ -1,4 +1,4 @@
-#include "app/store/json_reader.h"
+#include "foundation/json_reader.h"
 
 namespace JsonReader {
 
