@@ -7,6 +7,7 @@
 #include "app/ui/icons.h"
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "foundation/series_store.h"
 #include "app/ui/shell_widgets.h"
 #include "app/ui/table_toolkit.h"
@@ -281,58 +282,26 @@ void TicExperience::show_help()
         return;
     help_open = true;
     refresh();
-    auto *dialog = new Modal(host);
-    dialog->setObjectName(kHelpDialog);
-    dialog->title = QStringLiteral("Как играть");
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    dialog->dialog_text = QStringLiteral(
-        "Игроки по очереди ставят свои знаки. Побеждает тот, кто первым выстроит три своих знака в ряд: "
-        "по горизонтали, по вертикали или по диагонали. В классических крестиках-ноликах партия сразу "
-        "заканчивается вничью, как только выиграть не может уже никто.\n\n"
-        "В бесконечном режиме у каждого на поле не больше трёх знаков: после третьего хода самый старый "
-        "знак исчезает, когда ставится новый, — он заранее показан бледнее. Если одна и та же позиция "
-        "повторится трижды, объявляется ничья. Первый ход в каждом раунде переходит к другому игроку.\n\n"
-        "В сетевой игре новую партию можно начать, как только раунд завершён.");
-    // The dialog's card keeps its own dark colours in both themes.
-    const QColor ink(0xb8cee0);
-    auto addRow = [&](const QString &icon, const QString &text) {
-        auto *row = new QWidget(dialog);
-        auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(10);
-        auto *picture = new QLabel;
-        picture->setFixedSize(24, 24);
-        picture->setPixmap(IconArt::tinted(Icons::texture(icon), DialogInks::fixed().title)
-                               .scaled(QSize(24, 24) * host->devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        picture->setScaledContents(true);
-        layout->addWidget(picture, 0, Qt::AlignTop);
-        auto *label = new QLabel(text);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setFont(Fonts::FONT(14));
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ink)));
-        layout->addWidget(label, 1);
-    };
-    addRow(QStringLiteral("reset"), QStringLiteral("Начать эту партию заново: очистить поле."));
-    addRow(QStringLiteral("help"), QStringLiteral("Открыть правила игры и описание кнопок."));
-    auto *last = new QLabel(QStringLiteral("«Новая игра» начинает следующий раунд. Текущая партия сохранится, "
-                                           "а среди незавершённых хранятся пять последних."),
-                            dialog);
-    last->setTextFormat(Qt::PlainText);
-    last->setWordWrap(true);
-    last->setFont(Fonts::FONT(14));
-    last->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ink)));
-    QPointer<TicExperience> self(this);
-    auto close = [self, dialog] {
-        dialog->dispose();
-        if (!self)
-            return;
-        self->help_open = false;
-        self->refresh();
-    };
-    connect(dialog, &Modal::confirmed, dialog, close);
-    connect(dialog, &Modal::canceled, dialog, close);
+    Modal *dialog = GameKit::open_help(
+        host, host,
+        {.name = kHelpDialog,
+         .text = QStringLiteral(
+             "Игроки по очереди ставят свои знаки. Побеждает тот, кто первым выстроит три своих знака в ряд: "
+             "по горизонтали, по вертикали или по диагонали. В классических крестиках-ноликах партия сразу "
+             "заканчивается вничью, как только выиграть не может уже никто.\n\n"
+             "В бесконечном режиме у каждого на поле не больше трёх знаков: после третьего хода самый старый "
+             "знак исчезает, когда ставится новый, — он заранее показан бледнее. Если одна и та же позиция "
+             "повторится трижды, объявляется ничья. Первый ход в каждом раунде переходит к другому игроку.\n\n"
+             "В сетевой игре новую партию можно начать, как только раунд завершён."),
+         .rows = {{QStringLiteral("reset"), {}, QStringLiteral("Начать эту партию заново: очистить поле.")},
+                  {QStringLiteral("help"), {}, QStringLiteral("Открыть правила игры и описание кнопок.")}},
+         .closing = QStringLiteral("«Новая игра» начинает следующий раунд. Текущая партия сохранится, "
+                                   "а среди незавершённых хранятся пять последних."),
+         .look = GameKit::HelpLook::Buttons},
+        this, [this] {
+            help_open = false;
+            refresh();
+        });
     // A rebuild frees the dialog without an answer; the board must not stay blocked,
     // unless a newer rules dialog has opened meanwhile.
     help_dialog_ = dialog;
@@ -341,7 +310,6 @@ void TicExperience::show_help()
         if (!help_dialog_ || help_dialog_.data() == shown)
             help_open = false;
     });
-    dialog->popup_centered();
 }
 
 QPushButton *TicExperience::next_button() const

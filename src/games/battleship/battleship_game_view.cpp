@@ -7,6 +7,7 @@
 #include "app/shell/main_window.h"
 #include "app/ui/box_style.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "games/battleship/battleship_board.h"
 #include "online/network_client.h"
@@ -374,19 +375,5 @@ void BattleshipGame::show_help()
     if (help_open || Modal::find(this, kHelpName))
         return;
     help_open = true;
-    auto *dialog = new Modal(this);
-    dialog->setObjectName(kHelpName);
-    dialog->title = QStringLiteral("Как играть");
-    dialog->dialog_text = kHelpText;
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    QPointer<BattleshipGame> self(this);
-    auto close = [self, dialog] {
-        dialog->deleteLater();
-        if (self)
-            self->help_open = false;
-    };
-    connect(dialog, &Modal::confirmed, dialog, close);
-    connect(dialog, &Modal::canceled, dialog, close);
-    dialog->popup_centered();
+    GameKit::open_help(this, nullptr, {.name = kHelpName, .text = kHelpText}, this, [this] { help_open = false; });
 }

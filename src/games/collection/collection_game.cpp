@@ -5,6 +5,7 @@
 #include "app/shell/main_window.h"
 #include "foundation/series_store.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "games/collection/collection_ai.h"
 #include "games/collection/collection_board.h"
@@ -582,24 +583,13 @@ void CollectionGame::show_help()
     if (help_open || Modal::find(this, kHelpName))
         return;
     help_open = true;
-    auto *dialog = new Modal(this);
-    dialog->setObjectName(kHelpName);
-    dialog->title = QStringLiteral("Как играть");
-    dialog->dialog_text = rules_text(kind) + QStringLiteral("\n\n") +
-                          QStringLiteral("Партии сохраняются после первого действия. В каждой игре хранятся пять "
-                                         "последних незавершённых партий. Новая игра сохраняет текущую; удалить "
-                                         "партию и сбросить статистику можно на экране выбора.");
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    QPointer<CollectionGame> self(this);
-    auto close = [self, dialog] {
-        dialog->deleteLater();
-        if (self)
-            self->help_open = false;
-    };
-    connect(dialog, &Modal::confirmed, dialog, close);
-    connect(dialog, &Modal::canceled, dialog, close);
-    dialog->popup_centered();
+    GameKit::open_help(this, nullptr,
+                       {.name = kHelpName,
+                        .text = rules_text(kind) + QStringLiteral("\n\n") +
+                                QStringLiteral("Партии сохраняются после первого действия. В каждой игре хранятся "
+                                               "пять последних незавершённых партий. Новая игра сохраняет текущую; "
+                                               "удалить партию и сбросить статистику можно на экране выбора.")},
+                       this, [this] { help_open = false; });
 }
 
 void CollectionGame::keyPressEvent(QKeyEvent *event)

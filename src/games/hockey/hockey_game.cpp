@@ -5,6 +5,7 @@
 #include "app/shell/main_window.h"
 #include "foundation/series_store.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "games/hockey/hockey_ai.h"
 #include "games/hockey/hockey_board.h"
@@ -444,22 +445,11 @@ void HockeyGame::show_help()
     if (!host || help_open || Modal::find(host, kHelpName))
         return;
     help_open = true;
-    auto *dialog = new Modal(host);
-    dialog->setObjectName(kHelpName);
-    dialog->title = QStringLiteral("Аэрохоккей");
-    dialog->dialog_text = kHelpText;
-    dialog->dialog_autowrap = true;
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    QPointer<HockeyGame> self(this);
-    auto close = [dialog] { dialog->dispose(); };
-    connect(dialog, &Modal::confirmed, dialog, close);
-    connect(dialog, &Modal::canceled, dialog, close);
-    connect(dialog, &QObject::destroyed, this, [self] {
-        if (!self)
-            return;
-        self->help_open = false;
-        self->raise_countdown();
+    Modal *dialog =
+        GameKit::open_help(host, nullptr, {.name = kHelpName, .title = QStringLiteral("Аэрохоккей"), .text = kHelpText},
+                           this);
+    connect(dialog, &QObject::destroyed, this, [this] {
+        help_open = false;
+        raise_countdown();
     });
-    dialog->popup_centered();
 }

@@ -5,6 +5,7 @@
 #include "foundation/random_id.h"
 #include "foundation/series_store.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "games/maze/maze_board.h"
 #include "games/maze/maze_rules.h"
@@ -272,21 +273,8 @@ void MazeGame::show_help()
     if (help_open || Modal::find(this, kHelpName))
         return;
     help_open = true;
-    auto *dialog = new Modal(this);
-    dialog->setObjectName(kHelpName);
-    dialog->title = QStringLiteral("Лабиринт");
-    dialog->dialog_text = kHelpText;
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    QPointer<MazeGame> self(this);
-    auto close = [self, dialog] {
-        dialog->deleteLater();
-        if (self)
-            self->help_open = false;
-    };
-    connect(dialog, &Modal::confirmed, dialog, close);
-    connect(dialog, &Modal::canceled, dialog, close);
-    dialog->popup_centered();
+    GameKit::open_help(this, nullptr, {.name = kHelpName, .title = QStringLiteral("Лабиринт"), .text = kHelpText},
+                       this, [this] { help_open = false; });
 }
 
 void MazeGame::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "foundation/random_id.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "games/merge/merge_board.h"
 #include "games/merge/merge_help.h"
@@ -311,22 +312,9 @@ bool MergeGame::save_progress(bool notify)
 
 void MergeGame::show_help()
 {
-    if (help_open())
-        return;
-    auto *dialog = new Modal(this);
-    dialog->setObjectName(MergeHelp::NAME);
-    dialog->title = QStringLiteral("Как играть");
-    dialog->dialog_text = MergeHelp::text();
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    QPointer<MergeGame> self(this);
     // A drop under way waits behind the rules and goes on once they close.
-    auto close = [self, dialog] {
-        dialog->dispose();
-        if (self && self->board)
-            self->board->update();
-    };
-    connect(dialog, &Modal::confirmed, dialog, close);
-    connect(dialog, &Modal::canceled, dialog, close);
-    dialog->popup_centered();
+    GameKit::open_help(this, nullptr, {.name = MergeHelp::NAME, .text = MergeHelp::text()}, this, [this] {
+        if (board)
+            board->update();
+    });
 }

@@ -390,16 +390,7 @@ void MinesGame::show_help()
         return;
     account_time();
     help_open = true;
-    Modal *dialog = MinesHelp::open(this, host);
-    QPointer<MinesGame> self(this);
-    auto close = [self, dialog] {
-        dialog->deleteLater();
-        if (self)
-            self->close_help();
-    };
-    connect(dialog, &Modal::confirmed, dialog, close);
-    connect(dialog, &Modal::canceled, dialog, close);
-    dialog->popup_centered();
+    GameKit::open_help(this, host, MinesHelp::help(), this, [this] { close_help(); });
 }
 
 void MinesGame::close_help()

@@ -1,12 +1,9 @@
 #pragma once
 
-class Main;
-class Modal;
-class QWidget;
+#include "games/kit/help_dialog.h"
 
-// The rules dialog of minesweeper, "MinesHelp": two paragraphs and a row per
-// topic. The caller connects its signals and shows it.
+// The rules dialog of minesweeper, "MinesHelp": two paragraphs and a row per topic.
 class MinesHelp {
 public:
-    static Modal *open(QWidget *parent, Main *host);
+    static GameKit::Help help();
 };

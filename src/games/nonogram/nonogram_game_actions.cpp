@@ -4,6 +4,7 @@
 
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "games/nonogram/nonogram_joystick.h"
 #include "games/nonogram/nonogram_rules.h"
 #include "games/nonogram/nonogram_store.h"
@@ -246,19 +247,7 @@ void NonogramGame::show_help()
     if (help_open || Modal::find(this, kHelpName))
         return;
     help_open = true;
-    auto *dialog = new Modal(this);
-    dialog->setObjectName(kHelpName);
-    dialog->title = QStringLiteral("Японские кроссворды");
-    dialog->dialog_text = kHelpText;
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    QPointer<NonogramGame> self(this);
-    auto close = [self, dialog] {
-        dialog->deleteLater();
-        if (self)
-            self->help_open = false;
-    };
-    connect(dialog, &Modal::confirmed, dialog, close);
-    connect(dialog, &Modal::canceled, dialog, close);
-    dialog->popup_centered();
+    GameKit::open_help(this, nullptr,
+                       {.name = kHelpName, .title = QStringLiteral("Японские кроссворды"), .text = kHelpText}, this,
+                       [this] { help_open = false; });
 }

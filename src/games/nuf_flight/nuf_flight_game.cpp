@@ -5,6 +5,7 @@
 #include "app/shell/main_window.h"
 #include "foundation/app_paths.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "games/nuf_flight/nuf_flight_board.h"
 #include "games/nuf_flight/nuf_flight_rules.h"
@@ -291,15 +292,8 @@ void NufFlightGame::show_help()
         paused = true;
         refresh();
     }
-    auto *dialog = new Modal(this);
-    dialog->setObjectName(kHelpName);
-    dialog->title = QStringLiteral("Летящая нюфа");
-    dialog->dialog_text = kHelpText;
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    connect(dialog, &Modal::confirmed, dialog, &QObject::deleteLater);
-    connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
-    dialog->popup_centered();
+    GameKit::open_help(this, nullptr, {.name = kHelpName, .title = QStringLiteral("Летящая нюфа"), .text = kHelpText},
+                       this);
 }
 
 void NufFlightGame::keyPressEvent(QKeyEvent *event)

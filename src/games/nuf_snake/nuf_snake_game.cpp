@@ -6,6 +6,7 @@
 #include "app/shell/main_window.h"
 #include "foundation/app_paths.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "foundation/nuf_score_store.h"
 #include "games/nuf_snake/nuf_snake_board.h"
@@ -373,15 +374,8 @@ void NufSnakeGame::show_help()
         paused = true;
         refresh();
     }
-    auto *dialog = new Modal(this);
-    dialog->setObjectName(kHelpName);
-    dialog->title = QStringLiteral("Нюфа-змейка");
-    dialog->dialog_text = kHelpText;
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    connect(dialog, &Modal::confirmed, dialog, &QObject::deleteLater);
-    connect(dialog, &Modal::canceled, dialog, &QObject::deleteLater);
-    dialog->popup_centered();
+    GameKit::open_help(this, nullptr, {.name = kHelpName, .title = QStringLiteral("Нюфа-змейка"), .text = kHelpText},
+                       this);
 }
 
 void NufSnakeGame::keyPressEvent(QKeyEvent *event)

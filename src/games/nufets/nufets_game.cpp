@@ -6,6 +6,7 @@
 #include "app/shell/main_window.h"
 #include "foundation/series_store.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "games/nufets/nufets_board.h"
 #include "games/nufets/nufets_help.h"
@@ -338,21 +339,11 @@ void NufetsGame::show_help()
         board->finger = -1;
         board->update();
     }
-    auto *dialog = new Modal(this);
-    dialog->setObjectName(kHelpName);
-    dialog->title = QStringLiteral("Тише, нюфята!");
-    dialog->dialog_text = NufetsHelp::text(state.is_object() ? NufetsRules::difficulty_of(state) : 1);
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    QPointer<NufetsGame> self(this);
-    auto close = [self, dialog] {
-        dialog->deleteLater();
-        if (self)
-            self->help_open = false;
-    };
-    connect(dialog, &Modal::confirmed, dialog, close);
-    connect(dialog, &Modal::canceled, dialog, close);
-    dialog->popup_centered();
+    GameKit::open_help(this, nullptr,
+                       {.name = kHelpName,
+                        .title = QStringLiteral("Тише, нюфята!"),
+                        .text = NufetsHelp::text(state.is_object() ? NufetsRules::difficulty_of(state) : 1)},
+                       this, [this] { help_open = false; });
 }
 
 void NufetsGame::focus_changed(bool active)

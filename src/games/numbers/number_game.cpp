@@ -387,14 +387,5 @@ void NumberGame::show_help()
     if (help_open || !host || Modal::find(this, NumberHelp::NAME))
         return;
     help_open = true;
-    Modal *dialog = NumberHelp::open(this, host);
-    QPointer<NumberGame> self(this);
-    auto close = [self, dialog] {
-        dialog->dispose();
-        if (self)
-            self->help_open = false;
-    };
-    connect(dialog, &Modal::confirmed, dialog, close);
-    connect(dialog, &Modal::canceled, dialog, close);
-    dialog->popup_centered();
+    GameKit::open_help(this, host, NumberHelp::help(), this, [this] { help_open = false; });
 }

@@ -1,13 +1,5 @@
 #include "games/numbers/number_help.h"
 
-#include "app/shell/main_window.h"
-#include "app/ui/icons.h"
-#include "app/ui/icon_art.h"
-#include "app/ui/modal.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -24,66 +16,24 @@ const char *const kClosing =
     "В сетевой игре оба игрока убирают числа одновременно на общем поле. Если выйти из неё, "
     "можно вернуться в комнату и продолжить.";
 
-struct Topic {
-    const char *icon;   // an id of the toolbar icons, or nullptr
-    const char *title;
-    const char *text;
-};
-
-const Topic kTopics[] = {
+// Icons: an id of the toolbar icons, or none.
+const QList<GameKit::HelpRow> kTopics = {
     {"undo", "Отмена",
      "Отменяет последнее действие вместе с полем и очками. В сетевой игре на это нужно согласие второго игрока."},
     {"hint", "Подсказка",
      "Обводит золотом пару, которую можно убрать. Если пар не осталось, нажмите «Добавить»."},
     {"reset", "Сбросить", "Начинает партию заново с тем же исходным полем. В сетевой игре недоступен."},
-    {nullptr, "Добавить",
+    {"", "Добавить",
      "Когда пар больше нет, дописывает две строки из оставшихся чисел по порядку. Добавлять можно сколько угодно."},
-    {nullptr, "Новая игра",
+    {"", "Новая игра",
      "Начинает новую партию; начатая одиночная игра остаётся в незавершённых. В сетевой игре после "
      "очистки поля оба игрока подтверждают следующий раунд."},
     {"help", "Справка", "Открывает эти правила и описание кнопок."},
 };
 
-QWidget *text_row(Modal *dialog, Main *host, const Topic &topic)
-{
-    auto *row = new QWidget(dialog);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
-    auto *slot = new QLabel;
-    slot->setFixedWidth(26);
-    slot->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    if (topic.icon) {
-        const QPixmap icon = Icons::texture(QString::fromLatin1(topic.icon));
-        if (!icon.isNull())
-            slot->setPixmap(IconArt::tinted(icon.scaled(22, 22, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                                            host->palette.accent));
-    }
-    line->addWidget(slot, 0, Qt::AlignTop);
-    auto *words = new QVBoxLayout;
-    words->setSpacing(2);
-    words->addWidget(host->_label(QString::fromUtf8(topic.title), 14, false, true));
-    QLabel *text = host->_label(QString::fromUtf8(topic.text), 13, true);
-    text->setWordWrap(true);
-    words->addWidget(text);
-    line->addLayout(words, 1);
-    return row;
-}
-
 } // namespace
 
-Modal *NumberHelp::open(QWidget *parent, Main *host)
+GameKit::Help NumberHelp::help()
 {
-    auto *dialog = new Modal(parent);
-    dialog->setObjectName(NAME);
-    dialog->title = QStringLiteral("Как играть");
-    dialog->dialog_text = QString::fromUtf8(kText);
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    for (const Topic &topic : kTopics)
-        text_row(dialog, host, topic);
-    QLabel *closing = host->_label(QString::fromUtf8(kClosing), 13, true);
-    closing->setParent(dialog);
-    closing->setWordWrap(true);
-    return dialog;
+    return {.name = NAME, .text = QString::fromUtf8(kText), .rows = kTopics, .closing = QString::fromUtf8(kClosing)};
 }

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "games/kit/help_dialog.h"
+
 #include <QString>
 
-class Main;
-class Modal;
-class QWidget;
-
 // The rules dialog of number matches, "NumberHelp": two paragraphs, a row per
-// button and a closing note. The caller connects its signals and shows it.
+// button and a closing note.
 class NumberHelp {
 public:
     static inline const QString NAME = QStringLiteral("NumberHelp");
-    static Modal *open(QWidget *parent, Main *host);
+    static GameKit::Help help();
 };

@@ -3,6 +3,7 @@
 #include "foundation/random_id.h"
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "games/nuts/nuts_board.h"
 #include "games/nuts/nuts_help.h"
@@ -355,17 +356,10 @@ void NutsGame::show_help()
         return;
     account();
     help_open = true;
-    auto *dialog = NutsHelp::open(this);
-    QPointer<NutsGame> self(this);
-    auto close = [self, dialog] {
-        if (self) {
-            self->help_open = false;
-            self->stamp = self->now();
-        }
-        dialog->deleteLater();
-    };
-    connect(dialog, &Modal::confirmed, dialog, close);
-    connect(dialog, &Modal::canceled, dialog, close);
+    GameKit::open_help(this, nullptr, {.name = NutsHelp::NAME, .text = NutsHelp::TEXT}, this, [this] {
+        help_open = false;
+        stamp = now();
+    });
 }
 
 void NutsGame::focus_changed(bool has_focus)

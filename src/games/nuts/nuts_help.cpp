@@ -1,7 +1,5 @@
 #include "games/nuts/nuts_help.h"
 
-#include "app/ui/modal.h"
-
 namespace NutsHelp {
 
 const QString NAME = QStringLiteral("NutsHelp");
@@ -18,17 +16,5 @@ const QString TEXT = QStringLiteral(
     "и сохраняется. Отмена возвращает гайки и ход, но не потраченное время; отменить можно последние "
     "100 ходов. Круглая стрелка начинает ту же головоломку сначала, а «Новая игра» оставляет начатую "
     "партию в незавершённых. Хранятся пять последних незавершённых игр; игра без ходов не сохраняется.");
-
-Modal *open(QWidget *parent)
-{
-    auto *dialog = new Modal(parent);
-    dialog->setObjectName(NAME);
-    dialog->title = QStringLiteral("Как играть");
-    dialog->dialog_text = TEXT;
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    dialog->popup_centered();
-    return dialog;
-}
 
 } // namespace NutsHelp

@@ -5,6 +5,7 @@
 #include "app/shell/main_window.h"
 #include "foundation/random_id.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "games/tower/tower_board.h"
 #include "games/tower/tower_rules.h"
@@ -306,18 +307,7 @@ void TowerGame::set_physics(bool on)
 void TowerGame::show_help()
 {
     // The tower keeps swaying behind the rules: reading them costs time.
-    if (Modal::find(this, kHelpName))
-        return;
-    auto *dialog = new Modal(this);
-    dialog->setObjectName(kHelpName);
-    dialog->title = QStringLiteral("Башня");
-    dialog->dialog_text = kHelpText;
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    auto close = [dialog] { dialog->deleteLater(); };
-    connect(dialog, &Modal::confirmed, dialog, close);
-    connect(dialog, &Modal::canceled, dialog, close);
-    dialog->popup_centered();
+    GameKit::open_help(this, nullptr, {.name = kHelpName, .title = QStringLiteral("Башня"), .text = kHelpText}, this);
 }
 
 bool TowerGame::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 #include "app/shell/main_window.h"
 #include "foundation/json_fields.h"
 #include "app/ui/modal.h"
+#include "games/kit/help_dialog.h"
 #include "app/ui/shell_widgets.h"
 #include "games/traffic/traffic_board.h"
 #include "games/traffic/traffic_rules.h"
@@ -357,22 +358,10 @@ void TrafficGame::show_help()
         return;
     help_open = true;
     held_keys.clear();
-    auto *dialog = new Modal(host);
-    dialog->setObjectName(kHelpName);
-    dialog->title = QStringLiteral("Перестроение");
-    dialog->dialog_text = kHelpText;
-    dialog->dialog_autowrap = true;
-    dialog->confirmation = false;
-    dialog->set_ok_button_text(QStringLiteral("Понятно"));
-    QPointer<TrafficGame> self(this);
-    connect(dialog, &Modal::confirmed, dialog, &Modal::dispose);
-    connect(dialog, &Modal::canceled, dialog, &Modal::dispose);
+    Modal *dialog = GameKit::open_help(
+        host, nullptr, {.name = kHelpName, .title = QStringLiteral("Перестроение"), .text = kHelpText}, this);
     // The race waits until the dialog has really gone.
-    connect(dialog, &QObject::destroyed, this, [self] {
-        if (self)
-            self->help_open = false;
-    });
-    dialog->popup_centered();
+    connect(dialog, &QObject::destroyed, this, [this] { help_open = false; });
 }
 
 void TrafficGame::keyPressEvent(QKeyEvent *event)
