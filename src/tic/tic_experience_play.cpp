@@ -10,6 +10,7 @@
 #include "app/store/series_store.h"
 #include "app/ui/shell_widgets.h"
 #include "app/ui/table_toolkit.h"
+#include "games/kit/save_notice.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -107,7 +108,7 @@ bool TicExperience::save()
     // Saving runs after every move; a full disk is reported once, not on each mark.
     if (!save_failure_shown_) {
         save_failure_shown_ = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить партию. Проверьте свободное место на устройстве."));
+        kit::save_failed(host, QStringLiteral("Не удалось сохранить партию. Проверьте свободное место на устройстве."));
     }
     return false;
 }

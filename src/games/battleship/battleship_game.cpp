@@ -11,6 +11,7 @@
 #include "online/network_protocol.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -444,10 +445,8 @@ bool BattleshipGame::save_progress(bool notify)
             ok = s->save_game(id, json{{"id", id}, {"state", state}});
     }
     // The host keeps the player here on false; the notice says why, once.
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

@@ -13,6 +13,7 @@
 #include "online/network_client.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +30,6 @@ using nlohmann::json;
 namespace {
 
 const QString kHelpName = QStringLiteral("CollectionHelp");
-const QString kSaveFailed = QStringLiteral("Не удалось сохранить игру. Проверьте свободное место.");
 
 bool card_kind(const QString &kind) { return collection_card_game(kind.toStdString()); }
 
@@ -187,13 +187,13 @@ bool CollectionGame::save_progress(bool notify)
         // Leaving is refused on a false; the player learns why once.
         if (!ok && notify && !record_warned && host) {
             record_warned = true;
-            host->_save_notice(kSaveFailed);
+            kit::save_failed(host);
         }
         return ok;
     }
     const bool ok = s && s->save_game(id, json{{"id", id}, {"state", state}, {"history", history}});
     if (!ok && notify && host)
-        host->_save_notice(kSaveFailed);
+        kit::save_failed(host);
     return ok;
 }
 

@@ -12,6 +12,7 @@
 #include "online/network_protocol.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -419,8 +420,7 @@ void HockeyGame::new_round()
                            if (!self->save_progress(false)) {
                                if (!self->save_warning && self->host) {
                                    self->save_warning = true;
-                                   self->host->_save_notice(
-                                       QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+                                   kit::save_failed(self->host);
                                }
                                return;
                            }

@@ -10,6 +10,7 @@
 #include "games/maze/maze_rules.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -228,10 +229,8 @@ bool MazeGame::save_progress(bool notify)
         ok = s->record(id, "maze", MazeRules::KEYS[level()].toStdString(), "X");
     else
         ok = s->save_game(id, json{{"id", id}, {"state", state}});
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

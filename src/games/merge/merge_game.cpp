@@ -10,6 +10,7 @@
 #include "games/merge/merge_store.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -302,10 +303,8 @@ bool MergeGame::save_progress(bool notify)
     for (const json &h : history)
         past.push_back(h);
     const bool ok = s && s->persist(puzzle_id.toStdString(), state, past, origin);
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

@@ -12,6 +12,7 @@
 #include "games/nufets/nufets_rules.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
 
 #include <QGuiApplication>
 
@@ -321,10 +322,8 @@ bool NufetsGame::save_progress(bool notify)
         ok = s->record(id, "nufets", NufetsRules::KEYS[level].toStdString(), "X");
     else
         ok = s->save_game(id, json{{"id", id}, {"state", state}, {"history", history}});
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

@@ -12,6 +12,7 @@
 #include "online/network_client.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -362,10 +363,8 @@ bool NumberGame::save_progress(bool notify)
         return true;
     NumberStore *s = store();
     const bool ok = s && s->persist(puzzle_id.toStdString(), state, history);
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include "games/nuts/nuts_store.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -296,10 +297,8 @@ bool NutsGame::save_progress(bool notify)
         return true;
     NutsStore *s = store();
     const bool ok = s && s->persist(puzzle_id.toStdString(), state, history, origin);
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

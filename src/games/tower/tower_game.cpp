@@ -11,6 +11,7 @@
 #include "games/tower/tower_store.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -241,10 +242,8 @@ bool TowerGame::save_progress(bool notify)
         return true;
     TowerStore *s = store();
     const bool ok = s && s->persist(puzzle_id.toStdString(), state);
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 
