@@ -12,6 +12,7 @@
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 #include "games/kit/save_notice.h"
+#include "games/kit/resume_saved.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -216,27 +217,25 @@ void BattleshipGame::stop()
 
 bool BattleshipGame::resume()
 {
-    SeriesStore *s = store();
-    if (resume_id.isEmpty() || !s)
+    const std::optional<json> restored =
+        kit::resume_saved(store(), resume_id, [](const json &game) -> std::optional<json> {
+            auto it = game.find("state");
+            if (it == game.end())
+                return std::nullopt;
+            // A damaged game is treated as absent; its row is left for the player to delete.
+            std::optional<json> restored = TableToolkit::_integers(*it);
+            if (!restored || !Rules::valid_state(*restored))
+                return std::nullopt;
+            return restored;
+        });
+    if (!restored)
         return false;
-    for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
-            continue;
-        auto it = game.find("state");
-        if (it == game.end())
-            return false;
-        // A damaged game is treated as absent; its row is left for the player to delete.
-        const std::optional<json> restored = TableToolkit::_integers(*it);
-        if (!restored || !Rules::valid_state(*restored))
-            return false;
-        state = *restored;
-        puzzle_id = resume_id;
-        draft = Rules::fleet_of(state["fleets"][0]);
-        refresh();
-        schedule_ai();
-        return true;
-    }
-    return false;
+    state = *restored;
+    puzzle_id = resume_id;
+    draft = Rules::fleet_of(state["fleets"][0]);
+    refresh();
+    schedule_ai();
+    return true;
 }
 
 void BattleshipGame::initial()

@@ -13,6 +13,7 @@
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 #include "games/kit/save_notice.h"
+#include "games/kit/resume_saved.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -147,32 +148,27 @@ void HockeyGame::build()
 
 bool HockeyGame::resume()
 {
-    SeriesStore *s = store();
-    if (resume_id.isEmpty() || !s)
+    // A damaged match starts a new one and leaves the row where it is.
+    const std::optional<json> game = kit::resume_saved(store(), resume_id, [](const json &row) {
+        const auto it = row.find("state");
+        return it != row.end() && HockeyRules::valid(*it);
+    });
+    if (!game)
         return false;
-    for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
-            continue;
-        const auto it = game.find("state");
-        // A damaged match starts a new one and leaves the row where it is.
-        if (it == game.end() || !HockeyRules::valid(*it))
-            return false;
-        const json level = game.value("difficulty", json(1));
-        difficulty = HockeyAI::clamp_level(level.is_number() ? int(std::clamp(level.get<double>(), -1.0, 3.0)) : 1);
-        const json stored_mode = game.value("mode", json("solo"));
-        mode = stored_mode == "local" ? QStringLiteral("local") : QStringLiteral("solo");
-        state = *it;
-        // A reopened match goes on by itself after the usual wait.
-        state["countdown"] = HockeyRules::COUNTDOWN;
-        state["paused"] = false;
-        puzzle_id = resume_id;
-        bot_velocity = {0, 0};
-        bot_left = 0;
-        previous = json();
-        accumulator = 0;
-        return true;
-    }
-    return false;
+    const json level = game->value("difficulty", json(1));
+    difficulty = HockeyAI::clamp_level(level.is_number() ? int(std::clamp(level.get<double>(), -1.0, 3.0)) : 1);
+    const json stored_mode = game->value("mode", json("solo"));
+    mode = stored_mode == "local" ? QStringLiteral("local") : QStringLiteral("solo");
+    state = game->at("state");
+    // A reopened match goes on by itself after the usual wait.
+    state["countdown"] = HockeyRules::COUNTDOWN;
+    state["paused"] = false;
+    puzzle_id = resume_id;
+    bot_velocity = {0, 0};
+    bot_left = 0;
+    previous = json();
+    accumulator = 0;
+    return true;
 }
 
 void HockeyGame::initial()

@@ -13,6 +13,7 @@
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
 #include "games/kit/save_notice.h"
+#include "games/kit/resume_saved.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -154,30 +155,31 @@ bool NumberGame::eventFilter(QObject *watched, QEvent *event)
 
 bool NumberGame::resume()
 {
-    NumberStore *s = store();
-    if (resume_id.isEmpty() || !s)
+    struct Resumed {
+        json state, history;
+    };
+    const std::optional<Resumed> saved =
+        kit::resume_saved(store(), resume_id, [](const json &game) -> std::optional<Resumed> {
+            // A damaged game, or one with a damaged history, starts a new game and stays
+            // in its row untouched.
+            const std::optional<json> restored = TableToolkit::_integers(game.value("state", json()));
+            const std::optional<json> past = TableToolkit::_integers(game.value("history", json::array()));
+            if (!restored || !NumberRules::valid(*restored) || !past || !past->is_array())
+                return std::nullopt;
+            for (const json &entry : *past)
+                if (!NumberRules::valid(entry))
+                    return std::nullopt;
+            return Resumed{*restored, *past};
+        });
+    if (!saved)
         return false;
-    for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
-            continue;
-        // A damaged game, or one with a damaged history, starts a new game and stays
-        // in its row untouched.
-        const std::optional<json> restored = TableToolkit::_integers(game.value("state", json()));
-        const std::optional<json> past = TableToolkit::_integers(game.value("history", json::array()));
-        if (!restored || !NumberRules::valid(*restored) || !past || !past->is_array())
-            return false;
-        for (const json &entry : *past)
-            if (!NumberRules::valid(entry))
-                return false;
-        state = *restored;
-        history = *past;
-        puzzle_id = resume_id;
-        clear_marks();
-        cached_epoch = -1;
-        refresh();
-        return true;
-    }
-    return false;
+    state = saved->state;
+    history = saved->history;
+    puzzle_id = resume_id;
+    clear_marks();
+    cached_epoch = -1;
+    refresh();
+    return true;
 }
 
 void NumberGame::initial()
