@@ -13,6 +13,7 @@
 #include "app/ui/confirm_dialog.h"
 #include "games/kit/save_notice.h"
 #include "games/kit/resume_saved.h"
+#include "games/kit/online_link.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -109,8 +110,7 @@ bool BattleshipGame::asked_next_round() const
 
 bool BattleshipGame::may_send() const
 {
-    const NetworkClient *n = net();
-    return n && n->connected && n->pending.empty();
+    return kit::may_send(net());
 }
 
 int BattleshipGame::seat() const

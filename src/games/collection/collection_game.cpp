@@ -15,6 +15,7 @@
 #include "app/ui/confirm_dialog.h"
 #include "games/kit/save_notice.h"
 #include "games/kit/resume_saved.h"
+#include "games/kit/online_link.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -559,7 +560,7 @@ void CollectionGame::new_round()
 {
     if (online()) {
         NetworkClient *network = host ? host->network : nullptr;
-        if (over() && network && network->connected && network->pending.empty())
+        if (over() && kit::may_send(network))
             network->command(QStringLiteral("ready"));
         else if (host)
             host->_auth_notice(QStringLiteral("Новый раунд станет доступен после завершения партии."));

@@ -14,6 +14,7 @@
 #include "app/ui/confirm_dialog.h"
 #include "games/kit/save_notice.h"
 #include "games/kit/resume_saved.h"
+#include "games/kit/online_link.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -400,7 +401,7 @@ void HockeyGame::new_round()
     if (mode == QLatin1String("online")) {
         // The next match comes from the room once both players have asked for it.
         NetworkClient *n = net();
-        if (n && n->connected && n->pending.empty() && !HockeyRules::outcome(state).empty())
+        if (kit::may_send(n) && !HockeyRules::outcome(state).empty())
             n->command(QStringLiteral("ready"));
         return;
     }

@@ -14,6 +14,7 @@
 #include "app/ui/confirm_dialog.h"
 #include "games/kit/save_notice.h"
 #include "games/kit/resume_saved.h"
+#include "games/kit/online_link.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -297,7 +298,7 @@ void NumberGame::undo()
     if (online()) {
         NetworkClient *n = network();
         const json &s = state;
-        if (n && n->connected && n->pending.empty() && s.is_object() && JsonFields::bool_or(s, "can_undo", false)
+        if (kit::may_send(n) && s.is_object() && JsonFields::bool_or(s, "can_undo", false)
             && count(s, "undo_request") == 0)
             n->command(QStringLiteral("move"), json{{"kind", "undo_request"}});
         return;
