@@ -11,6 +11,7 @@
 #include "table/chess_store.h"
 #include "table/repetition_history.h"
 #include "app/ui/screen_toolkit.h"
+#include "games/kit/save_notice.h"
 
 using nlohmann::json;
 
@@ -187,10 +188,9 @@ bool TableGame::save_board_game()
                           {"human", play ? play->human : 1}};
         ok = game_store->save_game(id, record);
     }
-    if (!ok && !storage_warning && host && parent()) {
-        storage_warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить партию. Проверьте свободное место на устройстве."));
-    }
+    if (!ok)
+        kit::save_failed_once(host, this, storage_warning,
+                              QStringLiteral("Не удалось сохранить партию. Проверьте свободное место на устройстве."));
     return ok;
 }
 

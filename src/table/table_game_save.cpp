@@ -5,6 +5,7 @@
 #include "app/ui/screen_toolkit.h"
 #include "table/sudoku_rules.h"
 #include "table/sudoku_store.h"
+#include "games/kit/save_notice.h"
 
 #include <QLabel>
 
@@ -107,8 +108,6 @@ bool TableGame::save_sudoku(bool account)
 
 void TableGame::storage_failed()
 {
-    if (storage_warning || !host || !parent())
-        return;
-    storage_warning = true;
-    host->_save_notice(QStringLiteral("Не удалось сохранить судоку. Проверьте свободное место на устройстве."));
+    kit::save_failed_once(host, this, storage_warning,
+                          QStringLiteral("Не удалось сохранить судоку. Проверьте свободное место на устройстве."));
 }

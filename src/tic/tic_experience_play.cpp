@@ -11,6 +11,7 @@
 #include "foundation/series_store.h"
 #include "app/ui/shell_widgets.h"
 #include "app/ui/table_toolkit.h"
+#include "games/kit/save_notice.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -108,7 +109,7 @@ bool TicExperience::save()
     // Saving runs after every move; a full disk is reported once, not on each mark.
     if (!save_failure_shown_) {
         save_failure_shown_ = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить партию. Проверьте свободное место на устройстве."));
+        kit::save_failed(host, QStringLiteral("Не удалось сохранить партию. Проверьте свободное место на устройстве."));
     }
     return false;
 }

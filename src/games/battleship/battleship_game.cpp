@@ -11,6 +11,9 @@
 #include "online/network_protocol.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
+#include "games/kit/resume_saved.h"
+#include "games/kit/online_link.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -107,8 +110,7 @@ bool BattleshipGame::asked_next_round() const
 
 bool BattleshipGame::may_send() const
 {
-    const NetworkClient *n = net();
-    return n && n->connected && n->pending.empty();
+    return kit::may_send(net());
 }
 
 int BattleshipGame::seat() const
@@ -215,27 +217,25 @@ void BattleshipGame::stop()
 
 bool BattleshipGame::resume()
 {
-    SeriesStore *s = store();
-    if (resume_id.isEmpty() || !s)
+    const std::optional<json> restored =
+        kit::resume_saved(store(), resume_id, [](const json &game) -> std::optional<json> {
+            auto it = game.find("state");
+            if (it == game.end())
+                return std::nullopt;
+            // A damaged game is treated as absent; its row is left for the player to delete.
+            std::optional<json> restored = TableToolkit::_integers(*it);
+            if (!restored || !Rules::valid_state(*restored))
+                return std::nullopt;
+            return restored;
+        });
+    if (!restored)
         return false;
-    for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
-            continue;
-        auto it = game.find("state");
-        if (it == game.end())
-            return false;
-        // A damaged game is treated as absent; its row is left for the player to delete.
-        const std::optional<json> restored = TableToolkit::_integers(*it);
-        if (!restored || !Rules::valid_state(*restored))
-            return false;
-        state = *restored;
-        puzzle_id = resume_id;
-        draft = Rules::fleet_of(state["fleets"][0]);
-        refresh();
-        schedule_ai();
-        return true;
-    }
-    return false;
+    state = *restored;
+    puzzle_id = resume_id;
+    draft = Rules::fleet_of(state["fleets"][0]);
+    refresh();
+    schedule_ai();
+    return true;
 }
 
 void BattleshipGame::initial()
@@ -444,10 +444,8 @@ bool BattleshipGame::save_progress(bool notify)
             ok = s->save_game(id, json{{"id", id}, {"state", state}});
     }
     // The host keeps the player here on false; the notice says why, once.
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

@@ -14,6 +14,9 @@
 #include "online/network_client.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
+#include "games/kit/resume_saved.h"
+#include "games/kit/online_link.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,7 +33,6 @@ using nlohmann::json;
 namespace {
 
 const QString kHelpName = QStringLiteral("CollectionHelp");
-const QString kSaveFailed = QStringLiteral("Не удалось сохранить игру. Проверьте свободное место.");
 
 bool card_kind(const QString &kind) { return collection_card_game(kind.toStdString()); }
 
@@ -108,38 +110,40 @@ void CollectionGame::stop()
 
 bool CollectionGame::resume()
 {
-    SeriesStore *s = store();
-    if (resume_id.isEmpty() || !s)
+    struct Resumed {
+        json state, history;
+    };
+    const std::string k = kind.toStdString();
+    const std::optional<Resumed> saved =
+        kit::resume_saved(store(), resume_id, [&k](const json &game) -> std::optional<Resumed> {
+            const auto st = game.find("state");
+            if (st == game.end())
+                return std::nullopt;
+            const std::optional<json> restored = TableToolkit::_integers(*st);
+            // A damaged or foreign game is dealt anew; its row stays for the detail page to delete.
+            if (!restored || !CollectionSaved::valid(k, *restored))
+                return std::nullopt;
+            std::optional<json> past = TableToolkit::_integers(game.value("history", json::array()));
+            json kept = json::array();
+            if (past && past->is_array())
+                for (const json &h : *past)
+                    if (CollectionSaved::valid(k, h))
+                        kept.push_back(h);
+            while (kept.size() > size_t(HISTORY_LIMIT))
+                kept.erase(kept.begin());
+            return Resumed{*restored, kept};
+        });
+    if (!saved)
         return false;
-    for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
-            continue;
-        const auto st = game.find("state");
-        if (st == game.end())
-            return false;
-        const std::optional<json> restored = TableToolkit::_integers(*st);
-        // A damaged or foreign game is dealt anew; its row stays for the detail page to delete.
-        if (!restored || !CollectionSaved::valid(kind.toStdString(), *restored))
-            return false;
-        std::optional<json> past = TableToolkit::_integers(game.value("history", json::array()));
-        json kept = json::array();
-        if (past && past->is_array())
-            for (const json &h : *past)
-                if (CollectionSaved::valid(kind.toStdString(), h))
-                    kept.push_back(h);
-        while (kept.size() > size_t(HISTORY_LIMIT))
-            kept.erase(kept.begin());
-        state = *restored;
-        history = kind == QLatin1String("solitaire") ? kept : json::array();
-        puzzle_id = resume_id;
-        selection = json::array();
-        typing.clear();
-        notice.clear();
-        bot_left = 0.7;
-        refresh();
-        return true;
-    }
-    return false;
+    state = saved->state;
+    history = kind == QLatin1String("solitaire") ? saved->history : json::array();
+    puzzle_id = resume_id;
+    selection = json::array();
+    typing.clear();
+    notice.clear();
+    bot_left = 0.7;
+    refresh();
+    return true;
 }
 
 void CollectionGame::initial()
@@ -188,13 +192,13 @@ bool CollectionGame::save_progress(bool notify)
         // Leaving is refused on a false; the player learns why once.
         if (!ok && notify && !record_warned && host) {
             record_warned = true;
-            host->_save_notice(kSaveFailed);
+            kit::save_failed(host);
         }
         return ok;
     }
     const bool ok = s && s->save_game(id, json{{"id", id}, {"state", state}, {"history", history}});
     if (!ok && notify && host)
-        host->_save_notice(kSaveFailed);
+        kit::save_failed(host);
     return ok;
 }
 
@@ -557,7 +561,7 @@ void CollectionGame::new_round()
 {
     if (online()) {
         NetworkClient *network = host ? host->network : nullptr;
-        if (over() && network && network->connected && network->pending.empty())
+        if (over() && kit::may_send(network))
             network->command(QStringLiteral("ready"));
         else if (host)
             host->_auth_notice(QStringLiteral("Новый раунд станет доступен после завершения партии."));

@@ -8,6 +8,7 @@
 #include "games/collection/collection_mirror.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
+#include "games/kit/online_link.h"
 
 #include <QLabel>
 
@@ -43,7 +44,7 @@ bool CollectionGame::online_can_act() const
     if (!online() || !host || !host->network || !state.is_object() || over())
         return false;
     const NetworkClient &network = *host->network;
-    return network.connected && network.pending.empty() && host->_opponent_present() &&
+    return kit::may_send(&network) && host->_opponent_present() &&
            JsonFields::int_or(state, "turn", -64, 64, -1) == 0;
 }
 

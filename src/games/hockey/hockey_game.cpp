@@ -13,6 +13,9 @@
 #include "online/network_protocol.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
+#include "games/kit/resume_saved.h"
+#include "games/kit/online_link.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -147,32 +150,27 @@ void HockeyGame::build()
 
 bool HockeyGame::resume()
 {
-    SeriesStore *s = store();
-    if (resume_id.isEmpty() || !s)
+    // A damaged match starts a new one and leaves the row where it is.
+    const std::optional<json> game = kit::resume_saved(store(), resume_id, [](const json &row) {
+        const auto it = row.find("state");
+        return it != row.end() && HockeyRules::valid(*it);
+    });
+    if (!game)
         return false;
-    for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
-            continue;
-        const auto it = game.find("state");
-        // A damaged match starts a new one and leaves the row where it is.
-        if (it == game.end() || !HockeyRules::valid(*it))
-            return false;
-        const json level = game.value("difficulty", json(1));
-        difficulty = HockeyAI::clamp_level(level.is_number() ? int(std::clamp(level.get<double>(), -1.0, 3.0)) : 1);
-        const json stored_mode = game.value("mode", json("solo"));
-        mode = stored_mode == "local" ? QStringLiteral("local") : QStringLiteral("solo");
-        state = *it;
-        // A reopened match goes on by itself after the usual wait.
-        state["countdown"] = HockeyRules::COUNTDOWN;
-        state["paused"] = false;
-        puzzle_id = resume_id;
-        bot_velocity = {0, 0};
-        bot_left = 0;
-        previous = json();
-        accumulator = 0;
-        return true;
-    }
-    return false;
+    const json level = game->value("difficulty", json(1));
+    difficulty = HockeyAI::clamp_level(level.is_number() ? int(std::clamp(level.get<double>(), -1.0, 3.0)) : 1);
+    const json stored_mode = game->value("mode", json("solo"));
+    mode = stored_mode == "local" ? QStringLiteral("local") : QStringLiteral("solo");
+    state = game->at("state");
+    // A reopened match goes on by itself after the usual wait.
+    state["countdown"] = HockeyRules::COUNTDOWN;
+    state["paused"] = false;
+    puzzle_id = resume_id;
+    bot_velocity = {0, 0};
+    bot_left = 0;
+    previous = json();
+    accumulator = 0;
+    return true;
 }
 
 void HockeyGame::initial()
@@ -404,7 +402,7 @@ void HockeyGame::new_round()
     if (mode == QLatin1String("online")) {
         // The next match comes from the room once both players have asked for it.
         NetworkClient *n = net();
-        if (n && n->connected && n->pending.empty() && !HockeyRules::outcome(state).empty())
+        if (kit::may_send(n) && !HockeyRules::outcome(state).empty())
             n->command(QStringLiteral("ready"));
         return;
     }
@@ -420,8 +418,7 @@ void HockeyGame::new_round()
                            if (!self->save_progress(false)) {
                                if (!self->save_warning && self->host) {
                                    self->save_warning = true;
-                                   self->host->_save_notice(
-                                       QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+                                   kit::save_failed(self->host);
                                }
                                return;
                            }

@@ -11,6 +11,8 @@
 #include "games/maze/maze_rules.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
+#include "games/kit/resume_saved.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -157,25 +159,23 @@ void MazeGame::build_pad()
 
 bool MazeGame::resume()
 {
-    SeriesStore *s = store();
-    if (resume_id.isEmpty() || !s)
+    const std::optional<json> restored =
+        kit::resume_saved(store(), resume_id, [](const json &game) -> std::optional<json> {
+            auto it = game.find("state");
+            if (it == game.end())
+                return std::nullopt;
+            // A damaged or foreign state starts a new maze and leaves the row alone.
+            std::optional<json> restored = TableToolkit::_integers(*it);
+            if (!restored || !MazeRules::valid(*restored))
+                return std::nullopt;
+            return restored;
+        });
+    if (!restored)
         return false;
-    for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
-            continue;
-        auto it = game.find("state");
-        if (it == game.end())
-            return false;
-        // A damaged or foreign state starts a new maze and leaves the row alone.
-        const std::optional<json> restored = TableToolkit::_integers(*it);
-        if (!restored || !MazeRules::valid(*restored))
-            return false;
-        state = *restored;
-        puzzle_id = resume_id;
-        refresh();
-        return true;
-    }
-    return false;
+    state = *restored;
+    puzzle_id = resume_id;
+    refresh();
+    return true;
 }
 
 void MazeGame::initial()
@@ -229,10 +229,8 @@ bool MazeGame::save_progress(bool notify)
         ok = s->record(id, "maze", MazeRules::KEYS[level()].toStdString(), "X");
     else
         ok = s->save_game(id, json{{"id", id}, {"state", state}});
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

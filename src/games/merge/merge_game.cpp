@@ -11,6 +11,8 @@
 #include "games/merge/merge_store.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
+#include "games/kit/resume_saved.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -132,46 +134,49 @@ void MergeGame::place_result()
 
 bool MergeGame::resume()
 {
-    MergeStore *s = store();
-    if (resume_id.isEmpty() || !s)
+    struct Resumed {
+        json state;
+        std::deque<json> history;
+        json origin;
+    };
+    std::optional<Resumed> saved =
+        kit::resume_saved(store(), resume_id, [](const json &game) -> std::optional<Resumed> {
+            // A damaged or foreign game starts a new one and leaves the row alone.
+            const auto it = game.find("state");
+            const std::optional<json> now = it != game.end() ? restored(*it) : std::nullopt;
+            if (!now)
+                return std::nullopt;
+            std::deque<json> earlier;
+            const json saved_history = game.value("history", json::array());
+            if (!saved_history.is_array())
+                return std::nullopt;
+            for (const json &entry : saved_history) {
+                const std::optional<json> e = restored(entry);
+                if (!e)
+                    return std::nullopt;
+                earlier.push_back(*e);
+            }
+            while (earlier.size() > size_t(HISTORY))
+                earlier.pop_front();
+            std::optional<json> start_state;
+            const auto o = game.find("origin");
+            if (o != game.end() && o->is_object() && !o->empty())
+                start_state = restored(*o);
+            else
+                start_state = earlier.empty() ? now : std::optional<json>(earlier.front());
+            if (!start_state)
+                return std::nullopt;
+            return Resumed{*now, std::move(earlier), *start_state};
+        });
+    if (!saved)
         return false;
-    for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
-            continue;
-        // A damaged or foreign game starts a new one and leaves the row alone.
-        const auto it = game.find("state");
-        const std::optional<json> now = it != game.end() ? restored(*it) : std::nullopt;
-        if (!now)
-            return false;
-        std::deque<json> earlier;
-        const json saved_history = game.value("history", json::array());
-        if (!saved_history.is_array())
-            return false;
-        for (const json &entry : saved_history) {
-            const std::optional<json> e = restored(entry);
-            if (!e)
-                return false;
-            earlier.push_back(*e);
-        }
-        while (earlier.size() > size_t(HISTORY))
-            earlier.pop_front();
-        std::optional<json> start_state;
-        const auto o = game.find("origin");
-        if (o != game.end() && o->is_object() && !o->empty())
-            start_state = restored(*o);
-        else
-            start_state = earlier.empty() ? now : std::optional<json>(earlier.front());
-        if (!start_state)
-            return false;
-        state = *now;
-        history = std::move(earlier);
-        origin = *start_state;
-        puzzle_id = resume_id;
-        bonus_message.clear();
-        refresh();
-        return true;
-    }
-    return false;
+    state = saved->state;
+    history = std::move(saved->history);
+    origin = saved->origin;
+    puzzle_id = resume_id;
+    bonus_message.clear();
+    refresh();
+    return true;
 }
 
 void MergeGame::initial()
@@ -303,10 +308,8 @@ bool MergeGame::save_progress(bool notify)
     for (const json &h : history)
         past.push_back(h);
     const bool ok = s && s->persist(puzzle_id.toStdString(), state, past, origin);
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #include "games/nonogram/nonogram_rules.h"
 #include "games/nonogram/nonogram_store.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
 
 #include <QLabel>
 
@@ -231,10 +232,9 @@ bool NonogramGame::save_progress(bool notify)
     }
     NonogramStore *s = store();
     const bool ok = s && s->save_game(state);
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить кроссворд. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning,
+                              QStringLiteral("Не удалось сохранить кроссворд. Проверьте свободное место."));
     return ok;
 }
 

@@ -11,6 +11,7 @@
 #include "games/nuf_flight/nuf_flight_rules.h"
 #include "foundation/nuf_score_store.h"
 #include "app/ui/table_toolkit.h"
+#include "games/kit/save_notice.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -280,7 +281,7 @@ bool NufFlightGame::save_progress(bool notify)
     if (warned)
         return true;
     warned = true;
-    host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+    kit::save_failed(host);
     return false;
 }
 

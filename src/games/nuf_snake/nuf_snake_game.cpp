@@ -12,6 +12,7 @@
 #include "games/nuf_snake/nuf_snake_board.h"
 #include "games/nuf_snake/nuf_snake_rules.h"
 #include "app/ui/table_toolkit.h"
+#include "games/kit/save_notice.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -362,7 +363,7 @@ bool NufSnakeGame::save_progress(bool notify)
     if (warned)
         return true;
     warned = true;
-    host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
+    kit::save_failed(host);
     return false;
 }
 

@@ -13,6 +13,8 @@
 #include "games/nufets/nufets_rules.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
+#include "games/kit/resume_saved.h"
 
 #include <QGuiApplication>
 
@@ -183,26 +185,17 @@ std::optional<NufetsGame::Saved> NufetsGame::restore(const json &game)
 
 bool NufetsGame::resume()
 {
-    SeriesStore *s = store();
-    if (resume_id.isEmpty() || !s)
+    // A damaged or foreign state starts a new puzzle and leaves its row alone.
+    std::optional<Saved> saved = kit::resume_saved(store(), resume_id, &NufetsGame::restore);
+    if (!saved)
         return false;
-    for (const json &game : s->saved_games()) {
-        const std::string *id = JsonFields::string_field(game, "id");
-        if (!id || *id != resume_id.toStdString())
-            continue;
-        // A damaged or foreign state starts a new puzzle and leaves its row alone.
-        std::optional<Saved> saved = restore(game);
-        if (!saved)
-            return false;
-        state = std::move(saved->state);
-        history = std::move(saved->history);
-        puzzle_id = resume_id;
-        if (board)
-            board->reset_motion();
-        refresh();
-        return true;
-    }
-    return false;
+    state = std::move(saved->state);
+    history = std::move(saved->history);
+    puzzle_id = resume_id;
+    if (board)
+        board->reset_motion();
+    refresh();
+    return true;
 }
 
 void NufetsGame::initial()
@@ -322,10 +315,8 @@ bool NufetsGame::save_progress(bool notify)
         ok = s->record(id, "nufets", NufetsRules::KEYS[level].toStdString(), "X");
     else
         ok = s->save_game(id, json{{"id", id}, {"state", state}, {"history", history}});
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

@@ -12,6 +12,9 @@
 #include "online/network_client.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
+#include "games/kit/resume_saved.h"
+#include "games/kit/online_link.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -153,30 +156,31 @@ bool NumberGame::eventFilter(QObject *watched, QEvent *event)
 
 bool NumberGame::resume()
 {
-    NumberStore *s = store();
-    if (resume_id.isEmpty() || !s)
+    struct Resumed {
+        json state, history;
+    };
+    const std::optional<Resumed> saved =
+        kit::resume_saved(store(), resume_id, [](const json &game) -> std::optional<Resumed> {
+            // A damaged game, or one with a damaged history, starts a new game and stays
+            // in its row untouched.
+            const std::optional<json> restored = TableToolkit::_integers(game.value("state", json()));
+            const std::optional<json> past = TableToolkit::_integers(game.value("history", json::array()));
+            if (!restored || !NumberRules::valid(*restored) || !past || !past->is_array())
+                return std::nullopt;
+            for (const json &entry : *past)
+                if (!NumberRules::valid(entry))
+                    return std::nullopt;
+            return Resumed{*restored, *past};
+        });
+    if (!saved)
         return false;
-    for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
-            continue;
-        // A damaged game, or one with a damaged history, starts a new game and stays
-        // in its row untouched.
-        const std::optional<json> restored = TableToolkit::_integers(game.value("state", json()));
-        const std::optional<json> past = TableToolkit::_integers(game.value("history", json::array()));
-        if (!restored || !NumberRules::valid(*restored) || !past || !past->is_array())
-            return false;
-        for (const json &entry : *past)
-            if (!NumberRules::valid(entry))
-                return false;
-        state = *restored;
-        history = *past;
-        puzzle_id = resume_id;
-        clear_marks();
-        cached_epoch = -1;
-        refresh();
-        return true;
-    }
-    return false;
+    state = saved->state;
+    history = saved->history;
+    puzzle_id = resume_id;
+    clear_marks();
+    cached_epoch = -1;
+    refresh();
+    return true;
 }
 
 void NumberGame::initial()
@@ -294,7 +298,7 @@ void NumberGame::undo()
     if (online()) {
         NetworkClient *n = network();
         const json &s = state;
-        if (n && n->connected && n->pending.empty() && s.is_object() && JsonFields::bool_or(s, "can_undo", false)
+        if (kit::may_send(n) && s.is_object() && JsonFields::bool_or(s, "can_undo", false)
             && count(s, "undo_request") == 0)
             n->command(QStringLiteral("move"), json{{"kind", "undo_request"}});
         return;
@@ -362,10 +366,8 @@ bool NumberGame::save_progress(bool notify)
         return true;
     NumberStore *s = store();
     const bool ok = s && s->persist(puzzle_id.toStdString(), state, history);
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include "online/network_client.h"
 #include "online/network_protocol.h"
 #include "app/ui/table_toolkit.h"
+#include "games/kit/online_link.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -75,7 +76,7 @@ bool NumberGame::available() const
     if (!online())
         return true;
     const NetworkClient *n = network();
-    return n && n->connected && n->pending.empty() && text_or(room(), "status") == "playing" && host
+    return kit::may_send(n) && text_or(room(), "status") == "playing" && host
         && host->_opponent_present();
 }
 

@@ -11,6 +11,8 @@
 #include "games/nuts/nuts_store.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
+#include "games/kit/resume_saved.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -118,38 +120,39 @@ void NutsGame::place_result_button()
 
 bool NutsGame::resume()
 {
-    NutsStore *s = store();
-    if (resume_id.isEmpty() || !s)
+    struct Resumed {
+        json state, origin, history;
+    };
+    const std::optional<Resumed> saved =
+        kit::resume_saved(store(), resume_id, [](const json &game) -> std::optional<Resumed> {
+            const std::optional<json> whole = TableToolkit::_integers(game);
+            if (!whole)
+                return std::nullopt;
+            // A damaged or foreign row starts a new game and is left in its table.
+            const std::optional<json> restored = NutsRules::restore(whole->value("state", json()));
+            const std::optional<json> dealt = NutsRules::restore(whole->value("origin", json()));
+            const json past = whole->value("history", json::array());
+            if (!restored || !dealt || !past.is_array())
+                return std::nullopt;
+            json kept = json::array();
+            for (const json &entry : past)
+                if (const auto ok = NutsRules::restore(entry))
+                    kept.push_back(*ok);
+            while (int(kept.size()) > NutsRules::MAX_HISTORY)
+                kept.erase(kept.begin());
+            return Resumed{*restored, *dealt, kept};
+        });
+    if (!saved)
         return false;
-    for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
-            continue;
-        const std::optional<json> whole = TableToolkit::_integers(game);
-        if (!whole)
-            return false;
-        // A damaged or foreign row starts a new game and is left in its table.
-        const std::optional<json> restored = NutsRules::restore(whole->value("state", json()));
-        const std::optional<json> dealt = NutsRules::restore(whole->value("origin", json()));
-        const json past = whole->value("history", json::array());
-        if (!restored || !dealt || !past.is_array())
-            return false;
-        json kept = json::array();
-        for (const json &entry : past)
-            if (const auto ok = NutsRules::restore(entry))
-                kept.push_back(*ok);
-        while (int(kept.size()) > NutsRules::MAX_HISTORY)
-            kept.erase(kept.begin());
-        state = *restored;
-        origin = *dealt;
-        history = kept;
-        selected = -1;
-        puzzle_id = resume_id;
-        board->cut();
-        board->layout_scene();
-        refresh();
-        return true;
-    }
-    return false;
+    state = saved->state;
+    origin = saved->origin;
+    history = saved->history;
+    selected = -1;
+    puzzle_id = resume_id;
+    board->cut();
+    board->layout_scene();
+    refresh();
+    return true;
 }
 
 void NutsGame::initial()
@@ -297,10 +300,8 @@ bool NutsGame::save_progress(bool notify)
         return true;
     NutsStore *s = store();
     const bool ok = s && s->persist(puzzle_id.toStdString(), state, history, origin);
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

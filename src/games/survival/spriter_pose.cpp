@@ -1,5 +1,6 @@
 #include "games/survival/spriter_pose.h"
 
+#include "foundation/json_fields.h"
 #include "foundation/json_reader.h"
 
 #include <QFile>
@@ -14,11 +15,7 @@ namespace {
 
 double real(const json &j, const char *key, double fallback)
 {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number())
-        return fallback;
-    double v = it->get<double>();
-    return std::isfinite(v) ? v : fallback;
+    return JsonFields::real_field(j, key).value_or(fallback);
 }
 
 bool read_part(const json &j, PosedPart &out)

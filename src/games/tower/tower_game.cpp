@@ -12,6 +12,8 @@
 #include "games/tower/tower_store.h"
 #include "app/ui/table_toolkit.h"
 #include "app/ui/confirm_dialog.h"
+#include "games/kit/save_notice.h"
+#include "games/kit/resume_saved.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -166,25 +168,20 @@ void TowerGame::place_result_button()
 
 bool TowerGame::resume()
 {
-    TowerStore *s = store();
-    if (resume_id.isEmpty() || !s)
+    // A damaged or foreign tower starts a new one and leaves the row alone.
+    const std::optional<json> restored =
+        kit::resume_saved(store(), resume_id, [](const json &game) -> std::optional<json> {
+            const auto it = game.find("state");
+            return it != game.end() ? TowerRules::restore(*it) : std::nullopt;
+        });
+    if (!restored)
         return false;
-    for (const json &game : s->saved_games()) {
-        if (!game.is_object() || game.value("id", json()) != resume_id.toStdString())
-            continue;
-        const auto it = game.find("state");
-        // A damaged or foreign tower starts a new one and leaves the row alone.
-        const std::optional<json> restored = it != game.end() ? TowerRules::restore(*it) : std::nullopt;
-        if (!restored)
-            return false;
-        state = *restored;
-        puzzle_id = resume_id;
-        board->clear_motion();
-        board->sync_camera();
-        refresh();
-        return true;
-    }
-    return false;
+    state = *restored;
+    puzzle_id = resume_id;
+    board->clear_motion();
+    board->sync_camera();
+    refresh();
+    return true;
 }
 
 void TowerGame::initial()
@@ -242,10 +239,8 @@ bool TowerGame::save_progress(bool notify)
         return true;
     TowerStore *s = store();
     const bool ok = s && s->persist(puzzle_id.toStdString(), state);
-    if (!ok && notify && !warning && host && parentWidget()) {
-        warning = true;
-        host->_save_notice(QStringLiteral("Не удалось сохранить игру. Проверьте свободное место."));
-    }
+    if (!ok && notify)
+        kit::save_failed_once(host, this, warning);
     return ok;
 }
 

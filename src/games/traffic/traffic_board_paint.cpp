@@ -16,11 +16,7 @@ namespace {
 
 double num(const json &o, const char *key, double fallback = 0.0)
 {
-    const auto it = o.find(key);
-    if (it == o.end() || !it->is_number())
-        return fallback;
-    const double v = it->get<double>();
-    return std::isfinite(v) ? v : fallback;
+    return JsonFields::real_field(o, key).value_or(fallback);
 }
 
 QColor alpha(QColor c, double a)

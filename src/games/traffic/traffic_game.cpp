@@ -59,8 +59,7 @@ int lane_key(int key)
 
 double number(const json &o, const char *key, double fallback = 0.0)
 {
-    const auto it = o.find(key);
-    return it != o.end() && it->is_number() && std::isfinite(it->get<double>()) ? it->get<double>() : fallback;
+    return JsonFields::real_field(o, key).value_or(fallback);
 }
 
 } // namespace

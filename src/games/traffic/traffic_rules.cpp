@@ -1,5 +1,6 @@
 #include "games/traffic/traffic_rules.h"
 
+#include "foundation/json_fields.h"
 #include <algorithm>
 #include <cmath>
 
@@ -9,11 +10,7 @@ namespace {
 
 double num(const json &o, const char *key, double fallback = 0.0)
 {
-    const auto it = o.find(key);
-    if (it == o.end() || !it->is_number())
-        return fallback;
-    const double v = it->get<double>();
-    return std::isfinite(v) ? v : fallback;
+    return JsonFields::real_field(o, key).value_or(fallback);
 }
 
 bool flag(const json &o, const char *key)
