@@ -37,8 +37,9 @@ TEST(ResumeSaved, AnswersTheRowOfTheIdOnlyWhenItHolds)
     for (const auto &c : cases) {
         const std::optional<json> row = kit::resume_saved(c.store, c.id, positive);
         ASSERT_EQ(row.has_value(), c.n.has_value()) << c.id.toStdString();
-        if (row)
+        if (row) {
             EXPECT_EQ(row->at("n"), *c.n);
+        }
     }
 }
 
