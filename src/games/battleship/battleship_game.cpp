@@ -217,16 +217,10 @@ void BattleshipGame::stop()
 
 bool BattleshipGame::resume()
 {
+    // A damaged game is treated as absent; its row is left for the player to delete.
     const std::optional<json> restored =
-        kit::resume_saved(store(), resume_id, [](const json &game) -> std::optional<json> {
-            auto it = game.find("state");
-            if (it == game.end())
-                return std::nullopt;
-            // A damaged game is treated as absent; its row is left for the player to delete.
-            std::optional<json> restored = TableToolkit::_integers(*it);
-            if (!restored || !Rules::valid_state(*restored))
-                return std::nullopt;
-            return restored;
+        kit::resume_saved(store(), resume_id, [](const json &game) {
+            return kit::saved_state(game, [](const json &s) { return Rules::valid_state(s); });
         });
     if (!restored)
         return false;

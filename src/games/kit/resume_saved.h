@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui/screen_toolkit.h"
+
 #include <QString>
 #include <nlohmann/json.hpp>
 
@@ -31,6 +33,19 @@ auto resume_saved(Store *store, const QString &id, Check check)
             return Result{check(game)};
     }
     return Result{};
+}
+
+// The `state` of a saved row in the screen's integer form, when `valid` accepts it.
+template <class Valid>
+std::optional<nlohmann::json> saved_state(const nlohmann::json &game, Valid valid)
+{
+    const auto it = game.find("state");
+    if (it == game.end())
+        return std::nullopt;
+    std::optional<nlohmann::json> restored = ScreenToolkit::_integers(*it);
+    if (!restored || !valid(*restored))
+        return std::nullopt;
+    return restored;
 }
 
 } // namespace kit

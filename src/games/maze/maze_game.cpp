@@ -159,16 +159,10 @@ void MazeGame::build_pad()
 
 bool MazeGame::resume()
 {
+    // A damaged or foreign state starts a new maze and leaves the row alone.
     const std::optional<json> restored =
-        kit::resume_saved(store(), resume_id, [](const json &game) -> std::optional<json> {
-            auto it = game.find("state");
-            if (it == game.end())
-                return std::nullopt;
-            // A damaged or foreign state starts a new maze and leaves the row alone.
-            std::optional<json> restored = TableToolkit::_integers(*it);
-            if (!restored || !MazeRules::valid(*restored))
-                return std::nullopt;
-            return restored;
+        kit::resume_saved(store(), resume_id, [](const json &game) {
+            return kit::saved_state(game, [](const json &s) { return MazeRules::valid(s); });
         });
     if (!restored)
         return false;
