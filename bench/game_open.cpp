@@ -8,6 +8,8 @@
 #include "app/catalogue/catalogue.h"
 #include "app/shell/main_window.h"
 
+#include "paint_watch.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -17,23 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Notes when something on the page in `content` receives its paint event.
-class PaintWatch : public QObject {
-public:
-    QPointer<QWidget> content;
-    bool painted = false;
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && content) {
-            auto *w = qobject_cast<QWidget *>(watched);
-            if (w && (w == content || content->isAncestorOf(w)))
-                painted = true;
-        }
-        return false;
-    }
-};
 
 // Milliseconds from `step` to the first paint inside the window's content.
 double to_first_paint(Main &m, PaintWatch &watch, const std::function<void()> &step)

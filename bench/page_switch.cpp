@@ -8,6 +8,8 @@
 #include "table/chess_rules.h"
 #include "table/repetition_history.h"
 
+#include "paint_watch.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -17,23 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Notes when something on the page in `content` receives its paint event.
-class PaintWatch : public QObject {
-public:
-    QPointer<QWidget> content;
-    bool painted = false;
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && content) {
-            auto *w = qobject_cast<QWidget *>(watched);
-            if (w && (w == content || content->isAncestorOf(w)))
-                painted = true;
-        }
-        return false;
-    }
-};
 
 // The median time of `rounds` switches from the games page to the detail page.
 double detail_median(Main &m, PaintWatch &watch, int rounds)
