@@ -5,7 +5,7 @@
 #include "foundation/series_store.h"
 #include "games/battleship/battleship_rules.h"
 #include "app/ui/table_toolkit.h"
-#include "app/ui/confirm_dialog.h"
+#include "games/kit/detail_parts.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -38,13 +38,8 @@ const char *BattleshipDetail::level_name(const std::string &key)
 void BattleshipDetail::build(Main *h)
 {
     h->battleship_resume_id.clear();
-    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
-        layout->setSpacing(12);
+    kit::detail_header(h, QStringLiteral("Морской бой"));
     QPointer<Main> guard(h);
-    h->_page_header(h->content, QStringLiteral("Морской бой"), [guard] {
-        if (guard)
-            guard->_show_page(QStringLiteral("games"));
-    });
     int current = 1;
     for (int i = 0; i < 3; ++i)
         if (h->battleship_difficulty == QLatin1String(KEYS[i]))
@@ -69,8 +64,7 @@ void BattleshipDetail::saved_games(Main *h)
     const json games = store ? store->saved_games() : json::array();
     if (games.empty())
         return;
-    QWidget *box = h->_section(QStringLiteral("BattleshipSaved"));
-    box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+    QWidget *box = kit::saved_section(h, QStringLiteral("BattleshipSaved"));
     QPointer<Main> guard(h);
     for (const json &game : games) {
         const json id_value = game.value("id", json());
@@ -91,16 +85,10 @@ void BattleshipDetail::saved_games(Main *h)
             guard->battleship_resume_id = id;
             guard->_start_game(QStringLiteral("solo"));
         };
-        auto remove = [guard, id] {
-            if (!guard)
-                return;
-            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Расстановка и выстрелы будут удалены."),
-                               QStringLiteral("Удалить"), [guard, id] {
-                                   SeriesStore *s = guard ? store_of(guard) : nullptr;
-                                   if (s && s->delete_game(id.toStdString()))
-                                       guard->_show_page(QStringLiteral("detail"));
-                               });
-        };
+        auto remove = kit::delete_saved(h, id, QStringLiteral("Расстановка и выстрелы будут удалены."), [](Main *m, const std::string &row) {
+            SeriesStore *s = store_of(m);
+            return s && s->delete_game(row);
+        });
         h->_sudoku_record_card(box, QString::fromUtf8(level_name(level)), QStringLiteral("Сложность"),
                                {{QStringLiteral("Выстрелов"), QString::number(shots)},
                                 {QStringLiteral("Кораблей"), QString::number(afloat)}},
@@ -123,8 +111,7 @@ void BattleshipDetail::statistics(Main *h)
     }
     if (!any)
         return;
-    QWidget *box = h->_section(QStringLiteral("BattleshipStats"));
-    h->_stats_heading(box, QStringLiteral("BattleshipStatsReset"), QStringLiteral("Победы и поражения будут обнулены."), [](Main *m) {
+    QWidget *box = kit::stats_section(h, QStringLiteral("BattleshipStats"), QStringLiteral("Победы и поражения будут обнулены."), [](Main *m) {
         SeriesStore *s = store_of(m);
         return s && s->reset_all();
     });

@@ -5,7 +5,7 @@
 #include "foundation/series_store.h"
 #include "games/hockey/hockey_ai.h"
 #include "games/hockey/hockey_rules.h"
-#include "app/ui/confirm_dialog.h"
+#include "games/kit/detail_parts.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -34,20 +34,9 @@ int stored_int(const json &value, int low, int high, int fallback)
 void HockeyDetail::build(Main *h)
 {
     h->hockey_resume_id.clear();
-    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
-        layout->setSpacing(12);
-    QPointer<Main> guard(h);
-    h->_page_header(h->content, QStringLiteral("Аэрохоккей"), [guard] {
-        if (guard)
-            guard->_show_page(QStringLiteral("games"));
-    });
+    kit::detail_header(h, QStringLiteral("Аэрохоккей"));
     const int level = HockeyAI::clamp_level(Preferences::intValue(h->settings, "hockey_difficulty"));
-    Main::tabs(h, h->content, HockeyAI::LABELS, level, [guard](int index) {
-        if (!guard)
-            return;
-        guard->settings["hockey_difficulty"] = index;
-        guard->_save_settings();
-    });
+    kit::level_tabs(h, HockeyAI::LABELS, level, "hockey_difficulty");
     h->_mode_card(h->content, QStringLiteral("Против компьютера"), QStringLiteral("До 7 голов"), QStringLiteral("user"),
                   QStringLiteral("solo"), true);
     h->_mode_card(h->content, QStringLiteral("На одном устройстве"), QStringLiteral("Два игрока · Одновременные касания"),
@@ -65,8 +54,7 @@ void HockeyDetail::saved_games(Main *h)
     const json games = store ? store->saved_games() : json::array();
     if (games.empty())
         return;
-    QWidget *box = h->_section(QStringLiteral("HockeySaved"));
-    box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+    QWidget *box = kit::saved_section(h, QStringLiteral("HockeySaved"));
     QPointer<Main> guard(h);
     for (const json &game : games) {
         const json id_value = game.value("id", json());
@@ -87,16 +75,10 @@ void HockeyDetail::saved_games(Main *h)
             guard->hockey_resume_id = id;
             guard->_start_game(mode);
         };
-        auto remove = [guard, id] {
-            if (!guard)
-                return;
-            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс партии будет удалён."),
-                               QStringLiteral("Удалить"), [guard, id] {
-                                   SeriesStore *s = guard ? hockey_store(guard) : nullptr;
-                                   if (s && s->delete_game(id.toStdString()))
-                                       guard->_show_page(QStringLiteral("detail"));
-                               });
-        };
+        auto remove = kit::delete_saved(h, id, QStringLiteral("Прогресс партии будет удалён."), [](Main *m, const std::string &row) {
+            SeriesStore *s = hockey_store(m);
+            return s && s->delete_game(row);
+        });
         h->_sudoku_record_card(box, local ? QStringLiteral("На двоих") : HockeyAI::LABELS[level], QStringLiteral("Режим"),
                                {{QStringLiteral("Счёт"), score}}, open, remove);
     }

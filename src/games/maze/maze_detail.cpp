@@ -6,7 +6,7 @@
 #include "foundation/series_store.h"
 #include "app/ui/table_toolkit.h"
 #include "games/maze/maze_rules.h"
-#include "app/ui/confirm_dialog.h"
+#include "games/kit/detail_parts.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -46,24 +46,11 @@ std::optional<json> stored_state(const json &game)
 void MazeDetail::build(Main *h)
 {
     h->maze_resume_id.clear();
-    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
-        layout->setSpacing(12);
-    QPointer<Main> guard(h);
-    h->_page_header(h->content, QStringLiteral("Лабиринт"), [guard] {
-        if (guard)
-            guard->_show_page(QStringLiteral("games"));
-    });
+    kit::detail_header(h, QStringLiteral("Лабиринт"));
 
     const int level = setting_level(h);
-    // The selector shows the page again after storing the choice.
-    Main::tabs(h, h->content, MazeRules::LEVELS, level, [guard](int index) {
-        if (!guard)
-            return;
-        guard->settings["maze_difficulty"] = index;
-        guard->_save_settings();
-    });
-    h->_mode_card(h->content, QStringLiteral("Новая игра"), MazeRules::DESCRIPTIONS[level], QStringLiteral("user"),
-                  QStringLiteral("solo"), true);
+    kit::level_tabs(h, MazeRules::LEVELS, level, "maze_difficulty");
+    kit::new_game_card(h, MazeRules::DESCRIPTIONS[level]);
     saved_games(h);
     statistics(h);
 }
@@ -80,8 +67,7 @@ void MazeDetail::saved_games(Main *h)
     }
     if (listed.empty())
         return;
-    QWidget *box = h->_section(QStringLiteral("MazeSaved"));
-    box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+    QWidget *box = kit::saved_section(h, QStringLiteral("MazeSaved"));
     QPointer<Main> guard(h);
     for (const auto &entry : listed) {
         const QString id = entry.first;
@@ -94,16 +80,10 @@ void MazeDetail::saved_games(Main *h)
             guard->maze_resume_id = id;
             guard->_start_game(QStringLiteral("solo"));
         };
-        auto remove = [guard, id] {
-            if (!guard)
-                return;
-            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Этот лабиринт будет удалён."),
-                               QStringLiteral("Удалить"), [guard, id] {
-                                   SeriesStore *s = guard ? maze_store(guard) : nullptr;
-                                   if (s && s->delete_game(id.toStdString()))
-                                       guard->_show_page(QStringLiteral("detail"));
-                               });
-        };
+        auto remove = kit::delete_saved(h, id, QStringLiteral("Этот лабиринт будет удалён."), [](Main *m, const std::string &row) {
+            SeriesStore *s = maze_store(m);
+            return s && s->delete_game(row);
+        });
         h->_sudoku_record_card(box, MazeRules::LEVELS[level], QStringLiteral("Сложность"),
                                {{QStringLiteral("Ходов"), QString::number(state["moves"].get<long long>())}}, open, remove);
     }
@@ -119,8 +99,7 @@ void MazeDetail::statistics(Main *h)
         solved[i] = store->counts("maze", MazeRules::KEYS[i].toStdString()).value("X", 0);
     if (solved[0] + solved[1] + solved[2] == 0)
         return;
-    QWidget *box = h->_section(QStringLiteral("MazeStats"));
-    h->_stats_heading(box, QStringLiteral("MazeStatsReset"), QStringLiteral("Незавершённые игры сохранятся."), [](Main *m) {
+    QWidget *box = kit::stats_section(h, QStringLiteral("MazeStats"), QStringLiteral("Незавершённые игры сохранятся."), [](Main *m) {
         SeriesStore *s = maze_store(m);
         return s && s->reset_all();
     });

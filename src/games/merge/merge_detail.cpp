@@ -4,7 +4,7 @@
 #include "games/merge/merge_rules.h"
 #include "games/merge/merge_store.h"
 #include "app/ui/table_toolkit.h"
-#include "app/ui/confirm_dialog.h"
+#include "games/kit/detail_parts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -28,23 +28,10 @@ int setting_level(Main *h)
 void MergeDetail::build(Main *h)
 {
     h->merge_resume_id.clear();
-    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
-        layout->setSpacing(12);
-    QPointer<Main> guard(h);
-    h->_page_header(h->content, QStringLiteral("Слияние чисел"), [guard] {
-        if (guard)
-            guard->_show_page(QStringLiteral("games"));
-    });
+    kit::detail_header(h, QStringLiteral("Слияние чисел"));
     const int level = setting_level(h);
-    // The selector shows the page again after storing the choice.
-    Main::tabs(h, h->content, MergeRules::LEVELS, level, [guard](int index) {
-        if (!guard)
-            return;
-        guard->settings["merge_difficulty"] = index;
-        guard->_save_settings();
-    });
-    h->_mode_card(h->content, QStringLiteral("Новая игра"), MergeRules::DESCRIPTIONS[level], QStringLiteral("user"),
-                  QStringLiteral("solo"), true);
+    kit::level_tabs(h, MergeRules::LEVELS, level, "merge_difficulty");
+    kit::new_game_card(h, MergeRules::DESCRIPTIONS[level]);
     saved_games(h);
     statistics(h);
 }
@@ -64,8 +51,7 @@ void MergeDetail::saved_games(Main *h)
         if (!s)
             continue;
         if (!box) {
-            box = h->_section(QStringLiteral("MergeSaved"));
-            box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+            box = kit::saved_section(h, QStringLiteral("MergeSaved"));
         }
         const QString id = QString::fromStdString(id_value.get<std::string>());
         const int level = MergeRules::clamp_difficulty(*s);
@@ -77,16 +63,10 @@ void MergeDetail::saved_games(Main *h)
             guard->merge_resume_id = id;
             guard->_start_game(QStringLiteral("solo"));
         };
-        auto remove = [guard, id] {
-            if (!guard)
-                return;
-            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс этой партии будет удалён."),
-                               QStringLiteral("Удалить"), [guard, id] {
-                                   MergeStore *m = guard ? merge_store(guard) : nullptr;
-                                   if (m && m->delete_game(id.toStdString()))
-                                       guard->_show_page(QStringLiteral("detail"));
-                               });
-        };
+        auto remove = kit::delete_saved(h, id, QStringLiteral("Прогресс этой партии будет удалён."), [](Main *m, const std::string &row) {
+            MergeStore *ms = merge_store(m);
+            return ms && ms->delete_game(row);
+        });
         h->_sudoku_record_card(box, MergeRules::number(s->value("peak", 1)),
                                QStringLiteral("Максимум · ") + MergeRules::LEVELS[level],
                                {{QStringLiteral("Очки"), QString::number(s->value("score", std::int64_t(0)))},
@@ -104,12 +84,10 @@ void MergeDetail::statistics(Main *h)
     const std::int64_t best = summary.value("best", std::int64_t(0)), count = summary.value("count", std::int64_t(0));
     if (best == 0 && count == 0)
         return;
-    QWidget *box = h->_section(QStringLiteral("MergeStats"));
-    h->_stats_heading(box, QStringLiteral("MergeStatsReset"), QStringLiteral("Результаты обнулятся. Незавершённые игры сохранятся."),
-                      [](Main *m) {
-                          MergeStore *s = merge_store(m);
-                          return s && s->reset_all();
-                      });
+    QWidget *box = kit::stats_section(h, QStringLiteral("MergeStats"), QStringLiteral("Результаты обнулятся. Незавершённые игры сохранятся."), [](Main *m) {
+        MergeStore *s = merge_store(m);
+        return s && s->reset_all();
+    });
     h->_sudoku_record_card(box, QStringLiteral("Слияние"), QStringLiteral("Игра"),
                            {{QStringLiteral("Рекорд"), QString::number(best)},
                             {QStringLiteral("Партий"), QString::number(count)}});

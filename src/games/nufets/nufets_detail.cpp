@@ -6,7 +6,7 @@
 #include "games/nufets/nufets_art.h"
 #include "games/nufets/nufets_game.h"
 #include "games/nufets/nufets_rules.h"
-#include "app/ui/confirm_dialog.h"
+#include "games/kit/detail_parts.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -36,24 +36,11 @@ void NufetsDetail::build(Main *h)
     // The board's pictures are read while the player looks at this page.
     NufetsArt::prepare_ahead();
     h->nufets_resume_id.clear();
-    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
-        layout->setSpacing(12);
-    QPointer<Main> guard(h);
-    h->_page_header(h->content, QStringLiteral("Тише, нюфята!"), [guard] {
-        if (guard)
-            guard->_show_page(QStringLiteral("games"));
-    });
+    kit::detail_header(h, QStringLiteral("Тише, нюфята!"));
 
     const int level = setting_level(h);
-    // The selector shows the page again after storing the choice.
-    Main::tabs(h, h->content, NufetsRules::LEVELS, level, [guard](int index) {
-        if (!guard)
-            return;
-        guard->settings["nufets_difficulty"] = index;
-        guard->_save_settings();
-    });
-    h->_mode_card(h->content, QStringLiteral("Новая игра"), NufetsRules::DESCRIPTIONS[level], QStringLiteral("user"),
-                  QStringLiteral("solo"), true);
+    kit::level_tabs(h, NufetsRules::LEVELS, level, "nufets_difficulty");
+    kit::new_game_card(h, NufetsRules::DESCRIPTIONS[level]);
     saved_games(h);
     statistics(h);
 }
@@ -69,8 +56,7 @@ void NufetsDetail::saved_games(Main *h)
             listed.emplace_back(QString::fromStdString(game["id"].get<std::string>()), std::move(*saved));
     if (listed.empty())
         return;
-    QWidget *box = h->_section(QStringLiteral("NufetsSaved"));
-    box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+    QWidget *box = kit::saved_section(h, QStringLiteral("NufetsSaved"));
     QPointer<Main> guard(h);
     for (const auto &entry : listed) {
         const QString id = entry.first;
@@ -83,16 +69,10 @@ void NufetsDetail::saved_games(Main *h)
             guard->nufets_resume_id = id;
             guard->_start_game(QStringLiteral("solo"));
         };
-        auto remove = [guard, id] {
-            if (!guard)
-                return;
-            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Эта расстановка будет удалена."),
-                               QStringLiteral("Удалить"), [guard, id] {
-                                   SeriesStore *s = guard ? nufets_store(guard) : nullptr;
-                                   if (s && s->delete_game(id.toStdString()))
-                                       guard->_show_page(QStringLiteral("detail"));
-                               });
-        };
+        auto remove = kit::delete_saved(h, id, QStringLiteral("Эта расстановка будет удалена."), [](Main *m, const std::string &row) {
+            SeriesStore *s = nufets_store(m);
+            return s && s->delete_game(row);
+        });
         h->_sudoku_record_card(box, NufetsRules::LEVELS[level], QStringLiteral("Сложность"),
                                {{QStringLiteral("Нюфят"), QStringLiteral("%1 / 6").arg(state["next"].get<int>())}}, open, remove);
     }
@@ -108,8 +88,7 @@ void NufetsDetail::statistics(Main *h)
         solved[i] = store->counts("nufets", NufetsRules::KEYS[i].toStdString()).value("X", 0);
     if (solved[0] + solved[1] + solved[2] == 0)
         return;
-    QWidget *box = h->_section(QStringLiteral("NufetsStats"));
-    h->_stats_heading(box, QStringLiteral("NufetsStatsReset"), QStringLiteral("Незавершённые игры сохранятся."), [](Main *m) {
+    QWidget *box = kit::stats_section(h, QStringLiteral("NufetsStats"), QStringLiteral("Незавершённые игры сохранятся."), [](Main *m) {
         SeriesStore *s = nufets_store(m);
         return s && s->reset_all();
     });

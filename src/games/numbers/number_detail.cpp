@@ -6,7 +6,7 @@
 #include "online/network_client.h"
 #include "online/network_protocol.h"
 #include "app/ui/table_toolkit.h"
-#include "app/ui/confirm_dialog.h"
+#include "games/kit/detail_parts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -41,13 +41,8 @@ const json *own_room(Main *h)
 void NumberDetail::build(Main *h)
 {
     h->number_resume_id.clear();
-    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
-        layout->setSpacing(12);
+    kit::detail_header(h, QStringLiteral("Совпадения чисел"));
     QPointer<Main> guard(h);
-    h->_page_header(h->content, QStringLiteral("Совпадения чисел"), [guard] {
-        if (guard)
-            guard->_show_page(QStringLiteral("games"));
-    });
     // The variant lives on the window only and is shared with tic-tac-toe and minesweeper.
     Main::tabs(h, h->content, {QStringLiteral("Классический"), QStringLiteral("Бесконечный")},
                h->game_variant == QLatin1String("infinite") ? 1 : 0, [guard](int index) {
@@ -70,8 +65,7 @@ void NumberDetail::saved_games(Main *h)
     const json *room = own_room(h);
     if (games.empty() && !room)
         return;
-    QWidget *box = h->_section(QStringLiteral("NumberSaved"));
-    box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+    QWidget *box = kit::saved_section(h, QStringLiteral("NumberSaved"));
     QPointer<Main> guard(h);
     if (room) {
         const QString invite = QString::fromStdString(NetworkProtocol::text_or(*room, "invite"));
@@ -99,16 +93,10 @@ void NumberDetail::saved_games(Main *h)
             guard->number_resume_id = id;
             guard->_start_game(QStringLiteral("solo"));
         };
-        auto remove = [guard, id] {
-            if (!guard)
-                return;
-            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс этой партии будет удалён."),
-                               QStringLiteral("Удалить"), [guard, id] {
-                                   NumberStore *s = guard ? store_of(guard) : nullptr;
-                                   if (s && s->delete_game(id.toStdString()))
-                                       guard->_show_page(QStringLiteral("detail"));
-                               });
-        };
+        auto remove = kit::delete_saved(h, id, QStringLiteral("Прогресс этой партии будет удалён."), [](Main *m, const std::string &row) {
+            NumberStore *s = store_of(m);
+            return s && s->delete_game(row);
+        });
         const Main::Metric metric = endless ? Main::Metric{QStringLiteral("Очки"), QString::number(state->value("score", 0))}
                                             : Main::Metric{QStringLiteral("Пар"), QString::number(state->value("pairs", 0))};
         h->_sudoku_record_card(box, variant_title(variant), QStringLiteral("Режим"), {metric}, open, remove);
@@ -126,12 +114,10 @@ void NumberDetail::statistics(Main *h)
     const long long best = endless.value("best", 0LL);
     if (count == 0 && best == 0)
         return;
-    QWidget *box = h->_section(QStringLiteral("NumberStats"));
-    h->_stats_heading(box, QStringLiteral("NumberStatsReset"), QStringLiteral("Результаты обнулятся. Незавершённые игры сохранятся."),
-                      [](Main *m) {
-                          NumberStore *s = store_of(m);
-                          return s && s->reset_all();
-                      });
+    QWidget *box = kit::stats_section(h, QStringLiteral("NumberStats"), QStringLiteral("Результаты обнулятся. Незавершённые игры сохранятся."), [](Main *m) {
+        NumberStore *s = store_of(m);
+        return s && s->reset_all();
+    });
     if (count > 0)
         h->_sudoku_record_card(box, QStringLiteral("Классический"), QStringLiteral("Режим"),
                                {{QStringLiteral("Собрано"), QString::number(count)}});

@@ -5,7 +5,7 @@
 #include "games/nuts/nuts_rules.h"
 #include "games/nuts/nuts_store.h"
 #include "app/ui/table_toolkit.h"
-#include "app/ui/confirm_dialog.h"
+#include "games/kit/detail_parts.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -62,13 +62,8 @@ void NutsDetail::build(Main *h)
     h->settings["nuts_bolts"] = h->nuts_bolts;
     h->_save_settings();
     h->nuts_resume_id.clear();
-    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
-        layout->setSpacing(12);
+    kit::detail_header(h, QStringLiteral("Гайки и болты"));
     QPointer<Main> guard(h);
-    h->_page_header(h->content, QStringLiteral("Гайки и болты"), [guard] {
-        if (guard)
-            guard->_show_page(QStringLiteral("games"));
-    });
     tabs(h, h->content, NutsRules::MODES, h->nuts_mode, [guard](int index) {
         if (guard)
             guard->nuts_mode = index;
@@ -82,8 +77,7 @@ void NutsDetail::build(Main *h)
     QLabel *caption = h->_label(limits_caption(h->nuts_mode, h->nuts_bolts, h->nuts_difficulty), 13, true);
     caption->setObjectName(QStringLiteral("NutsLimits"));
     h->content->layout()->addWidget(caption);
-    h->_mode_card(h->content, QStringLiteral("Новая игра"), QStringLiteral("Соберите гайки по цветам"),
-                  QStringLiteral("user"), QStringLiteral("solo"), true);
+    kit::new_game_card(h, QStringLiteral("Соберите гайки по цветам"));
     saved_games(h);
     statistics(h);
 }
@@ -137,8 +131,7 @@ void NutsDetail::saved_games(Main *h)
         if (!state)
             continue;
         if (!box) {
-            box = h->_section(QStringLiteral("NutsSaved"));
-            box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+            box = kit::saved_section(h, QStringLiteral("NutsSaved"));
         }
         const QString id = QString::fromStdString(id_value.get<std::string>());
         const int mode = (*state)["mode"], bolts = (*state)["bolts"], level = (*state)["difficulty"];
@@ -151,16 +144,10 @@ void NutsDetail::saved_games(Main *h)
             guard->nuts_resume_id = id;
             guard->_start_game(QStringLiteral("solo"));
         };
-        auto remove = [guard, id] {
-            if (!guard)
-                return;
-            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Прогресс этой партии будет удалён."),
-                               QStringLiteral("Удалить"), [guard, id] {
-                                   NutsStore *s = guard ? nuts_store(guard) : nullptr;
-                                   if (s && s->delete_game(id.toStdString()))
-                                       guard->_show_page(QStringLiteral("detail"));
-                               });
-        };
+        auto remove = kit::delete_saved(h, id, QStringLiteral("Прогресс этой партии будет удалён."), [](Main *m, const std::string &row) {
+            NutsStore *s = nuts_store(m);
+            return s && s->delete_game(row);
+        });
         h->_sudoku_record_card(box, NutsRules::MODES.value(mode), QStringLiteral("Режим"),
                                {{QStringLiteral("Болтов"), QString::number(bolts)},
                                 {QStringLiteral("Ходов"), QString::number((*state)["actions"].get<long long>())}},

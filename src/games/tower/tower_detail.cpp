@@ -5,7 +5,7 @@
 #include "app/ui/russian_plural.h"
 #include "games/tower/tower_rules.h"
 #include "games/tower/tower_store.h"
-#include "app/ui/confirm_dialog.h"
+#include "games/kit/detail_parts.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -26,15 +26,8 @@ TowerStore *tower_store(Main *h)
 void TowerDetail::build(Main *h)
 {
     h->tower_resume_id.clear();
-    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
-        layout->setSpacing(12);
-    QPointer<Main> guard(h);
-    h->_page_header(h->content, QStringLiteral("Башня"), [guard] {
-        if (guard)
-            guard->_show_page(QStringLiteral("games"));
-    });
-    h->_mode_card(h->content, QStringLiteral("Новая игра"), QStringLiteral("Роняйте этажи точно друг на друга"),
-                  QStringLiteral("user"), QStringLiteral("solo"), true);
+    kit::detail_header(h, QStringLiteral("Башня"));
+    kit::new_game_card(h, QStringLiteral("Роняйте этажи точно друг на друга"));
     saved_games(h);
     statistics(h);
 }
@@ -54,8 +47,7 @@ void TowerDetail::saved_games(Main *h)
         if (!tower)
             continue;
         if (!box) {
-            box = h->_section(QStringLiteral("TowerSaved"));
-            box->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+            box = kit::saved_section(h, QStringLiteral("TowerSaved"));
         }
         const QString id = QString::fromStdString(id_value.get<std::string>());
         auto open = [guard, id] {
@@ -64,16 +56,10 @@ void TowerDetail::saved_games(Main *h)
             guard->tower_resume_id = id;
             guard->_start_game(QStringLiteral("solo"));
         };
-        auto remove = [guard, id] {
-            if (!guard)
-                return;
-            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Эта башня будет удалена."),
-                               QStringLiteral("Удалить"), [guard, id] {
-                                   TowerStore *s = guard ? tower_store(guard) : nullptr;
-                                   if (s && s->delete_game(id.toStdString()))
-                                       guard->_show_page(QStringLiteral("detail"));
-                               });
-        };
+        auto remove = kit::delete_saved(h, id, QStringLiteral("Эта башня будет удалена."), [](Main *m, const std::string &row) {
+            TowerStore *s = tower_store(m);
+            return s && s->delete_game(row);
+        });
         h->_sudoku_record_card(box, QStringLiteral("Башня · %1 %2").arg(TowerRules::actions(*tower)).arg(russian_plural(TowerRules::actions(*tower), QStringLiteral("этаж"), QStringLiteral("этажа"), QStringLiteral("этажей"))),
                                QStringLiteral("Высота"),
                                {{QStringLiteral("Очки"), QString::number((*tower).value("score", 0))}}, open, remove);
@@ -88,8 +74,7 @@ void TowerDetail::statistics(Main *h)
     const json summary = store->summary();
     if (summary.value("games", 0) < 1)
         return;
-    QWidget *box = h->_section(QStringLiteral("TowerStats"));
-    h->_stats_heading(box, QStringLiteral("TowerStatsReset"), QStringLiteral("Незавершённые башни сохранятся."), [](Main *m) {
+    QWidget *box = kit::stats_section(h, QStringLiteral("TowerStats"), QStringLiteral("Незавершённые башни сохранятся."), [](Main *m) {
         TowerStore *s = tower_store(m);
         return s && s->reset_all();
     });
