@@ -4,18 +4,6 @@
 
 using json = nlohmann::json;
 
-namespace {
-
-json cells_json(const QList<int> &cells)
-{
-    json list = json::array();
-    for (int index : cells)
-        list.push_back(index);
-    return list;
-}
-
-} // namespace
-
 void TicRoomSession::start_round(long long round, int)
 {
     position_ = TicRules::start(round % 2 == 0 ? QStringLiteral("O") : QStringLiteral("X"), infinite_);
@@ -52,8 +40,8 @@ json TicRoomSession::state_for(int) const
     for (const QString &c : position_.board)
         board.push_back(c.toStdString());
     return {{"board", board},
-            {"order", {{"X", cells_json(position_.order.value(QStringLiteral("X")))},
-                       {"O", cells_json(position_.order.value(QStringLiteral("O")))}}},
+            {"order", {{"X", TicRules::cells_json(position_.order.value(QStringLiteral("X")))},
+                       {"O", TicRules::cells_json(position_.order.value(QStringLiteral("O")))}}},
             {"turn", position_.turn == QLatin1String("X") ? 1 : 2},
             {"outcome", position_.outcome.toStdString()},
             {"variant", infinite_ ? "infinite" : "classic"}};

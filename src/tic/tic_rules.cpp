@@ -4,7 +4,7 @@
 
 using nlohmann::json;
 
-namespace {
+namespace TicRules {
 
 json cells_json(const QList<int> &cells)
 {
@@ -13,10 +13,6 @@ json cells_json(const QList<int> &cells)
         list.push_back(index);
     return list;
 }
-
-} // namespace
-
-namespace TicRules {
 
 QString other(const QString &side)
 {

@@ -2,8 +2,11 @@
 // How one tic-tac-toe round is played, written once for the window's own round and for
 // the server's room: where a mark may go, the infinite variant's queue of three marks a
 // side, the win and draw of a board, the draw by a position met three times, and whose
-// turn follows. No widgets, no JSON: both callers keep their own form around it.
+// turn follows. No widgets: both callers keep their own form around the position and
+// share only the JSON list a side's cells are written as.
 #include "tic/tic_ai.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QMap>
 #include <QString>
@@ -39,5 +42,7 @@ bool can_place(const TicPosition &p, int index);
 // changes) when the move is refused.
 bool place(TicPosition &p, int index);
 QString other(const QString &side);
+// Cell indices as a JSON list, in their order (the marks' order of placing).
+nlohmann::json cells_json(const QList<int> &cells);
 
 } // namespace TicRules
