@@ -48,10 +48,28 @@ bool Main::has_detail_page(const QString &id) const
 
 void Main::_games()
 {
-    _create_games_grid();
-    for (const GameEntry &entry : GAMES())
-        if (game_ready(entry.id))
-            _game_card(entry);
+    // The cards show nothing that changes while the window keeps its colours and pixel
+    // ratio: the same games, titles, modes and covers.
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(palette.bg.rgba(), 0, 16)
+                            .arg(palette.card.rgba(), 0, 16)
+                            .arg(palette.accent.rgba(), 0, 16)
+                            .arg(palette.text.rgba(), 0, 16)
+                            .arg(devicePixelRatioF());
+    if (kept_games_grid && kept_games_key == key) {
+        content->layout()->addWidget(kept_games_grid);
+        kept_games_grid->show();
+        games_grid = kept_games_grid;
+    } else {
+        if (kept_games_grid)
+            kept_games_grid->deleteLater();
+        _create_games_grid();
+        for (const GameEntry &entry : GAMES())
+            if (game_ready(entry.id))
+                _game_card(entry);
+        kept_games_grid = games_grid;
+        kept_games_key = key;
+    }
     // The way back into an online room, while one is held or known from a saved one.
     if (network && !network->finishing && (!network->room.empty() || network->has_saved_room))
         _return_to_room_row();

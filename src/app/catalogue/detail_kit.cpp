@@ -191,7 +191,7 @@ QWidget *Main::_sudoku_record_card(QWidget *parent, const QString &title, const 
         resume->setObjectName(QStringLiteral("ResumeButton"));
         resume->setCursor(Qt::PointingHandCursor);
         resume->setAccessibleName(title);
-        resume->setStyleSheet(bareButtonCss());
+        resume->setProperty("look", "bare");
         resume->setAttribute(Qt::WA_Hover);
         QObject::connect(resume, &QPushButton::clicked, resume, [open] { open(); });
         resume->installEventFilter(new RecordHighlight(card, _sudoku_record_style(false), _sudoku_record_style(true), resume));
@@ -204,7 +204,7 @@ QWidget *Main::_sudoku_record_card(QWidget *parent, const QString &title, const 
             const QPixmap white = _icon(QStringLiteral("trash"), 20);
             trash->setIcon(IconArt::stateIcon(white, palette.muted, QColor(0xff8a8a), palette.muted));
             trash->setIconSize(QSize(20, 20));
-            trash->setStyleSheet(bareButtonCss());
+            trash->setProperty("look", "bare");
             QObject::connect(trash, &QPushButton::clicked, trash, [remove] { remove(); });
             card->overlay_delete = trash;
         }
@@ -237,17 +237,8 @@ void Main::_mode_card(QWidget *parent, const QString &title, const QString &subt
     });
     button->setObjectName(QStringLiteral("Mode_") + mode);
     button->setMinimumHeight(60);
-    QColor fill = primary ? palette.selected : palette.surface;
-    fill.setAlphaF(0.38f);
-    BoxStyle rest = _style(fill, 12, primary ? palette.accent : palette.line);
-    rest.margins = QMargins();
-    BoxStyle lit = rest;
-    lit.border = palette.accent;
-    // The labels inside are styled through the button's sheet, which would otherwise
-    // reset their colours.
-    button->setStyleSheet(QStringLiteral("QPushButton { %1 }\nQPushButton:hover, QPushButton:pressed, QPushButton:focus { %2 }\n"
-                                         "QLabel#ModeTitle { color: %3; } QLabel#ModeSubtitle { color: %4; }\n")
-                              .arg(rest.declarations(), lit.declarations(), cssColor(palette.text), cssColor(palette.muted)));
+    // Drawn by the window's sheet (detail_sheet_rules), as the segments and tabs are.
+    button->setProperty("look", primary ? "mode_primary" : "mode");
     button->setAccessibleName(title);
 
     auto *row = new QHBoxLayout(button);
@@ -305,6 +296,56 @@ void Main::_mode_card(QWidget *parent, const QString &title, const QString &subt
     add_to(parent, button);
 }
 
+QString Main::detail_sheet_rules(const Palette &palette)
+{
+    // Rules of the window's sheet rather than one sheet per button: a detail page has
+    // a dozen of these, and a sheet of its own is parsed and polished again for each
+    // every time the page is built. Each rule outweighs the standard button rules
+    // before it (one attribute more), as a button's own sheet would.
+    auto box = [](const QColor &fill, int radius, const QColor &border, QMargins margins) {
+        BoxStyle s;
+        s.fill = fill;
+        s.radius = radius;
+        s.border = border;
+        s.margins = margins;
+        return s;
+    };
+    // A button that is only a pressable area over its card (a saved game, its bin).
+    QString css = QStringLiteral("QPushButton[look=\"bare\"], QPushButton[look=\"bare\"]:hover, QPushButton[look=\"bare\"]:pressed, "
+                                 "QPushButton[look=\"bare\"]:focus, QPushButton[look=\"bare\"]:disabled "
+                                 "{ background: transparent; border: none; padding: 0; }\n");
+    for (const bool primary : {false, true}) {
+        const QString look = QLatin1String(primary ? "QPushButton[look=\"mode_primary\"]" : "QPushButton[look=\"mode\"]");
+        QColor fill = primary ? palette.selected : palette.surface;
+        fill.setAlphaF(0.38f);
+        const BoxStyle rest = box(fill, 12, primary ? palette.accent : palette.line, QMargins());
+        BoxStyle lit = rest;
+        lit.border = palette.accent;
+        css += QStringLiteral("%1 { %2 }\n%1:hover, %1:pressed, %1:focus { %3 }\n"
+                              "%1 QLabel#ModeTitle { color: %4; } %1 QLabel#ModeSubtitle { color: %5; }\n")
+                   .arg(look, rest.declarations(), lit.declarations(), cssColor(palette.text), cssColor(palette.muted));
+    }
+    for (const bool active : {false, true}) {
+        const QString look = QLatin1String(active ? "QPushButton[look=\"tab_active\"]" : "QPushButton[look=\"tab\"]");
+        const StateLook &chosen = ControlLooks::of(palette).segment_active;
+        const BoxStyle fill = box(active ? chosen.fill : palette.card, 8, Qt::transparent, QMargins());
+        // One look for every state: only a rebuild after a press moves the highlight.
+        css += QStringLiteral("%1, %1:hover, %1:pressed, %1:focus { %2 color: %3; }\n")
+                   .arg(look, fill.declarations(), cssColor(active ? chosen.ink : palette.text));
+    }
+    for (const bool current : {false, true}) {
+        const QString look =
+            QLatin1String(current ? "QPushButton[look=\"segment_current\"]" : "QPushButton[look=\"segment\"]");
+        const BoxStyle normal = box(current ? palette.accent : QColor(Qt::transparent), 8, Qt::transparent, QMargins(4, 0, 4, 0));
+        BoxStyle hover = normal;
+        hover.fill = current ? mixColors(palette.accent, Qt::white, 0.08) : palette.selected;
+        const QColor ink = current ? palette.on_accent : palette.text;
+        css += QStringLiteral("%1 { %2 color: %4; }\n%1:hover, %1:pressed { %3 color: %4; }\n%1:focus { border: 1px solid %5; }\n")
+                   .arg(look, normal.declarations(), hover.declarations(), cssColor(ink), cssColor(palette.accent));
+    }
+    return css;
+}
+
 void Main::tabs(Main *h, QWidget *parent, const QStringList &titles, int current, std::function<void(int)> change)
 {
     auto *panel = static_cast<BoxWidget *>(h->_panel(parent, h->palette.card));
@@ -328,14 +369,7 @@ void Main::tabs(Main *h, QWidget *parent, const QStringList &titles, int current
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         b->setFont(Fonts::FONT(12));
         const bool active = i == current;
-        const StateLook &chosen = ControlLooks::of(h->palette).segment_active;
-        BoxStyle look = h->_style(active ? chosen.fill : h->palette.card, 8);
-        look.margins = QMargins();
-        const QString rule = QStringLiteral("%1 color: %2;")
-                                 .arg(look.declarations(), cssColor(active ? chosen.ink : h->palette.text));
-        // One look for every state: only a rebuild after a press moves the highlight.
-        b->setStyleSheet(QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed, QPushButton:focus { %1 }")
-                             .arg(rule));
+        b->setProperty("look", active ? "tab_active" : "tab");
         b->setProperty("active", active);
         row->layout()->addWidget(b);
     }
@@ -355,14 +389,7 @@ void Main::segmented(QWidget *parent, const QString &row_name, const QList<Segme
         b->setObjectName(segment.name);
         b->setFixedHeight(42);
         b->setFont(Fonts::FONT(font_px));
-        BoxStyle normal = _style(segment.current ? palette.accent : QColor(Qt::transparent), 8);
-        normal.margins = QMargins(4, 0, 4, 0);
-        BoxStyle hover = normal;
-        hover.fill = segment.current ? mixColors(palette.accent, Qt::white, 0.08) : palette.selected;
-        const QColor ink = segment.current ? palette.on_accent : palette.text;
-        b->setStyleSheet(QStringLiteral("QPushButton { %1 color: %3; }\nQPushButton:hover, QPushButton:pressed { %2 color: %3; }\n"
-                                        "QPushButton:focus { border: 1px solid %4; }\n")
-                             .arg(normal.declarations(), hover.declarations(), cssColor(ink), cssColor(palette.accent)));
+        b->setProperty("look", segment.current ? "segment_current" : "segment");
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->layout()->addWidget(b);
     }

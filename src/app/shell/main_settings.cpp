@@ -114,7 +114,7 @@ void Main::_apply_theme()
 {
     palette = dark_theme_chosen() ? Palette::dark() : Palette::light();
     GameArt::drop_cache();
-    setStyleSheet(ThemeStyle::sheet(palette) + GameCard::sheet_rules());
+    setStyleSheet(ThemeStyle::sheet(palette) + GameCard::sheet_rules() + detail_sheet_rules(palette));
     setFont(Fonts::FONT(14));
     QPalette pal = QWidget::palette();
     pal.setColor(QPalette::Window, palette.bg);

@@ -100,6 +100,11 @@ public:
     QPointer<QWidget> background;
     QMap<QString, QPointer<QPushButton>> nav_buttons;
     QPointer<QWidget> games_grid;
+    // The catalogue's cards, kept hidden while another page is shown: the way back is
+    // the most common switch, and building and polishing every card again is most of it.
+    // `kept_games_key` says what they were built for (colours, pixel ratio).
+    QPointer<QWidget> kept_games_grid;
+    QString kept_games_key;
     QPointer<QWidget> board_grid;
     QHash<QString, QPixmap> icon_cache;
 
@@ -217,6 +222,8 @@ public:
     // index, then shows the page "detail" again.
     static void tabs(Main *h, QWidget *parent, const QStringList &titles, int current,
                      std::function<void(int)> change);
+    // The window sheet's rules for the mode cards, tabs and segments of the detail pages.
+    static QString detail_sheet_rules(const Palette &palette);
     void _difficulty_selector(QWidget *parent);
     // Detail builders of later games: id → static build(h).
     QHash<QString, std::function<void(Main *)>> detail_builders;

@@ -255,8 +255,11 @@ void Main::_show_page(const QString &id)
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *w = item->widget()) {
             w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
+            // The kept catalogue stays where it is, hidden, for the way back.
+            if (w != kept_games_grid) {
+                w->setParent(nullptr);
+                w->deleteLater();
+            }
         }
         delete item;
     }

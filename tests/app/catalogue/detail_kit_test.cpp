@@ -1,11 +1,16 @@
 #include "app/shell/main_window.h"
 
+#include "app/shell/control_looks.h"
+#include "app/ui/box_style.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -119,5 +124,106 @@ TEST(DetailKit, AnUnavailableModeCardIsShownButLeadsNowhere)
         QTest::mouseClick(card, Qt::LeftButton);
         TabsPage::flush();
         EXPECT_EQ(m.current_page, "detail");
+    }
+}
+
+namespace {
+
+// What each look drew when every button carried a sheet of its own, written out
+// from the look's rules: the window's shared rules must give the same pixels in
+// every state, although they now compete with the standard button rules.
+QString own_sheet(const Main &m, const QString &look)
+{
+    const Palette &p = m.palette;
+    auto box = [](const QColor &fill, int radius, const QColor &border, QMargins margins) {
+        BoxStyle s;
+        s.fill = fill;
+        s.radius = radius;
+        s.border = border;
+        s.margins = margins;
+        return s.declarations();
+    };
+    if (look == "bare")
+        return bareButtonCss();
+    if (look.startsWith("mode")) {
+        const bool primary = look == "mode_primary";
+        QColor fill = primary ? p.selected : p.surface;
+        fill.setAlphaF(0.38f);
+        return QStringLiteral("QPushButton { %1 }\nQPushButton:hover, QPushButton:pressed, QPushButton:focus { %2 }\n"
+                              "QLabel#ModeTitle { color: %3; } QLabel#ModeSubtitle { color: %4; }\n")
+            .arg(box(fill, 12, primary ? p.accent : p.line, {}), box(fill, 12, p.accent, {}), cssColor(p.text),
+                 cssColor(p.muted));
+    }
+    if (look.startsWith("tab")) {
+        const bool active = look == "tab_active";
+        const StateLook &chosen = ControlLooks::of(p).segment_active;
+        return QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed, QPushButton:focus { %1 color: %2; }")
+            .arg(box(active ? chosen.fill : p.card, 8, Qt::transparent, {}), cssColor(active ? chosen.ink : p.text));
+    }
+    const bool current = look == "segment_current";
+    const QMargins pad(4, 0, 4, 0);
+    return QStringLiteral("QPushButton { %1 color: %3; }\nQPushButton:hover, QPushButton:pressed { %2 color: %3; }\n"
+                          "QPushButton:focus { border: 1px solid %4; }\n")
+        .arg(box(current ? p.accent : QColor(Qt::transparent), 8, Qt::transparent, pad),
+             box(current ? mixColors(p.accent, Qt::white, 0.08) : p.selected, 8, Qt::transparent, pad),
+             cssColor(current ? p.on_accent : p.text), cssColor(p.accent));
+}
+
+} // namespace
+
+TEST(DetailKit, SharedLooksDrawEveryStateAsAButtonsOwnSheetDid)
+{
+    for (const char *theme : {"--light", "--dark"}) {
+        Main m;
+        m.resize(402, 860);
+        m.show();
+        m.start({"--test", "--page=games", theme});
+        TabsPage::flush();
+        QApplication::setActiveWindow(&m);
+        for (const QString look : {"bare", "mode", "mode_primary", "tab", "tab_active", "segment", "segment_current"}) {
+            auto make = [&](bool shared) {
+                auto *b = new QPushButton(QStringLiteral("Нормальная"), m.content);
+                if (shared)
+                    b->setProperty("look", look);
+                else
+                    b->setStyleSheet(own_sheet(m, look));
+                auto *title = new QLabel(QStringLiteral("Новая игра"), b);
+                title->setObjectName(QStringLiteral("ModeTitle"));
+                auto *sub = new QLabel(QStringLiteral("Один игрок"), b);
+                sub->setObjectName(QStringLiteral("ModeSubtitle"));
+                sub->move(0, 24);
+                b->setGeometry(0, shared ? 0 : 100, 200, 60);
+                b->show();
+                return b;
+            };
+            QPushButton *shared = make(true), *own = make(false);
+            const std::function<void(QPushButton *, bool)> states[] = {
+                [](QPushButton *, bool) {},
+                [](QPushButton *b, bool on) {
+                    QTest::mouseMove(on ? b : b->window(), on ? b->rect().center() : QPoint(1, 1));
+                    QApplication::processEvents();
+                },
+                [](QPushButton *b, bool on) { b->setDown(on); },
+                [](QPushButton *b, bool on) { on ? b->setFocus() : b->clearFocus(); },
+                [](QPushButton *b, bool on) { b->setEnabled(!on); },
+            };
+            const QImage rest = shared->grab().toImage();
+            for (size_t state = 0; state < std::size(states); ++state) {
+                SCOPED_TRACE(testing::Message() << theme << " " << look.toStdString() << ", state " << state);
+                states[state](shared, true);
+                const QImage a = shared->grab().toImage();
+                // The states are really there to compare: these looks light up on hover,
+                // press and focus.
+                if ((look == "segment" || look == "mode") && state >= 1 && state <= 3)
+                    EXPECT_NE(a, rest);
+                states[state](shared, false);
+                states[state](own, true);
+                const QImage b = own->grab().toImage();
+                states[state](own, false);
+                EXPECT_EQ(a, b);
+            }
+            delete shared;
+            delete own;
+        }
     }
 }

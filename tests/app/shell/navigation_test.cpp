@@ -97,6 +97,48 @@ TEST(Navigation, RebuildKeepsPageAndFollowsTheme)
     EXPECT_EQ(m.palette.bg, QColor(0x141c23));   // this machine cannot tell: dark
 }
 
+// The catalogue is kept while other pages are shown: the way back shows the same
+// cards, drawn as a fresh catalogue would be, and other pages never find them; a new
+// palette builds it again.
+TEST(Navigation, TheCatalogueIsKeptBetweenVisitsUntilTheColoursChange)
+{
+    Main m;
+    m.resize(402, 860);
+    m.show();
+    m.start({"--test", "--page=games"});
+    auto settle = [] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    };
+    settle();
+    const QImage fresh = m.grab().toImage();
+    QPointer<QWidget> card = m.content->findChild<QWidget *>("Card_chess");
+    ASSERT_TRUE(card);
+    card->findChild<QPushButton *>("LaunchGame")->click();
+    settle();
+    ASSERT_EQ(m.current_page, "detail");
+    EXPECT_TRUE(card);
+    EXPECT_FALSE(card->isVisibleTo(&m));
+    EXPECT_FALSE(m.games_grid);
+    m._show_page("games");
+    settle();
+    EXPECT_EQ(m.content->findChild<QWidget *>("Card_chess"), card.data());
+    EXPECT_EQ(m.games_grid, m.kept_games_grid);
+    EXPECT_EQ(m.grab().toImage(), fresh);
+    // Twice in a row builds nothing twice: one grid in the page.
+    m._show_page("games");
+    settle();
+    EXPECT_EQ(m.content->findChildren<QWidget *>("Card_chess").size(), 1);
+
+    m.settings["theme"] = m.palette.isDark() ? 1 : 2;
+    ASSERT_TRUE(m._rebuild());
+    settle();
+    EXPECT_FALSE(card);
+    QWidget *again = m.content->findChild<QWidget *>("Card_chess");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->isVisibleTo(&m));
+}
+
 // Every road to a game's detail page: a game without one opens its play page, and
 // a game the program does not know shows the games page instead of another game's options.
 TEST(Navigation, RoutesToGamesWithoutADetailPage)
