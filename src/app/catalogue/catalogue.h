@@ -5,13 +5,52 @@
 
 #include <vector>
 
-// One game of the catalogue.
+class Main;
+class GameScreen;
+class QPainter;
+class QWidget;
+struct CoverSpace;
+
+// How the play page sets the mode of a game's screen.
+enum class ModeRule {
+    None,          // the screen keeps its own
+    GameMode,      // the mode the game was started in
+    OnlineOrSolo,  // online stays online, anything else plays alone
+    Solo,          // always alone, and the window's mode follows
+};
+
+// How the play page sets up a game's screen before start(), and what a rebuild keeps of it.
+struct PlaySetup {
+    const char *node = nullptr;  // the screen's object name; null keeps its own
+    ModeRule mode = ModeRule::None;
+    bool kind = false;           // the screen serves several games and is told which
+    bool saves_on_leave = false; // leaving a game at the device stores it without asking
+    // The saved game the next play page opens: handed to the screen and emptied;
+    // a rebuild keeps the running game's resume_key() there.
+    QString Main::*resume = nullptr;
+    // What the screen needs besides, set last before start().
+    void (*prepare)(Main &, GameScreen &) = nullptr;
+    // Where a rebuild keeps the running game, in place of `resume`.
+    void (*remember)(Main &, GameScreen &) = nullptr;
+};
+
+// One game of the catalogue: everything the shell needs of it. Each game
+// declares its entries in its own folder; src/games/all_games.cpp lists them.
 struct GameEntry {
     QString id;
     QString title;
     bool ready = false;   // the table offers a card once the game's screen exists (Main::game_ready)
     bool beta = false;
     QStringList modes;    // "solo", "local", "online"; empty in the table means only "solo"
+    // The catalogue card's picture; null: the card shows none.
+    void (*cover)(QPainter &, const CoverSpace &) = nullptr;
+    // The file an image cover is drawn from, which start-up decodes ahead.
+    const char *cover_image = nullptr;
+    // A new play screen (a QWidget that is a GameScreen); null while the game has none.
+    QWidget *(*screen)() = nullptr;
+    // Builds the page before play into the host's content; null: the card starts the game at once.
+    void (*detail)(Main *) = nullptr;
+    PlaySetup play;
 
     QStringList effective_modes() const { return modes.isEmpty() ? QStringList{QStringLiteral("solo")} : modes; }
 };

@@ -1,0 +1,58 @@
+#include "app/catalogue/catalogue.h"
+#include "app/catalogue/game_art.h"
+#include "app/shell/main_window.h"
+#include "games/collection/collection_detail.h"
+#include "games/collection/collection_game.h"
+#include "games/collection/collection_preview.h"
+#include "games/collection/collection_rules.h"
+
+#include <QPainter>
+
+namespace {
+
+using Cover = void (*)(QPainter &, const CoverSpace &);
+
+// One screen and one detail page serve every kind; the host tells the screen its kind.
+GameEntry card_game(const char *id, const char *title, QStringList modes, Cover cover)
+{
+    return {.id = id,
+            .title = title,
+            .ready = true,
+            .modes = std::move(modes),
+            .cover = cover,
+            .screen = []() -> QWidget * { return new CollectionGame; },
+            .detail = &CollectionDetail::build,
+            .play = {.mode = ModeRule::GameMode,
+                     .kind = true,
+                     .saves_on_leave = true,
+                     .resume = &Main::collection_resume_id}};
+}
+
+// The card games' covers are the collection's own preview scenes.
+template <const char *Kind>
+void preview(QPainter &p, const CoverSpace &s)
+{
+    CollectionPreview::paint(p, QString::fromLatin1(Kind), QSizeF(s.W, s.H));
+}
+
+constexpr char kDomino[] = "domino", kUno[] = "uno", kDurak[] = "durak", kSolitaire[] = "solitaire";
+
+} // namespace
+
+GameEntry domino_entry() { return card_game(kDomino, "Домино", {"solo", "online"}, &preview<kDomino>); }
+GameEntry uno_entry() { return card_game(kUno, "Цветные нюфушки", {"solo", "online"}, &preview<kUno>); }
+GameEntry durak_entry() { return card_game(kDurak, "Дурак", {"solo", "online"}, &preview<kDurak>); }
+GameEntry solitaire_entry() { return card_game(kSolitaire, "Косынка", {"solo"}, &preview<kSolitaire>); }
+GameEntry kakuro_entry() { return card_game("kakuro", "Какуро", {"solo"}, &GameArt::_draw_kakuro); }
+GameEntry word_entry() { return card_game("word", "Угадай слово", {"solo"}, &GameArt::_draw_word); }
+
+const QStringList &collection_ids()
+{
+    static const QStringList ids = [] {
+        QStringList out;
+        for (const std::string &id : CollectionRules::IDS)
+            out << QString::fromStdString(id);
+        return out;
+    }();
+    return ids;
+}

@@ -1,0 +1,18 @@
+#include "app/catalogue/catalogue.h"
+#include "app/catalogue/game_art.h"
+#include "app/shell/main_window.h"
+#include "games/nuts/nuts_detail.h"
+#include "games/nuts/nuts_game.h"
+
+GameEntry nuts_entry()
+{
+    return {.id = "nuts",
+            .title = "Гайки и болты",
+            .ready = true,
+            .modes = {"solo"},
+            .cover = &GameArt::_draw_nuts_cover,
+            .cover_image = "nuts-card.png",
+            .screen = []() -> QWidget * { return new NutsGame; },
+            .detail = &NutsDetail::build,
+            .play = {.saves_on_leave = true, .resume = &Main::nuts_resume_id}};
+}
