@@ -1,5 +1,6 @@
 #include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_art.h"
+#include "foundation/series_store.h"
 
 // The window itself draws tic-tac-toe's detail page and board, with its companion,
 // so the entry names no screen or page of its own.
@@ -10,5 +11,5 @@ GameEntry tic_entry()
             .ready = true,
             .modes = {"solo", "local", "online"},
             .cover = &GameArt::_draw_tic_preview,
-            .play = {}};
+            .store = {.field = "series", .file = "series.sqlite3", .make = &make_store<SeriesStore>, .opens = 20, .closes = 20}};
 }

@@ -1,9 +1,22 @@
 #include "app/catalogue/catalogue.h"
 
+#include <algorithm>
+
 const GameEntry *find_game(const QString &id)
 {
     for (const GameEntry &g : GAMES())
         if (g.id == id)
             return &g;
     return nullptr;
+}
+
+std::vector<StoreSpec> game_stores(int StoreSpec::*place)
+{
+    std::vector<StoreSpec> rows;
+    for (const GameEntry &game : GAMES())
+        if (game.store.field)
+            rows.push_back(game.store);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [place](const StoreSpec &a, const StoreSpec &b) { return a.*place < b.*place; });
+    return rows;
 }

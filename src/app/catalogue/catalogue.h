@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
+class LocalStore;
 class Main;
 class GameScreen;
 class QPainter;
@@ -34,6 +36,25 @@ struct PlaySetup {
     void (*remember)(Main &, GameScreen &) = nullptr;
 };
 
+// A game's own store: the field Main::store() finds it under and its file in the
+// user data folder. Start-up opens the stores in one fixed order and shut-down
+// closes them in another; `opens` and `closes` are the places in each, and a new
+// game takes places after the others.
+struct StoreSpec {
+    const char *field = nullptr;
+    const char *file = nullptr;
+    std::unique_ptr<LocalStore> (*make)() = nullptr;
+    int opens = 0;
+    int closes = 0;
+};
+
+// The maker of a store of type S, for StoreSpec::make.
+template <class S>
+std::unique_ptr<LocalStore> make_store()
+{
+    return std::make_unique<S>();
+}
+
 // One game of the catalogue: everything the shell needs of it. Each game
 // declares its entries in its own folder; src/games/all_games.cpp lists them.
 struct GameEntry {
@@ -41,7 +62,7 @@ struct GameEntry {
     QString title;
     bool ready = false;   // the table offers a card once the game's screen exists (Main::game_ready)
     bool beta = false;
-    QStringList modes;    // "solo", "local", "online"; empty in the table means only "solo"
+    QStringList modes = {};  // "solo", "local", "online"; empty in the table means only "solo"
     // The catalogue card's picture; null: the card shows none.
     void (*cover)(QPainter &, const CoverSpace &) = nullptr;
     // The file an image cover is drawn from, which start-up decodes ahead.
@@ -50,7 +71,8 @@ struct GameEntry {
     QWidget *(*screen)() = nullptr;
     // Builds the page before play into the host's content; null: the card starts the game at once.
     void (*detail)(Main *) = nullptr;
-    PlaySetup play;
+    PlaySetup play = {};
+    StoreSpec store = {};  // no field: the game keeps nothing of its own
 
     QStringList effective_modes() const { return modes.isEmpty() ? QStringList{QStringLiteral("solo")} : modes; }
 };
@@ -60,6 +82,9 @@ const std::vector<GameEntry> &GAMES();
 
 // The entry with that id, or nullptr.
 const GameEntry *find_game(const QString &id);
+
+// The games' stores in the order of one of their places: &StoreSpec::opens or &StoreSpec::closes.
+std::vector<StoreSpec> game_stores(int StoreSpec::*place);
 
 // The six kinds played on the shared card-and-word screen.
 const QStringList &collection_ids();

@@ -109,7 +109,7 @@ public:
     FrameDriver *frames = nullptr;
     SystemTheme *system_theme = nullptr;
 
-    // Stores in the order they open; each later game plugs its own in here.
+    // Stores in the order they open: each game's entry names its own (catalogue.h).
     struct StoreSlot {
         const char *field;
         const char *file;

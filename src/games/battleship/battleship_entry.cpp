@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "games/battleship/battleship_detail.h"
 #include "games/battleship/battleship_game.h"
+#include "foundation/series_store.h"
 
 GameEntry battleship_entry()
 {
@@ -13,5 +14,6 @@ GameEntry battleship_entry()
             .cover = &GameArt::_draw_battleship_preview,
             .screen = []() -> QWidget * { return new BattleshipGame; },
             .detail = &BattleshipDetail::build,
-            .play = {.mode = ModeRule::GameMode, .saves_on_leave = true, .resume = &Main::battleship_resume_id}};
+            .play = {.mode = ModeRule::GameMode, .saves_on_leave = true, .resume = &Main::battleship_resume_id},
+            .store = {.field = "battleship_store", .file = "battleship.sqlite3", .make = &make_store<SeriesStore>, .opens = 9, .closes = 16}};
 }

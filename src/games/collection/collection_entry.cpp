@@ -5,16 +5,24 @@
 #include "games/collection/collection_game.h"
 #include "games/collection/collection_preview.h"
 #include "games/collection/collection_rules.h"
+#include "foundation/series_store.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
 using Cover = void (*)(QPainter &, const CoverSpace &);
 
 // One screen and one detail page serve every kind; the host tells the screen its kind.
-GameEntry card_game(const char *id, const char *title, QStringList modes, Cover cover)
+GameEntry card_game(const char *id, const char *title, QStringList modes, Cover cover, const char *field,
+                    const char *file)
 {
+    // Start-up opens the card games' stores in the collection's own order, and
+    // shut-down closes them first, in the same order.
+    const auto place = std::find(CollectionRules::IDS.begin(), CollectionRules::IDS.end(), id);
+    const int index = int(place - CollectionRules::IDS.begin());
     return {.id = id,
             .title = title,
             .ready = true,
@@ -25,7 +33,12 @@ GameEntry card_game(const char *id, const char *title, QStringList modes, Cover 
             .play = {.mode = ModeRule::GameMode,
                      .kind = true,
                      .saves_on_leave = true,
-                     .resume = &Main::collection_resume_id}};
+                     .resume = &Main::collection_resume_id},
+            .store = {.field = field,
+                      .file = file,
+                      .make = &make_store<SeriesStore>,
+                      .opens = 11 + index,
+                      .closes = 1 + index}};
 }
 
 // The card games' covers are the collection's own preview scenes.
@@ -39,12 +52,36 @@ constexpr char kDomino[] = "domino", kUno[] = "uno", kDurak[] = "durak", kSolita
 
 } // namespace
 
-GameEntry domino_entry() { return card_game(kDomino, "Домино", {"solo", "online"}, &preview<kDomino>); }
-GameEntry uno_entry() { return card_game(kUno, "Цветные нюфушки", {"solo", "online"}, &preview<kUno>); }
-GameEntry durak_entry() { return card_game(kDurak, "Дурак", {"solo", "online"}, &preview<kDurak>); }
-GameEntry solitaire_entry() { return card_game(kSolitaire, "Косынка", {"solo"}, &preview<kSolitaire>); }
-GameEntry kakuro_entry() { return card_game("kakuro", "Какуро", {"solo"}, &GameArt::_draw_kakuro); }
-GameEntry word_entry() { return card_game("word", "Угадай слово", {"solo"}, &GameArt::_draw_word); }
+GameEntry domino_entry()
+{
+    return card_game(kDomino, "Домино", {"solo", "online"}, &preview<kDomino>, "collection:domino", "domino.sqlite3");
+}
+
+GameEntry uno_entry()
+{
+    return card_game(kUno, "Цветные нюфушки", {"solo", "online"}, &preview<kUno>, "collection:uno", "uno.sqlite3");
+}
+
+GameEntry durak_entry()
+{
+    return card_game(kDurak, "Дурак", {"solo", "online"}, &preview<kDurak>, "collection:durak", "durak.sqlite3");
+}
+
+GameEntry solitaire_entry()
+{
+    return card_game(kSolitaire, "Косынка", {"solo"}, &preview<kSolitaire>, "collection:solitaire",
+                     "solitaire.sqlite3");
+}
+
+GameEntry kakuro_entry()
+{
+    return card_game("kakuro", "Какуро", {"solo"}, &GameArt::_draw_kakuro, "collection:kakuro", "kakuro.sqlite3");
+}
+
+GameEntry word_entry()
+{
+    return card_game("word", "Угадай слово", {"solo"}, &GameArt::_draw_word, "collection:word", "word.sqlite3");
+}
 
 const QStringList &collection_ids()
 {

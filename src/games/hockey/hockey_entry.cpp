@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "games/hockey/hockey_detail.h"
 #include "games/hockey/hockey_game.h"
+#include "foundation/series_store.h"
 
 GameEntry hockey_entry()
 {
@@ -13,5 +14,6 @@ GameEntry hockey_entry()
             .cover = &GameArt::_draw_hockey_preview,
             .screen = []() -> QWidget * { return new HockeyGame; },
             .detail = &HockeyDetail::build,
-            .play = {.mode = ModeRule::GameMode, .saves_on_leave = true, .resume = &Main::hockey_resume_id}};
+            .play = {.mode = ModeRule::GameMode, .saves_on_leave = true, .resume = &Main::hockey_resume_id},
+            .store = {.field = "hockey_store", .file = "hockey.sqlite3", .make = &make_store<SeriesStore>, .opens = 8, .closes = 11}};
 }

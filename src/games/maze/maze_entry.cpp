@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "games/maze/maze_detail.h"
 #include "games/maze/maze_game.h"
+#include "foundation/series_store.h"
 
 GameEntry maze_entry()
 {
@@ -13,5 +14,6 @@ GameEntry maze_entry()
             .cover = &GameArt::_draw_maze_preview,
             .screen = []() -> QWidget * { return new MazeGame; },
             .detail = &MazeDetail::build,
-            .play = {.saves_on_leave = true, .resume = &Main::maze_resume_id}};
+            .play = {.saves_on_leave = true, .resume = &Main::maze_resume_id},
+            .store = {.field = "maze_store", .file = "maze.sqlite3", .make = &make_store<SeriesStore>, .opens = 6, .closes = 14}};
 }

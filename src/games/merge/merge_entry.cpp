@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "games/merge/merge_detail.h"
 #include "games/merge/merge_game.h"
+#include "games/merge/merge_store.h"
 
 GameEntry merge_entry()
 {
@@ -13,5 +14,6 @@ GameEntry merge_entry()
             .cover = &GameArt::_draw_merge_preview,
             .screen = []() -> QWidget * { return new MergeGame; },
             .detail = &MergeDetail::build,
-            .play = {.saves_on_leave = true, .resume = &Main::merge_resume_id}};
+            .play = {.saves_on_leave = true, .resume = &Main::merge_resume_id},
+            .store = {.field = "merge_store", .file = "merge.sqlite3", .make = &make_store<MergeStore>, .opens = 17, .closes = 9}};
 }

@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "games/mines/mines_detail.h"
 #include "games/mines/mines_game.h"
+#include "games/mines/mines_store.h"
 
 GameEntry mines_entry()
 {
@@ -13,5 +14,6 @@ GameEntry mines_entry()
             .cover = &GameArt::_draw_mines_preview,
             .screen = []() -> QWidget * { return new MinesGame; },
             .detail = &MinesDetail::build,
-            .play = {.saves_on_leave = true, .resume = &Main::mines_resume_id}};
+            .play = {.saves_on_leave = true, .resume = &Main::mines_resume_id},
+            .store = {.field = "mines_store", .file = "mines.sqlite3", .make = &make_store<MinesStore>, .opens = 19, .closes = 7}};
 }

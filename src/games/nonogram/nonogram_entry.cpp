@@ -4,6 +4,7 @@
 #include "app/shell/main_window.h"
 #include "games/nonogram/nonogram_detail.h"
 #include "games/nonogram/nonogram_game.h"
+#include "games/nonogram/nonogram_store.h"
 
 // The picture to open stays chosen after play, so it is read, not handed over and emptied.
 GameEntry nonogram_entry()
@@ -19,5 +20,6 @@ GameEntry nonogram_entry()
             .play = {.mode = ModeRule::Solo,
                      .saves_on_leave = true,
                      .prepare = [](Main &m, GameScreen &screen) { screen.puzzle_id = m.nonogram_id; },
-                     .remember = [](Main &m, GameScreen &screen) { m.nonogram_id = screen.resume_key(); }}};
+                     .remember = [](Main &m, GameScreen &screen) { m.nonogram_id = screen.resume_key(); }},
+            .store = {.field = "nonogram_store", .file = "nonograms.sqlite3", .make = &make_store<NonogramStore>, .opens = 5, .closes = 13}};
 }

@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "games/nufets/nufets_detail.h"
 #include "games/nufets/nufets_game.h"
+#include "foundation/series_store.h"
 
 GameEntry nufets_entry()
 {
@@ -14,5 +15,6 @@ GameEntry nufets_entry()
             .cover_image = "nufets/cover.webp",
             .screen = []() -> QWidget * { return new NufetsGame; },
             .detail = &NufetsDetail::build,
-            .play = {.saves_on_leave = true, .resume = &Main::nufets_resume_id}};
+            .play = {.saves_on_leave = true, .resume = &Main::nufets_resume_id},
+            .store = {.field = "nufets_store", .file = "nufets.sqlite3", .make = &make_store<SeriesStore>, .opens = 4, .closes = 12}};
 }

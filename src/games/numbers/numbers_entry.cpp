@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "games/numbers/number_detail.h"
 #include "games/numbers/number_game.h"
+#include "foundation/number_store.h"
 
 GameEntry numbers_entry()
 {
@@ -16,5 +17,6 @@ GameEntry numbers_entry()
             .play = {.node = "NumberGame",
                      .mode = ModeRule::GameMode,
                      .saves_on_leave = true,
-                     .resume = &Main::number_resume_id}};
+                     .resume = &Main::number_resume_id},
+            .store = {.field = "number_store", .file = "numbers.sqlite3", .make = &make_store<NumberStore>, .opens = 18, .closes = 8}};
 }

@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "games/nuts/nuts_detail.h"
 #include "games/nuts/nuts_game.h"
+#include "games/nuts/nuts_store.h"
 
 GameEntry nuts_entry()
 {
@@ -14,5 +15,6 @@ GameEntry nuts_entry()
             .cover_image = "nuts-card.png",
             .screen = []() -> QWidget * { return new NutsGame; },
             .detail = &NutsDetail::build,
-            .play = {.saves_on_leave = true, .resume = &Main::nuts_resume_id}};
+            .play = {.saves_on_leave = true, .resume = &Main::nuts_resume_id},
+            .store = {.field = "nuts_store", .file = "nuts.sqlite3", .make = &make_store<NutsStore>, .opens = 10, .closes = 10}};
 }

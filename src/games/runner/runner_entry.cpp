@@ -3,5 +3,5 @@
 // Listed before its screen exists; the catalogue offers no card until it is ready.
 GameEntry runner_entry()
 {
-    return {.id = "runner", .title = "Маленькие гонки", .modes = {}, .play = {}};
+    return {.id = "runner", .title = "Маленькие гонки"};
 }

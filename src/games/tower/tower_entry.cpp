@@ -3,6 +3,7 @@
 #include "app/shell/main_window.h"
 #include "games/tower/tower_detail.h"
 #include "games/tower/tower_game.h"
+#include "games/tower/tower_store.h"
 
 GameEntry tower_entry()
 {
@@ -14,5 +15,6 @@ GameEntry tower_entry()
             .cover_image = "tower-cover.svg",
             .screen = []() -> QWidget * { return new TowerGame; },
             .detail = &TowerDetail::build,
-            .play = {.saves_on_leave = true, .resume = &Main::tower_resume_id}};
+            .play = {.saves_on_leave = true, .resume = &Main::tower_resume_id},
+            .store = {.field = "tower_store", .file = "tower.sqlite3", .make = &make_store<TowerStore>, .opens = 7, .closes = 15}};
 }
