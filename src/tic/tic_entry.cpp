@@ -11,5 +11,6 @@ GameEntry tic_entry()
             .ready = true,
             .modes = {"solo", "local", "online"},
             .cover = &GameArt::_draw_tic_preview,
+            .online = {.detail_follows_room = true},
             .store = {.field = "series", .file = "series.sqlite3", .make = &make_store<SeriesStore>, .opens = 20, .closes = 20}};
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class LocalStore;
@@ -34,6 +37,24 @@ struct PlaySetup {
     void (*prepare)(Main &, GameScreen &) = nullptr;
     // Where a rebuild keeps the running game, in place of `resume`.
     void (*remember)(Main &, GameScreen &) = nullptr;
+};
+
+// What the rooms and the network routing need of a game played online.
+struct OnlineSetup {
+    // The options a new room is made with; null: the variant and the computer level.
+    nlohmann::json (*options)(const Main &) = nullptr;
+    // Its play page opens as soon as a room of it is held, also while the room still waits.
+    bool plays_while_waiting = false;
+    // Its detail page shows the room's state, so it is built again as the link or the room changes.
+    bool detail_follows_room = false;
+};
+
+// What the settings' reset does with a game's own preference keys; a key named
+// nowhere goes back to its default.
+struct ResetRules {
+    std::vector<const char *> kept = {};     // the player's choice stays
+    std::vector<const char *> dropped = {};  // leaves the file, and reads as its default afterwards
+    std::vector<std::pair<const char *, int Main::*>> from_host = {};  // the host's current value is written
 };
 
 // A game's own store: the field Main::store() finds it under and its file in the
@@ -72,6 +93,8 @@ struct GameEntry {
     // Builds the page before play into the host's content; null: the card starts the game at once.
     void (*detail)(Main *) = nullptr;
     PlaySetup play = {};
+    OnlineSetup online = {};
+    ResetRules reset = {};
     StoreSpec store = {};  // no field: the game keeps nothing of its own
 
     QStringList effective_modes() const { return modes.isEmpty() ? QStringList{QStringLiteral("solo")} : modes; }
@@ -82,6 +105,9 @@ const std::vector<GameEntry> &GAMES();
 
 // The entry with that id, or nullptr.
 const GameEntry *find_game(const QString &id);
+
+// Whether the room's game opens its play page while the room still waits.
+bool room_plays_while_waiting(const nlohmann::json &room);
 
 // The games' stores in the order of one of their places: &StoreSpec::opens or &StoreSpec::closes.
 std::vector<StoreSpec> game_stores(int StoreSpec::*place);

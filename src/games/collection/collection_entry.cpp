@@ -17,7 +17,7 @@ using Cover = void (*)(QPainter &, const CoverSpace &);
 
 // One screen and one detail page serve every kind; the host tells the screen its kind.
 GameEntry card_game(const char *id, const char *title, QStringList modes, Cover cover, const char *field,
-                    const char *file)
+                    const char *file, nlohmann::json (*online)(const Main &) = nullptr)
 {
     // Start-up opens the card games' stores in the collection's own order, and
     // shut-down closes them first, in the same order.
@@ -34,6 +34,7 @@ GameEntry card_game(const char *id, const char *title, QStringList modes, Cover 
                      .kind = true,
                      .saves_on_leave = true,
                      .resume = &Main::collection_resume_id},
+            .online = {.options = online},
             .store = {.field = field,
                       .file = file,
                       .make = &make_store<SeriesStore>,
@@ -48,23 +49,33 @@ void preview(QPainter &p, const CoverSpace &s)
     CollectionPreview::paint(p, QString::fromLatin1(Kind), QSizeF(s.W, s.H));
 }
 
+// A room of a card game seats the player and one to three opponents, as chosen for that game.
+template <const char *Kind>
+nlohmann::json seats(const Main &m)
+{
+    return {{"players", Preferences::intWithin(m.settings, std::string(Kind) + "_opponents", 1, 3, 1) + 1}};
+}
+
 constexpr char kDomino[] = "domino", kUno[] = "uno", kDurak[] = "durak", kSolitaire[] = "solitaire";
 
 } // namespace
 
 GameEntry domino_entry()
 {
-    return card_game(kDomino, "Домино", {"solo", "online"}, &preview<kDomino>, "collection:domino", "domino.sqlite3");
+    return card_game(kDomino, "Домино", {"solo", "online"}, &preview<kDomino>, "collection:domino", "domino.sqlite3",
+                     &seats<kDomino>);
 }
 
 GameEntry uno_entry()
 {
-    return card_game(kUno, "Цветные нюфушки", {"solo", "online"}, &preview<kUno>, "collection:uno", "uno.sqlite3");
+    return card_game(kUno, "Цветные нюфушки", {"solo", "online"}, &preview<kUno>, "collection:uno", "uno.sqlite3",
+                     &seats<kUno>);
 }
 
 GameEntry durak_entry()
 {
-    return card_game(kDurak, "Дурак", {"solo", "online"}, &preview<kDurak>, "collection:durak", "durak.sqlite3");
+    return card_game(kDurak, "Дурак", {"solo", "online"}, &preview<kDurak>, "collection:durak", "durak.sqlite3",
+                     &seats<kDurak>);
 }
 
 GameEntry solitaire_entry()

@@ -15,5 +15,7 @@ GameEntry hockey_entry()
             .screen = []() -> QWidget * { return new HockeyGame; },
             .detail = &HockeyDetail::build,
             .play = {.mode = ModeRule::GameMode, .saves_on_leave = true, .resume = &Main::hockey_resume_id},
+            .online = {.options = [](const Main &) { return nlohmann::json::object(); }},
+            .reset = {.kept = {"hockey_difficulty"}},
             .store = {.field = "hockey_store", .file = "hockey.sqlite3", .make = &make_store<SeriesStore>, .opens = 8, .closes = 11}};
 }

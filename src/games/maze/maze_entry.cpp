@@ -15,5 +15,6 @@ GameEntry maze_entry()
             .screen = []() -> QWidget * { return new MazeGame; },
             .detail = &MazeDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::maze_resume_id},
+            .reset = {.kept = {"maze_difficulty"}},
             .store = {.field = "maze_store", .file = "maze.sqlite3", .make = &make_store<SeriesStore>, .opens = 6, .closes = 14}};
 }

@@ -20,5 +20,6 @@ GameEntry nuf_flight_entry()
                      .prepare = [](Main &m, GameScreen &screen) {
                          screen.difficulty = QString::number(
                              std::clamp(Preferences::intValue(m.settings, "nuf_flight_difficulty"), 0, 2));
-                     }}};
+                     }},
+            .reset = {.dropped = {"nuf_flight_difficulty"}}};
 }

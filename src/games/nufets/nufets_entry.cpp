@@ -16,5 +16,6 @@ GameEntry nufets_entry()
             .screen = []() -> QWidget * { return new NufetsGame; },
             .detail = &NufetsDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::nufets_resume_id},
+            .reset = {.kept = {"nufets_difficulty"}},
             .store = {.field = "nufets_store", .file = "nufets.sqlite3", .make = &make_store<SeriesStore>, .opens = 4, .closes = 12}};
 }

@@ -18,5 +18,6 @@ GameEntry numbers_entry()
                      .mode = ModeRule::GameMode,
                      .saves_on_leave = true,
                      .resume = &Main::number_resume_id},
+            .online = {.detail_follows_room = true},
             .store = {.field = "number_store", .file = "numbers.sqlite3", .make = &make_store<NumberStore>, .opens = 18, .closes = 8}};
 }

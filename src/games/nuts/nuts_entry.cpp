@@ -16,5 +16,8 @@ GameEntry nuts_entry()
             .screen = []() -> QWidget * { return new NutsGame; },
             .detail = &NutsDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::nuts_resume_id},
+            .reset = {.from_host = {{"nuts_mode", &Main::nuts_mode},
+                                     {"nuts_difficulty", &Main::nuts_difficulty},
+                                     {"nuts_bolts", &Main::nuts_bolts}}},
             .store = {.field = "nuts_store", .file = "nuts.sqlite3", .make = &make_store<NutsStore>, .opens = 10, .closes = 10}};
 }

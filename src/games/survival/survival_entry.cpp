@@ -20,5 +20,10 @@ GameEntry survival_entry()
                              screen.set_resume_state(m.survival_resume_state);
                              m.survival_resume_state = nlohmann::json::object();
                          },
-                     .remember = [](Main &m, GameScreen &screen) { m.survival_resume_state = screen.resume_state(); }}};
+                     .remember = [](Main &m, GameScreen &screen) { m.survival_resume_state = screen.resume_state(); }},
+            .online = {.options = [](const Main &m) -> nlohmann::json {
+                           return {{"players", Preferences::intWithin(m.settings, "survival_players", 2, 4, 4)}};
+                       },
+                       .plays_while_waiting = true},
+            .reset = {.kept = {"survival_hero", "survival_players"}}};
 }

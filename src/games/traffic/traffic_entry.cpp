@@ -1,5 +1,6 @@
 #include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_art.h"
+#include "app/shell/main_window.h"
 #include "games/traffic/traffic_detail.h"
 #include "games/traffic/traffic_game.h"
 
@@ -13,5 +14,9 @@ GameEntry traffic_entry()
             .cover_image = "game-covers/traffic.webp",
             .screen = []() -> QWidget * { return new TrafficGame; },
             .detail = &TrafficDetail::build,
-            .play = {.mode = ModeRule::OnlineOrSolo, .saves_on_leave = true}};
+            .play = {.mode = ModeRule::OnlineOrSolo, .saves_on_leave = true},
+            .online = {.options = [](const Main &m) -> nlohmann::json {
+                return {{"difficulty", Preferences::intWithin(m.settings, "traffic_difficulty", 0, 2, 1)}};
+            }},
+            .reset = {.kept = {"traffic_difficulty"}}};
 }

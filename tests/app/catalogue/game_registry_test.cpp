@@ -1,6 +1,7 @@
 #include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_art.h"
 #include "app/shell/main_window.h"
+#include "foundation/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +106,65 @@ TEST(GameRegistry, StoresOpenAndCloseInTheirOwnOrders)
         held << QString::fromLatin1(slot.field);
     }
     EXPECT_EQ(held, opens + QStringList{"achievement_store"});
+}
+
+// The reset's rules name keys of the preferences table, each under one game and
+// one rule; a misspelt key would silently go back to its default.
+TEST(GameRegistry, ResetRulesNameKnownKeysOnce)
+{
+    const Preferences::Dict defaults = Preferences::defaults();
+    QStringList named;
+    for (const GameEntry &g : GAMES()) {
+        std::vector<const char *> keys = g.reset.kept;
+        keys.insert(keys.end(), g.reset.dropped.begin(), g.reset.dropped.end());
+        for (const auto &[key, field] : g.reset.from_host)
+            keys.push_back(key);
+        for (const char *key : keys) {
+            EXPECT_TRUE(defaults.contains(key)) << g.id.toStdString() << ": " << key;
+            named << QString::fromLatin1(key);
+        }
+    }
+    EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), named.size());
+    EXPECT_EQ(named.size(), 17);
+}
+
+// A new room is made with the options its game's entry gives, the variant and the
+// computer level for a game that gives none.
+TEST(GameRegistry, RoomOptionsFollowEachGamesOwnPreferences)
+{
+    using nlohmann::json;
+    Main m;
+    m.settings["survival_players"] = 3;
+    m.settings["traffic_difficulty"] = 2;
+    m.settings["domino_opponents"] = 2;
+    m.settings["uno_opponents"] = 3;
+    m.settings["durak_opponents"] = 9;  // out of range: one opponent
+    m.game_variant = "infinite";
+    m.ai_difficulty = "impossible";
+    m.sudoku_difficulty = "hard";
+    const auto board = [&m](json o) {
+        o["variant"] = "infinite";
+        o["difficulty"] = "impossible";
+        o["color_selection"] = true;
+        return o;
+    };
+    const json plain{{"variant", "infinite"}, {"difficulty", "impossible"}};
+    const std::pair<const char *, json> cases[] = {
+        {"survival", {{"players", 3}}},
+        {"traffic", {{"difficulty", 2}}},
+        {"hockey", json::object()},
+        {"domino", {{"players", 3}}},
+        {"uno", {{"players", 4}}},
+        {"durak", {{"players", 2}}},
+        {"sudoku", {{"variant", "infinite"}, {"difficulty", "hard"}}},
+        {"chess", board(m._chess_options())},
+        {"checkers", board(m._checkers_options())},
+        {"tic", plain},
+        {"numbers", plain},
+        {"battleship", plain},
+    };
+    for (const auto &[id, expected] : cases) {
+        m.selected_game = id;
+        EXPECT_EQ(m._network_game_options(), expected) << id;
+    }
 }
