@@ -9,10 +9,11 @@
 
 namespace {
 
+using Cover = void (*)(QPainter &, const CoverSpace &);
+
 // Sudoku, chess and draughts share one screen, told its kind, and the table games' detail page.
-GameEntry table_game(const char *id, const char *title, QStringList modes, void (*cover)(QPainter &, const CoverSpace &),
-                     QString Main::*resume, nlohmann::json (*online)(const Main &), StoreSpec store,
-                     ResetRules reset = {})
+GameEntry table_game(const char *id, const char *title, QStringList modes, Cover cover, QString Main::*resume,
+                     nlohmann::json (*online)(const Main &), StoreSpec store, ResetRules reset = {})
 {
     return {.id = id,
             .title = title,

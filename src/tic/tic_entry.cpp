@@ -12,5 +12,6 @@ GameEntry tic_entry()
             .modes = {"solo", "local", "online"},
             .cover = &GameArt::_draw_tic_preview,
             .online = {.detail_follows_room = true},
-            .store = {.field = "series", .file = "series.sqlite3", .make = &make_store<SeriesStore>, .opens = 20, .closes = 20}};
+            .store = {.field = "series", .file = "series.sqlite3", .make = &make_store<SeriesStore>,
+                      .opens = 20, .closes = 20}};
 }

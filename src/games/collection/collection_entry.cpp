@@ -1,11 +1,11 @@
 #include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_art.h"
 #include "app/shell/main_window.h"
+#include "foundation/series_store.h"
 #include "games/collection/collection_detail.h"
 #include "games/collection/collection_game.h"
 #include "games/collection/collection_preview.h"
 #include "games/collection/collection_rules.h"
-#include "foundation/series_store.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_art.h"
 #include "app/shell/main_window.h"
+#include "foundation/series_store.h"
 #include "games/hockey/hockey_detail.h"
 #include "games/hockey/hockey_game.h"
-#include "foundation/series_store.h"
 
 GameEntry hockey_entry()
 {
@@ -17,5 +17,6 @@ GameEntry hockey_entry()
             .play = {.mode = ModeRule::GameMode, .saves_on_leave = true, .resume = &Main::hockey_resume_id},
             .online = {.options = [](const Main &) { return nlohmann::json::object(); }},
             .reset = {.kept = {"hockey_difficulty"}},
-            .store = {.field = "hockey_store", .file = "hockey.sqlite3", .make = &make_store<SeriesStore>, .opens = 8, .closes = 11}};
+            .store = {.field = "hockey_store", .file = "hockey.sqlite3", .make = &make_store<SeriesStore>,
+                      .opens = 8, .closes = 11}};
 }

@@ -1,9 +1,9 @@
 #include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_art.h"
 #include "app/shell/main_window.h"
+#include "foundation/series_store.h"
 #include "games/maze/maze_detail.h"
 #include "games/maze/maze_game.h"
-#include "foundation/series_store.h"
 
 GameEntry maze_entry()
 {
@@ -16,5 +16,6 @@ GameEntry maze_entry()
             .detail = &MazeDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::maze_resume_id},
             .reset = {.kept = {"maze_difficulty"}},
-            .store = {.field = "maze_store", .file = "maze.sqlite3", .make = &make_store<SeriesStore>, .opens = 6, .closes = 14}};
+            .store = {.field = "maze_store", .file = "maze.sqlite3", .make = &make_store<SeriesStore>,
+                      .opens = 6, .closes = 14}};
 }

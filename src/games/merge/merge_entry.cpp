@@ -16,5 +16,6 @@ GameEntry merge_entry()
             .detail = &MergeDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::merge_resume_id},
             .reset = {.dropped = {"merge_difficulty"}},
-            .store = {.field = "merge_store", .file = "merge.sqlite3", .make = &make_store<MergeStore>, .opens = 17, .closes = 9}};
+            .store = {.field = "merge_store", .file = "merge.sqlite3", .make = &make_store<MergeStore>,
+                      .opens = 17, .closes = 9}};
 }

@@ -15,5 +15,6 @@ GameEntry mines_entry()
             .screen = []() -> QWidget * { return new MinesGame; },
             .detail = &MinesDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::mines_resume_id},
-            .store = {.field = "mines_store", .file = "mines.sqlite3", .make = &make_store<MinesStore>, .opens = 19, .closes = 7}};
+            .store = {.field = "mines_store", .file = "mines.sqlite3", .make = &make_store<MinesStore>,
+                      .opens = 19, .closes = 7}};
 }

@@ -22,5 +22,6 @@ GameEntry nonogram_entry()
                      .prepare = [](Main &m, GameScreen &screen) { screen.puzzle_id = m.nonogram_id; },
                      .remember = [](Main &m, GameScreen &screen) { m.nonogram_id = screen.resume_key(); }},
             .reset = {.dropped = {"nonogram_pack", "nonogram_size_filter", "nonogram_page"}},
-            .store = {.field = "nonogram_store", .file = "nonograms.sqlite3", .make = &make_store<NonogramStore>, .opens = 5, .closes = 13}};
+            .store = {.field = "nonogram_store", .file = "nonograms.sqlite3", .make = &make_store<NonogramStore>,
+                      .opens = 5, .closes = 13}};
 }

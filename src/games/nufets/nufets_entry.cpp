@@ -1,9 +1,9 @@
 #include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_art.h"
 #include "app/shell/main_window.h"
+#include "foundation/series_store.h"
 #include "games/nufets/nufets_detail.h"
 #include "games/nufets/nufets_game.h"
-#include "foundation/series_store.h"
 
 GameEntry nufets_entry()
 {
@@ -17,5 +17,6 @@ GameEntry nufets_entry()
             .detail = &NufetsDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::nufets_resume_id},
             .reset = {.kept = {"nufets_difficulty"}},
-            .store = {.field = "nufets_store", .file = "nufets.sqlite3", .make = &make_store<SeriesStore>, .opens = 4, .closes = 12}};
+            .store = {.field = "nufets_store", .file = "nufets.sqlite3", .make = &make_store<SeriesStore>,
+                      .opens = 4, .closes = 12}};
 }

@@ -1,9 +1,9 @@
 #include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_art.h"
 #include "app/shell/main_window.h"
+#include "foundation/number_store.h"
 #include "games/numbers/number_detail.h"
 #include "games/numbers/number_game.h"
-#include "foundation/number_store.h"
 
 GameEntry numbers_entry()
 {
@@ -19,5 +19,6 @@ GameEntry numbers_entry()
                      .saves_on_leave = true,
                      .resume = &Main::number_resume_id},
             .online = {.detail_follows_room = true},
-            .store = {.field = "number_store", .file = "numbers.sqlite3", .make = &make_store<NumberStore>, .opens = 18, .closes = 8}};
+            .store = {.field = "number_store", .file = "numbers.sqlite3", .make = &make_store<NumberStore>,
+                      .opens = 18, .closes = 8}};
 }

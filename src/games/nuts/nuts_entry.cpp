@@ -19,5 +19,6 @@ GameEntry nuts_entry()
             .reset = {.from_host = {{"nuts_mode", &Main::nuts_mode},
                                      {"nuts_difficulty", &Main::nuts_difficulty},
                                      {"nuts_bolts", &Main::nuts_bolts}}},
-            .store = {.field = "nuts_store", .file = "nuts.sqlite3", .make = &make_store<NutsStore>, .opens = 10, .closes = 10}};
+            .store = {.field = "nuts_store", .file = "nuts.sqlite3", .make = &make_store<NutsStore>,
+                      .opens = 10, .closes = 10}};
 }

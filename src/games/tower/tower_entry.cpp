@@ -16,5 +16,6 @@ GameEntry tower_entry()
             .screen = []() -> QWidget * { return new TowerGame; },
             .detail = &TowerDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::tower_resume_id},
-            .store = {.field = "tower_store", .file = "tower.sqlite3", .make = &make_store<TowerStore>, .opens = 7, .closes = 15}};
+            .store = {.field = "tower_store", .file = "tower.sqlite3", .make = &make_store<TowerStore>,
+                      .opens = 7, .closes = 15}};
 }
