@@ -266,6 +266,12 @@ int intValue(const Dict &settings, const std::string &key)
     return d.is_number_integer() ? d.get<int>() : 0;
 }
 
+int intWithin(const Dict &settings, const std::string &key, int lo, int hi, int fallback)
+{
+    const int v = intValue(settings, key);
+    return v >= lo && v <= hi ? v : fallback;
+}
+
 double realValue(const Dict &settings, const std::string &key)
 {
     auto it = settings.find(key);

@@ -37,6 +37,8 @@ void clamp(Dict &settings);
 
 // A key's value with its default as fallback, for keys the reset may remove.
 int intValue(const Dict &settings, const std::string &key);
+// The same when it lies within [lo, hi]; `fallback` otherwise.
+int intWithin(const Dict &settings, const std::string &key, int lo, int hi, int fallback);
 double realValue(const Dict &settings, const std::string &key);
 bool boolValue(const Dict &settings, const std::string &key);
 std::string textValue(const Dict &settings, const std::string &key);

@@ -41,9 +41,8 @@ bool Main::game_ready(const QString &id) const
 
 bool Main::has_detail_page(const QString &id) const
 {
-    // Sudoku, chess and draughts share the table games' page; everyone else needs a builder.
-    static const QStringList own{"tic", "sudoku", "chess", "checkers"};
-    return own.contains(id) || collection_ids().contains(id) || detail_builders.contains(id);
+    // Tic-tac-toe's page is the window's own; every other game needs a builder.
+    return id == QLatin1String("tic") || detail_builders.contains(id);
 }
 
 void Main::_games()

@@ -14,15 +14,8 @@ void Main::_detail()
         build_tic_detail();
         return;
     }
-    // The collection kinds share one builder, which reads the kind itself.
-    const QString key = collection_ids().contains(selected_game) ? QStringLiteral("collection") : selected_game;
-    if (auto builder = detail_builders.constFind(key); builder != detail_builders.constEnd()) {
+    if (auto builder = detail_builders.constFind(selected_game); builder != detail_builders.constEnd())
         (*builder)(this);
-        return;
-    }
-    // Sudoku, chess and draughts share a page of their own once the table games exist.
-    if (auto extra = detail_builders.constFind(QStringLiteral("extra")); extra != detail_builders.constEnd())
-        (*extra)(this);
 }
 
 void Main::build_tic_detail()

@@ -1,47 +1,12 @@
 #include "app/catalogue/game_art.h"
 
-#include "games/collection/collection_preview.h"
+#include "app/catalogue/catalogue.h"
 
 #include <QHash>
 #include <QPainter>
 #include <QResizeEvent>
 
 namespace {
-
-using Scene = void (*)(QPainter &, const CoverSpace &);
-
-struct CoverRow {
-    const char *kind;
-    Scene paint; // nullptr: the control paints nothing of its own
-};
-
-// Each id has exactly one cover. The card-game covers are the card collection's
-// own preview scenes; the flight and snake covers draw with those games' bird art.
-const CoverRow kCovers[] = {
-    {"tic", &GameArt::_draw_tic_preview},
-    {"sudoku", &GameArt::_draw_sudoku_preview},
-    {"chess", &GameArt::_draw_chess_preview},
-    {"checkers", &GameArt::_draw_checkers_preview},
-    {"battleship", &GameArt::_draw_battleship_preview},
-    {"merge", &GameArt::_draw_merge_preview},
-    {"numbers", &GameArt::_draw_numbers_preview},
-    {"mines", &GameArt::_draw_mines_preview},
-    {"nonogram", &GameArt::_draw_nonogram},
-    {"kakuro", &GameArt::_draw_kakuro},
-    {"word", &GameArt::_draw_word},
-    {"maze", &GameArt::_draw_maze_preview},
-    {"hockey", &GameArt::_draw_hockey_preview},
-    {"nuf_flight", &GameArt::_draw_flight_preview},
-    {"nuf_snake", &GameArt::_draw_snake_preview},
-    {"traffic", &GameArt::_draw_traffic_cover},
-    {"nufets", &GameArt::_draw_nufets_cover},
-    {"tower", &GameArt::_draw_tower_cover},
-    {"nuts", &GameArt::_draw_nuts_cover},
-    {"domino", [](QPainter &p, const CoverSpace &s) { CollectionPreview::paint(p, QStringLiteral("domino"), QSizeF(s.W, s.H)); }},
-    {"uno", [](QPainter &p, const CoverSpace &s) { CollectionPreview::paint(p, QStringLiteral("uno"), QSizeF(s.W, s.H)); }},
-    {"durak", [](QPainter &p, const CoverSpace &s) { CollectionPreview::paint(p, QStringLiteral("durak"), QSizeF(s.W, s.H)); }},
-    {"solitaire", [](QPainter &p, const CoverSpace &s) { CollectionPreview::paint(p, QStringLiteral("solitaire"), QSizeF(s.W, s.H)); }},
-};
 
 // Covers already painted, by kind, size, colours and device pixel ratio. A card
 // repaints far more often than its cover changes (hover, scrolling, the page's
@@ -63,12 +28,13 @@ QString cover_key(const QString &kind, QSize size, const QColor &accent, const Q
         .arg(ratio);
 }
 
-const CoverRow *find_cover(const QString &kind)
+using Scene = void (*)(QPainter &, const CoverSpace &);
+
+// Each game's entry names its cover; null: the control paints nothing of its own.
+Scene find_cover(const QString &kind)
 {
-    for (const CoverRow &row : kCovers)
-        if (kind == QLatin1String(row.kind))
-            return &row;
-    return nullptr;
+    const GameEntry *game = find_game(kind);
+    return game ? game->cover : nullptr;
 }
 
 } // namespace
@@ -82,13 +48,13 @@ GameArt::GameArt(const QString &kind, const QColor &accent, const QColor &muted,
 
 void GameArt::paint_cover(QPainter &p, const QString &kind, const CoverSpace &space)
 {
-    const CoverRow *row = find_cover(kind);
-    if (!row || !row->paint || space.W <= 0 || space.H <= 0)
+    const Scene paint = find_cover(kind);
+    if (!paint || space.W <= 0 || space.H <= 0)
         return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    row->paint(p, space);
+    paint(p, space);
     p.restore();
 }
 
@@ -107,8 +73,9 @@ QImage GameArt::render(const QString &kind, QSize size, const QColor &accent, co
 QStringList GameArt::kinds()
 {
     QStringList ids;
-    for (const CoverRow &row : kCovers)
-        ids << QString::fromLatin1(row.kind);
+    for (const GameEntry &game : GAMES())
+        if (game.cover)
+            ids << game.id;
     return ids;
 }
 
@@ -139,7 +106,7 @@ int GameArt::cached_count()
 
 void GameArt::paintEvent(QPaintEvent *)
 {
-    if (width() <= 0 || height() <= 0 || !find_cover(kind_) || !find_cover(kind_)->paint)
+    if (width() <= 0 || height() <= 0 || !find_cover(kind_))
         return;
     // Only a card that is painted, that is on screen, gets its cover made.
     QPainter p(this);

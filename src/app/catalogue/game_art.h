@@ -46,7 +46,7 @@ public:
                                 qreal device_pixel_ratio);
     static void drop_cache();
     static int cached_count();
-    // Every id that has a row in the dispatch table, in its order.
+    // Every catalogue id whose entry has a cover, in the catalogue's order.
     static QStringList kinds();
 
     // Scenes (cover_board.cpp, cover_numbers.cpp, cover_mines.cpp).

@@ -1,5 +1,6 @@
 #include "app/catalogue/game_art_images.h"
 
+#include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_art.h"
 #include "foundation/app_paths.h"
 
@@ -115,18 +116,11 @@ QHash<QString, std::shared_future<QImage>> &decoding()
     return pending;
 }
 
-// The file behind each image cover.
+// The file behind each image cover, as its game's entry names it.
 QString cover_file(const QString &kind)
 {
-    if (kind == QLatin1String("traffic"))
-        return QStringLiteral("game-covers/traffic.webp");
-    if (kind == QLatin1String("nufets"))
-        return QStringLiteral("nufets/cover.webp");
-    if (kind == QLatin1String("tower"))
-        return QStringLiteral("tower-cover.svg");
-    if (kind == QLatin1String("nuts"))
-        return QStringLiteral("nuts-card.png");
-    return {};
+    const GameEntry *game = find_game(kind);
+    return game && game->cover_image ? QString::fromLatin1(game->cover_image) : QString();
 }
 
 } // namespace

@@ -11,80 +11,6 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
-namespace {
-
-// How the play page sets up each game's screen.
-enum class ModeRule { None, GameMode, OnlineOrSolo, Solo };
-
-struct PlayRow {
-    const char *id;
-    const char *node;
-    QString Main::*resume;   // handed over, then emptied
-    ModeRule mode;
-};
-
-const PlayRow kPlayRows[] = {
-    {"nonogram", nullptr, nullptr, ModeRule::Solo},
-    {"survival", nullptr, nullptr, ModeRule::OnlineOrSolo},
-    {"traffic", nullptr, nullptr, ModeRule::OnlineOrSolo},
-    {"tower", nullptr, &Main::tower_resume_id, ModeRule::None},
-    {"maze", nullptr, &Main::maze_resume_id, ModeRule::None},
-    {"nufets", nullptr, &Main::nufets_resume_id, ModeRule::None},
-    {"hockey", nullptr, &Main::hockey_resume_id, ModeRule::GameMode},
-    {"battleship", nullptr, &Main::battleship_resume_id, ModeRule::GameMode},
-    {"nuts", nullptr, &Main::nuts_resume_id, ModeRule::None},
-    {"merge", nullptr, &Main::merge_resume_id, ModeRule::None},
-    {"nuf_snake", nullptr, nullptr, ModeRule::None},
-    {"nuf_flight", nullptr, nullptr, ModeRule::None},
-    {"mines", nullptr, &Main::mines_resume_id, ModeRule::None},
-    {"numbers", "NumberGame", &Main::number_resume_id, ModeRule::GameMode},
-};
-
-const PlayRow *play_row(const QString &id)
-{
-    for (const PlayRow &row : kPlayRows)
-        if (id == QLatin1String(row.id))
-            return &row;
-    return nullptr;
-}
-
-bool is_table_game(const QString &id)
-{
-    return id == QLatin1String("sudoku") || id == QLatin1String("chess") || id == QLatin1String("checkers");
-}
-
-// Games played at the device whose screens save when left.
-bool saves_on_leave(const QString &id)
-{
-    static const QStringList ids{"nuf_flight", "nuf_snake", "sudoku", "checkers", "chess", "numbers", "mines", "merge",
-                                 "nuts", "battleship", "hockey", "traffic", "nufets", "maze", "tower", "nonogram"};
-    return ids.contains(id) || collection_ids().contains(id);
-}
-
-// Where a rebuild keeps the id of the running game, per game.
-QString *rebuild_field(Main *m, const QString &id)
-{
-    static const struct { const char *id; QString Main::*field; } rows[] = {
-        {"sudoku", &Main::sudoku_resume_id},   {"checkers", &Main::checkers_resume_id},
-        {"chess", &Main::chess_resume_id},     {"nufets", &Main::nufets_resume_id},
-        {"maze", &Main::maze_resume_id},       {"tower", &Main::tower_resume_id},
-        {"hockey", &Main::hockey_resume_id},   {"battleship", &Main::battleship_resume_id},
-        {"nuts", &Main::nuts_resume_id},       {"merge", &Main::merge_resume_id},
-        {"numbers", &Main::number_resume_id},  {"nonogram", &Main::nonogram_id},
-        {"mines", &Main::mines_resume_id},
-    };
-    if (collection_ids().contains(id))
-        return &m->collection_resume_id;
-    for (const auto &row : rows)
-        if (id == QLatin1String(row.id))
-            return &(m->*row.field);
-    return nullptr;
-}
-
-} // namespace
-
 GameScreen *Main::hosted_screen() const
 {
     return table_game ? dynamic_cast<GameScreen *>(table_game.data()) : nullptr;
@@ -131,30 +57,17 @@ void Main::_play()
         return;
     }
     screen->host = this;
-    if (is_table_game(id)) {
-        widget->setObjectName(QStringLiteral("TableGame"));
-        screen->kind = id;
-        screen->mode = game_mode;
-        screen->resume_id = id == QLatin1String("sudoku") ? sudoku_resume_id
-                            : id == QLatin1String("chess") ? chess_resume_id
-                                                           : checkers_resume_id;
-        sudoku_resume_id.clear();
-        chess_resume_id.clear();
-        checkers_resume_id.clear();
-        screen->difficulty = id == QLatin1String("sudoku") ? sudoku_difficulty : ai_difficulty;
-    } else if (collection_ids().contains(id)) {
-        screen->kind = id;
-        screen->mode = game_mode;
-        screen->resume_id = collection_resume_id;
-        collection_resume_id.clear();
-    } else if (const PlayRow *row = play_row(id)) {
-        if (row->node)
-            widget->setObjectName(QString::fromLatin1(row->node));
-        if (row->resume) {
-            screen->resume_id = this->*(row->resume);
-            (this->*(row->resume)).clear();
+    if (const GameEntry *game = find_game(id)) {
+        const PlaySetup &play = game->play;
+        if (play.node)
+            widget->setObjectName(QString::fromLatin1(play.node));
+        if (play.kind)
+            screen->kind = id;
+        if (play.resume) {
+            screen->resume_id = this->*play.resume;
+            (this->*play.resume).clear();
         }
-        switch (row->mode) {
+        switch (play.mode) {
         case ModeRule::GameMode:
             screen->mode = game_mode;
             break;
@@ -168,14 +81,8 @@ void Main::_play()
         case ModeRule::None:
             break;
         }
-        if (id == QLatin1String("nonogram"))
-            screen->puzzle_id = nonogram_id;
-        if (id == QLatin1String("survival")) {
-            screen->set_resume_state(survival_resume_state);
-            survival_resume_state = nlohmann::json::object();
-        }
-        if (id == QLatin1String("nuf_flight"))
-            screen->difficulty = QString::number(std::clamp(Preferences::intValue(settings, "nuf_flight_difficulty"), 0, 2));
+        if (play.prepare)
+            play.prepare(*this, *screen);
     }
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     table_game = widget;
@@ -195,7 +102,8 @@ void Main::_confirm_leave_game(const QString &destination)
         return;
     }
     GameScreen *screen = hosted_screen();
-    if (saves_on_leave(id) && !online && screen) {
+    const GameEntry *game = find_game(id);
+    if (game && game->play.saves_on_leave && !online && screen) {
         if (screen->save_progress())
             leave_to(destination);
         else
@@ -226,10 +134,12 @@ bool Main::_remember_for_rebuild()
         return true;
     if (!screen->save_progress())
         return false;
-    if (selected_game == QLatin1String("survival"))
-        survival_resume_state = screen->resume_state();
-    else if (QString *field = rebuild_field(this, selected_game))
-        *field = screen->resume_key();
+    if (const GameEntry *game = find_game(selected_game)) {
+        if (game->play.remember)
+            game->play.remember(*this, *screen);
+        else if (game->play.resume)
+            this->*game->play.resume = screen->resume_key();
+    }
     return true;
 }
 

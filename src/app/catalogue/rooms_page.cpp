@@ -1,6 +1,7 @@
 // The rooms page "online": the current room with its code, or the lobby where a room of
 // the selected game is created, entered by code or picked from the open rooms.
 #include "app/shell/main_window.h"
+#include "app/catalogue/catalogue.h"
 #include "app/ui/box_style.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
@@ -15,45 +16,17 @@
 
 using json = nlohmann::json;
 
-
 json Main::_network_game_options() const
 {
-    const std::string game = selected_game.toStdString();
-    const auto pref = [this](const char *key, int lo, int hi, int fallback) {
-        const int v = Preferences::intValue(settings, key);
-        return v >= lo && v <= hi ? v : fallback;
-    };
-    if (game == "survival")
-        return {{"players", pref("survival_players", 2, 4, 4)}};
-    if (game == "traffic")
-        return {{"difficulty", pref("traffic_difficulty", 0, 2, 1)}};
-    if (game == "hockey")
-        return json::object();
-    if (game == "domino" || game == "uno" || game == "durak")
-        return {{"players", pref((game + "_opponents").c_str(), 1, 3, 1) + 1}};
-    if (game == "sudoku")
-        return {{"variant", game_variant.toStdString()}, {"difficulty", sudoku_difficulty.toStdString()}};
-    if (game == "checkers") {
-        json o = _checkers_options();
-        o["variant"] = game_variant.toStdString();
-        o["difficulty"] = ai_difficulty.toStdString();
-        o["color_selection"] = true;
-        return o;
-    }
-    if (game == "chess") {
-        json o = _chess_options();
-        o["variant"] = game_variant.toStdString();
-        o["difficulty"] = ai_difficulty.toStdString();
-        o["color_selection"] = true;
-        return o;
-    }
+    if (const GameEntry *game = find_game(selected_game); game && game->online.options)
+        return game->online.options(*this);
     return {{"variant", game_variant.toStdString()}, {"difficulty", ai_difficulty.toStdString()}};
 }
 
 void Main::_online()
 {
     QPointer<Main> self(this);
-    if (network && !network->finishing && NetworkProtocol::text_or(network->room, "game") == "survival") {
+    if (network && !network->finishing && room_plays_while_waiting(network->room)) {
         QTimer::singleShot(0, this, [self] {
             if (self)
                 self->_enter_network_game();

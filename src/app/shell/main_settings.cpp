@@ -1,5 +1,6 @@
 #include "app/shell/main_window.h"
 
+#include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_art.h"
 #include "app/catalogue/game_card.h"
 #include "app/shell/audio_bus.h"
@@ -11,6 +12,34 @@
 #include "app/shell/window_format.h"
 
 #include <algorithm>
+
+namespace {
+
+// What the reset does with one key, as the game that owns the key says.
+struct ResetRule {
+    bool dropped = false;
+    bool kept = false;
+    int Main::*from_host = nullptr;
+};
+
+ResetRule reset_rule(const std::string &key)
+{
+    const auto named = [&key](const std::vector<const char *> &keys) {
+        return std::any_of(keys.begin(), keys.end(), [&key](const char *k) { return key == k; });
+    };
+    for (const GameEntry &game : GAMES()) {
+        if (named(game.reset.dropped))
+            return {.dropped = true};
+        if (named(game.reset.kept))
+            return {.kept = true};
+        for (const auto &[name, field] : game.reset.from_host)
+            if (key == name)
+                return {.from_host = field};
+    }
+    return {};
+}
+
+} // namespace
 
 void Main::_load_settings()
 {
@@ -74,23 +103,13 @@ void Main::_reset_settings()
     // The order of the defaults table is kept so the file reads the same way.
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         const std::string &key = it.key();
-        static const char *const removed[] = {"nonogram_pack", "nonogram_size_filter", "nonogram_page",
-                                              "nuf_flight_difficulty", "merge_difficulty"};
-        static const char *const keptKeys[] = {"survival_hero",       "survival_players", "traffic_difficulty",
-                                               "nufets_difficulty",   "maze_difficulty",  "hockey_difficulty",
-                                               "checkers_mandatory_capture", "checkers_kings"};
-        if (std::find_if(std::begin(removed), std::end(removed), [&](const char *k) { return key == k; }) != std::end(removed))
+        const ResetRule rule = reset_rule(key);
+        if (rule.dropped)
             continue;
-        if (std::find_if(std::begin(keptKeys), std::end(keptKeys), [&](const char *k) { return key == k; }) != std::end(keptKeys))
+        if (rule.kept)
             fresh[key] = kept(key.c_str());
-        else if (key == "chess_time_control")
-            fresh[key] = chess_time_control;
-        else if (key == "nuts_mode")
-            fresh[key] = nuts_mode;
-        else if (key == "nuts_difficulty")
-            fresh[key] = nuts_difficulty;
-        else if (key == "nuts_bolts")
-            fresh[key] = nuts_bolts;
+        else if (rule.from_host)
+            fresh[key] = this->*rule.from_host;
         else
             fresh[key] = *it;
     }

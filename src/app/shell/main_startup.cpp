@@ -13,20 +13,11 @@
 #include "online/auth_client.h"
 #include "online/network_client.h"
 #include "foundation/series_store.h"
-#include "games/tower/tower_store.h"
-#include "games/nuts/nuts_store.h"
 #include "app/shell/startup_prefetch.h"
-#include "games/nonogram/nonogram_store.h"
-#include "table/checkers_store.h"
-#include "table/chess_store.h"
-#include "table/sudoku_store.h"
 #include "app/settings/settings_ui.h"
 #include "app/shell/scaled_window.h"
 #include "app/shell/system_theme.h"
 #include "app/shell/window_format.h"
-#include "games/merge/merge_store.h"
-#include "games/mines/mines_store.h"
-#include "foundation/number_store.h"
 #include "online/achievement_store.h"
 #include "tic/tic_experience.h"
 
@@ -47,50 +38,8 @@ constexpr bool kDebugBuild = true;
 constexpr bool kDebugBuild = false;
 #endif
 
-// The stores in the order start-up opens them, with their files. A game that is
-// not built yet has no factory; its row shows where it plugs in.
-struct StoreRow {
-    const char *field;
-    const char *file;
-    std::function<std::unique_ptr<LocalStore>()> make;
-};
-
-std::vector<StoreRow> store_rows()
-{
-    const auto series = [] { return std::unique_ptr<LocalStore>(std::make_unique<SeriesStore>()); };
-    return {
-        {"sudoku_store", "sudoku.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<SudokuStore>()); }},
-        {"chess_store", "chess.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<ChessStore>()); }},
-        {"checkers_store", "checkers.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<CheckersStore>()); }},
-        {"nufets_store", "nufets.sqlite3", series},
-        {"nonogram_store", "nonograms.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<NonogramStore>()); }},
-        {"maze_store", "maze.sqlite3", series},
-        {"tower_store", "tower.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<TowerStore>()); }},
-        {"hockey_store", "hockey.sqlite3", series},
-        {"battleship_store", "battleship.sqlite3", series},
-        {"nuts_store", "nuts.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<NutsStore>()); }},
-        {"collection:domino", "domino.sqlite3", series},
-        {"collection:uno", "uno.sqlite3", series},
-        {"collection:durak", "durak.sqlite3", series},
-        {"collection:solitaire", "solitaire.sqlite3", series},
-        {"collection:kakuro", "kakuro.sqlite3", series},
-        {"collection:word", "word.sqlite3", series},
-        {"merge_store", "merge.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<MergeStore>()); }},
-        {"number_store", "numbers.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<NumberStore>()); }},
-        {"mines_store", "mines.sqlite3", [] { return std::unique_ptr<LocalStore>(std::make_unique<MinesStore>()); }},
-        {"series", "series.sqlite3", series},
-        {"achievement_store", "achievements.sqlite3",
-         [] { return std::unique_ptr<LocalStore>(std::make_unique<AchievementStore>()); }},
-    };
-}
-
-// Shut-down closes in its own order, which differs from the opening one.
-const char *const kCloseOrder[] = {
-    "achievement_store", "collection:domino", "collection:uno", "collection:durak", "collection:solitaire",
-    "collection:kakuro", "collection:word", "mines_store", "number_store", "merge_store", "nuts_store",
-    "hockey_store", "nufets_store", "nonogram_store", "maze_store", "tower_store", "battleship_store",
-    "chess_store", "checkers_store", "sudoku_store", "series",
-};
+// The achievements belong to no game: they open after the games' stores and close before them.
+const char kAchievements[] = "achievement_store";
 
 } // namespace
 
@@ -103,8 +52,9 @@ Main::Main(QWidget *parent) : QWidget(parent)
     system_theme = new SystemTheme(this);
     settings = Preferences::defaults();
     // Every store object exists from the start so each field is valid before start-up.
-    for (StoreRow &row : store_rows())
+    for (const StoreSpec &row : game_stores(&StoreSpec::opens))
         stores.push_back({row.field, row.file, row.make ? row.make() : nullptr});
+    stores.push_back({kAchievements, "achievements.sqlite3", make_store<AchievementStore>()});
     register_games();
     page_builders.insert(QStringLiteral("online"), [this] { _online(); });
     SettingsUI::register_pages(this);
@@ -456,7 +406,9 @@ void Main::close_stores()
     if (stores_closed_)
         return;
     stores_closed_ = true;
-    for (const char *field : kCloseOrder)
-        if (LocalStore *s = store(field))
+    if (LocalStore *s = store(kAchievements))
+        s->close();
+    for (const StoreSpec &row : game_stores(&StoreSpec::closes))
+        if (LocalStore *s = store(row.field))
             s->close();
 }

@@ -114,7 +114,7 @@ public:
     FrameDriver *frames = nullptr;
     SystemTheme *system_theme = nullptr;
 
-    // Stores in the order they open; each later game plugs its own in here.
+    // Stores in the order they open: each game's entry names its own (catalogue.h).
     struct StoreSlot {
         const char *field;
         const char *file;
@@ -248,8 +248,8 @@ public:
     class GameScreen *hosted_screen() const;
     // Makers of the game screens built so far: id → a new screen (a QWidget that is a GameScreen).
     QHash<QString, std::function<QWidget *()>> screen_factories;
-    // Fills `screen_factories` and `detail_builders` with every game built so far
-    // (game_registry.cpp: one line per game, so games never touch each other's code).
+    // Fills `screen_factories` and `detail_builders` from the catalogue's entries
+    // (each game declares its own; src/games/all_games.cpp lists them).
     void register_games();
     // Where a rebuild keeps the running game; false when its screen refused to save.
     bool _remember_for_rebuild();

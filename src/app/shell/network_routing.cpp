@@ -1,6 +1,7 @@
 // What the window does with every change of the network client: into the game when a
 // room starts, back to the rooms page when it is gone, each room update to the running
 // screen, the tic-tac-toe room onto the window's board, and a dialog for each failure.
+#include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_screen.h"
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
@@ -85,7 +86,7 @@ void Main::_network_changed()
         return;
     }
     if (current_page == QLatin1String("online")) {
-        if (!room.empty() && (text_or(room, "status") == "playing" || text_or(room, "game") == "survival"))
+        if (!room.empty() && (text_or(room, "status") == "playing" || room_plays_while_waiting(room)))
             _enter_network_game();
         else
             _rebuild_network_page();
@@ -95,8 +96,8 @@ void Main::_network_changed()
         _rebuild_network_page();
         return;
     }
-    static const QStringList details = {"sudoku", "tic", "checkers", "chess", "numbers"};
-    if (current_page == QLatin1String("detail") && details.contains(selected_game))
+    const GameEntry *game = find_game(selected_game);
+    if (current_page == QLatin1String("detail") && game && game->online.detail_follows_room)
         _show_page(QStringLiteral("detail"));
 }
 
