@@ -72,21 +72,50 @@ std::vector<QImage> halve(const QImage &image)
     return chain;
 }
 
-// Reads, cuts and halves; touches nothing shared, so it may run on another thread.
+// A picture as cut, with its halving chain.
+struct Piece {
+    QImage image;
+    std::vector<QImage> chain;
+};
+
+Piece piece(QImage image)
+{
+    Piece p{std::move(image), {}};
+    p.chain = halve(p.image);
+    return p;
+}
+
+// Reads, cuts and halves; touches nothing shared, so it may run on another
+// thread. The four files are decoded side by side: one after another they take
+// several times as long as the largest alone, and the board waits for them all.
 Textures load()
 {
+    auto sheet = std::async(std::launch::async, [] {
+        const QImage picture = read(NufetsArt::SHEET);
+        std::array<Piece, 4> sprites;
+        for (size_t i = 0; i < NufetsArt::SPRITE_REGIONS.size(); ++i)
+            sprites[i] = piece(cut(picture, NufetsArt::SPRITE_REGIONS[i]));
+        return sprites;
+    });
+    auto branch = std::async(std::launch::async, [] { return piece(cut(read(NufetsArt::LIMB), NufetsArt::BRANCH_REGION)); });
+    auto plaque = std::async(std::launch::async, [] { return piece(cut(read(NufetsArt::PLAQUE), NufetsArt::PLAQUE_REGION)); });
+    const QImage forest_picture = read(NufetsArt::FOREST);
+    const Piece forest = piece(forest_picture);
+    const Piece strip = piece(cut(forest_picture, NufetsArt::TRAY_STRIP));
+
     Textures t;
     t.loaded = true;
-    t.forest = read(NufetsArt::FOREST);
-    t.strip = cut(t.forest, NufetsArt::TRAY_STRIP);
-    const QImage sheet = read(NufetsArt::SHEET);
-    for (size_t i = 0; i < NufetsArt::SPRITE_REGIONS.size(); ++i)
-        t.sprites[i] = cut(sheet, NufetsArt::SPRITE_REGIONS[i]);
-    t.branch = cut(read(NufetsArt::LIMB), NufetsArt::BRANCH_REGION);
-    t.plaque = cut(read(NufetsArt::PLAQUE), NufetsArt::PLAQUE_REGION);
-    for (const QImage *image : {&t.forest, &t.strip, &t.branch, &t.plaque, &t.sprites[0], &t.sprites[1],
-                                &t.sprites[2], &t.sprites[3]})
-        t.halvings.insert(image->cacheKey(), halve(*image));
+    auto keep = [&t](QImage &into, const Piece &p) {
+        into = p.image;
+        t.halvings.insert(into.cacheKey(), p.chain);
+    };
+    keep(t.forest, forest);
+    keep(t.strip, strip);
+    const std::array<Piece, 4> sprites = sheet.get();
+    for (size_t i = 0; i < sprites.size(); ++i)
+        keep(t.sprites[i], sprites[i]);
+    keep(t.branch, branch.get());
+    keep(t.plaque, plaque.get());
     return t;
 }
 
@@ -124,6 +153,14 @@ bool NufetsArt::ready()
 }
 
 const QImage &NufetsArt::forest() { prepare(); return textures().forest; }
+QSize NufetsArt::forest_size()
+{
+    if (textures().loaded || !pending().valid())
+        return forest().size();
+    static const QSize header = QImageReader(AppPaths::asset(FOREST)).size();
+    return header;
+}
+
 const QImage &NufetsArt::tray_strip() { prepare(); return textures().strip; }
 const std::array<QImage, 4> &NufetsArt::sprites() { prepare(); return textures().sprites; }
 const QImage &NufetsArt::branch() { prepare(); return textures().branch; }

@@ -30,6 +30,9 @@ public:
     static bool ready();
 
     static const QImage &forest();
+    // The forest's size, without waiting for a load under way: read from the
+    // file's header until the picture is there.
+    static QSize forest_size();
     static const QImage &tray_strip();
     static const std::array<QImage, 4> &sprites();
     static const QImage &branch();

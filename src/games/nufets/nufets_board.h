@@ -20,6 +20,11 @@ class NufetsBoard : public QWidget {
 public:
     explicit NufetsBoard(NufetsGame *screen, QWidget *parent = nullptr);
 
+    // Draws every label's font once with the characters the labels use, so the
+    // first frame finds the fonts opened and their glyphs rasterised: that
+    // costs a fresh program more than a whole frame. Only the first call draws.
+    static void prepare_text();
+
     static constexpr double FLIGHT = 0.7;          // seconds of a landing
     static constexpr double FLIGHT_REDUCED = 0.12;  // the same with reduced motion
     static constexpr double STIFFNESS = 30.0;

@@ -38,6 +38,34 @@ QString grams(int value)
 
 } // namespace
 
+void NufetsBoard::prepare_text()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Into a picture of the kind the window paints on, so the glyphs land in the caches a frame reads.
+    QImage scratch(64, 32, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QString digits = QStringLiteral("0123456789 / г×,!");
+    const struct {
+        QFont font;
+        QString text;
+    } labels[] = {
+        {Fonts::BOLD(11), digits},                                             // plaques
+        {Fonts::BOLD(10), digits},                                             // seats and weights
+        {Fonts::BOLD(20), QStringLiteral("!")},                                // an overloaded branch
+        {Fonts::BOLD(12), QStringLiteral("Следующая")},
+        {Fonts::FONT(11), QStringLiteral("Осталось: ") + digits},
+        {Fonts::FONT(12), NufetsRules::NAMES.join(QLatin1Char(' '))},
+        {Fonts::BOLD(13), digits},
+    };
+    for (const auto &l : labels)
+        centred_text(p, l.text, 32, 24, l.font, Qt::white);
+}
+
 void NufetsBoard::paintEvent(QPaintEvent *)
 {
     if (!game || !game->state.is_object())
