@@ -4,7 +4,7 @@
 // run smoothly at 60 frames a second. The first frame, which reduces the large
 // pictures to the board's size, is measured apart, after what the detail page
 // prepares (the pictures read, cut and halved on another thread, the labels'
-// fonts drawn once). `--out=DIR` also writes the first and
+// fonts and the painter's shapes drawn once). `--out=DIR` also writes the first and
 // the last frame of each size there, to compare pictures between builds.
 #include "app/shell/fonts.h"
 #include "games/nufets/nufets_art.h"
@@ -81,8 +81,9 @@ int main(int argc, char **argv)
                 double(load.nsecsElapsed()) / 1e6);
     QElapsedTimer text;
     text.start();
-    NufetsBoard::prepare_text();
-    std::printf("labels' fonts drawn once: %.2f ms, once the detail page is up\n", double(text.nsecsElapsed()) / 1e6);
+    NufetsBoard::prepare_painting();
+    std::printf("labels' fonts and the painter's shapes drawn once: %.2f ms, once the detail page is up\n",
+                double(text.nsecsElapsed()) / 1e6);
     measure(QSize(374, 640), out);
     measure(QSize(752, 780), out);
     return 0;

@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <vector>
@@ -166,21 +167,30 @@ const std::array<QImage, 4> &NufetsArt::sprites() { prepare(); return textures()
 const QImage &NufetsArt::branch() { prepare(); return textures().branch; }
 const QImage &NufetsArt::plaque() { prepare(); return textures().plaque; }
 
-QImage NufetsArt::scaled(const QImage &image, QSize size)
+namespace {
+
+QString reduction_key(const QImage &image, QSize size)
 {
-    if (image.isNull() || size.isEmpty())
-        return QImage();
-    // Reductions only: a size at or above the picture draws the picture itself.
-    if (size.width() >= image.width() && size.height() >= image.height())
-        return image;
+    return QStringLiteral("%1:%2x%3").arg(image.cacheKey()).arg(size.width()).arg(size.height());
+}
+
+bool reduces(const QImage &image, QSize size)
+{
+    return !image.isNull() && !size.isEmpty() && (size.width() < image.width() || size.height() < image.height());
+}
+
+void keep_reduction(const QString &key, const QImage &reduced)
+{
     QHash<QString, QImage> &cache = textures().reductions;
-    const QString key = QStringLiteral("%1:%2x%3").arg(image.cacheKey()).arg(size.width()).arg(size.height());
-    auto it = cache.find(key);
-    if (it != cache.end())
-        return *it;
     // A window being resized asks for many sizes; keep the cache from growing without end.
     if (cache.size() > 160)
         cache.clear();
+    cache.insert(key, reduced);
+}
+
+// Only reads the pictures and their chains, so several may run at once.
+QImage reduce(const QImage &image, QSize size)
+{
     // Halving first, as mipmaps do, keeps thin lines of the large pictures from breaking up.
     QImage step = image;
     const auto chain = textures().halvings.constFind(image.cacheKey());
@@ -190,9 +200,71 @@ QImage NufetsArt::scaled(const QImage &image, QSize size)
         else
             step = step.scaled(step.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    QImage out = step.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    cache.insert(key, out);
+    return step.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Where draw() notes what it would reduce instead of drawing, or null; per thread.
+std::vector<std::pair<QImage, QSize>> *&collecting()
+{
+    static thread_local std::vector<std::pair<QImage, QSize>> *into = nullptr;
+    return into;
+}
+
+// Whether draw() on this thread reduces without the shared cache.
+bool &uncached()
+{
+    static thread_local bool on = false;
+    return on;
+}
+
+} // namespace
+
+QImage NufetsArt::scaled(const QImage &image, QSize size)
+{
+    if (image.isNull() || size.isEmpty())
+        return QImage();
+    // Reductions only: a size at or above the picture draws the picture itself.
+    if (!reduces(image, size))
+        return image;
+    const QString key = reduction_key(image, size);
+    const QHash<QString, QImage> &cache = textures().reductions;
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    const QImage out = reduce(image, size);
+    keep_reduction(key, out);
     return out;
+}
+
+NufetsArt::Uncached::Uncached() : was_(uncached())
+{
+    uncached() = true;
+}
+
+NufetsArt::Uncached::~Uncached()
+{
+    uncached() = was_;
+}
+
+void NufetsArt::collect(std::vector<std::pair<QImage, QSize>> *into)
+{
+    collecting() = into;
+}
+
+void NufetsArt::reduce_all(const std::vector<std::pair<QImage, QSize>> &wanted)
+{
+    std::vector<std::pair<QString, std::future<QImage>>> work;
+    for (const auto &[image, size] : wanted) {
+        if (!reduces(image, size))
+            continue;
+        QString key = reduction_key(image, size);
+        if (textures().reductions.contains(key)
+            || std::any_of(work.begin(), work.end(), [&key](const auto &w) { return w.first == key; }))
+            continue;
+        work.emplace_back(std::move(key), std::async(std::launch::async, reduce, image, size));
+    }
+    for (auto &[key, result] : work)
+        keep_reduction(key, result.get());
 }
 
 void NufetsArt::draw(QPainter &canvas, const QImage &image, const QRectF &target)
@@ -210,7 +282,11 @@ void NufetsArt::draw(QPainter &canvas, const QImage &image, const QRectF &target
     const double zoom = std::sqrt(std::abs(m.determinant())) * dpr;
     const double kx = target.width() * zoom / source.width(), ky = target.height() * zoom / source.height();
     const QSize whole(std::max(1, int(std::ceil(image.width() * kx))), std::max(1, int(std::ceil(image.height() * ky))));
-    const QImage reduced = scaled(image, whole);
+    if (collecting()) {
+        collecting()->emplace_back(image, whole);
+        return;
+    }
+    const QImage reduced = !uncached() ? scaled(image, whole) : reduces(image, whole) ? reduce(image, whole) : image;
     const double rx = double(reduced.width()) / image.width(), ry = double(reduced.height()) / image.height();
     canvas.save();
     canvas.setRenderHint(QPainter::SmoothPixmapTransform);

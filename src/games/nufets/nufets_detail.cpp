@@ -37,8 +37,8 @@ void NufetsDetail::build(Main *h)
 {
     // The board's pictures are read while the player looks at this page.
     NufetsArt::prepare_ahead();
-    // The labels' fonts once this page is up; the board's first frame would pay for them.
-    QTimer::singleShot(0, h, [] { NufetsBoard::prepare_text(); });
+    // The labels' fonts and the painter once this page is up; the board's first frame would pay for them.
+    QTimer::singleShot(0, h, [] { NufetsBoard::prepare_painting(); });
     h->nufets_resume_id.clear();
     kit::detail_header(h, QStringLiteral("Тише, нюфята!"));
 
