@@ -1,8 +1,10 @@
 // How long one frame of the balance puzzle's board takes to draw: forest,
 // four branches with plaques, five birds, the tray and a bird in flight, at
 // phone and tablet board sizes. Aim: under 8 ms, so the spring and the landing
-// run smoothly at 60 frames a second. The first frame, which cuts and reduces
-// the large pictures, is measured apart. `--out=DIR` also writes the first and
+// run smoothly at 60 frames a second. The first frame, which reduces the large
+// pictures to the board's size, is measured apart, after what the detail page
+// prepares (the pictures read, cut and halved on another thread, the labels'
+// fonts and the painter's shapes drawn once). `--out=DIR` also writes the first and
 // the last frame of each size there, to compare pictures between builds.
 #include "app/shell/fonts.h"
 #include "games/nufets/nufets_art.h"
@@ -77,6 +79,11 @@ int main(int argc, char **argv)
     NufetsArt::prepare();
     std::printf("pictures read, cut and halved: %.2f ms, on another thread while the detail page shows\n",
                 double(load.nsecsElapsed()) / 1e6);
+    QElapsedTimer text;
+    text.start();
+    NufetsBoard::prepare_painting();
+    std::printf("labels' fonts and the painter's shapes drawn once: %.2f ms, once the detail page is up\n",
+                double(text.nsecsElapsed()) / 1e6);
     measure(QSize(374, 640), out);
     measure(QSize(752, 780), out);
     return 0;

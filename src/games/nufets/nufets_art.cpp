@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <vector>
@@ -72,21 +73,50 @@ std::vector<QImage> halve(const QImage &image)
     return chain;
 }
 
-// Reads, cuts and halves; touches nothing shared, so it may run on another thread.
+// A picture as cut, with its halving chain.
+struct Piece {
+    QImage image;
+    std::vector<QImage> chain;
+};
+
+Piece piece(QImage image)
+{
+    Piece p{std::move(image), {}};
+    p.chain = halve(p.image);
+    return p;
+}
+
+// Reads, cuts and halves; touches nothing shared, so it may run on another
+// thread. The four files are decoded side by side: one after another they take
+// several times as long as the largest alone, and the board waits for them all.
 Textures load()
 {
+    auto sheet = std::async(std::launch::async, [] {
+        const QImage picture = read(NufetsArt::SHEET);
+        std::array<Piece, 4> sprites;
+        for (size_t i = 0; i < NufetsArt::SPRITE_REGIONS.size(); ++i)
+            sprites[i] = piece(cut(picture, NufetsArt::SPRITE_REGIONS[i]));
+        return sprites;
+    });
+    auto branch = std::async(std::launch::async, [] { return piece(cut(read(NufetsArt::LIMB), NufetsArt::BRANCH_REGION)); });
+    auto plaque = std::async(std::launch::async, [] { return piece(cut(read(NufetsArt::PLAQUE), NufetsArt::PLAQUE_REGION)); });
+    const QImage forest_picture = read(NufetsArt::FOREST);
+    const Piece forest = piece(forest_picture);
+    const Piece strip = piece(cut(forest_picture, NufetsArt::TRAY_STRIP));
+
     Textures t;
     t.loaded = true;
-    t.forest = read(NufetsArt::FOREST);
-    t.strip = cut(t.forest, NufetsArt::TRAY_STRIP);
-    const QImage sheet = read(NufetsArt::SHEET);
-    for (size_t i = 0; i < NufetsArt::SPRITE_REGIONS.size(); ++i)
-        t.sprites[i] = cut(sheet, NufetsArt::SPRITE_REGIONS[i]);
-    t.branch = cut(read(NufetsArt::LIMB), NufetsArt::BRANCH_REGION);
-    t.plaque = cut(read(NufetsArt::PLAQUE), NufetsArt::PLAQUE_REGION);
-    for (const QImage *image : {&t.forest, &t.strip, &t.branch, &t.plaque, &t.sprites[0], &t.sprites[1],
-                                &t.sprites[2], &t.sprites[3]})
-        t.halvings.insert(image->cacheKey(), halve(*image));
+    auto keep = [&t](QImage &into, const Piece &p) {
+        into = p.image;
+        t.halvings.insert(into.cacheKey(), p.chain);
+    };
+    keep(t.forest, forest);
+    keep(t.strip, strip);
+    const std::array<Piece, 4> sprites = sheet.get();
+    for (size_t i = 0; i < sprites.size(); ++i)
+        keep(t.sprites[i], sprites[i]);
+    keep(t.branch, branch.get());
+    keep(t.plaque, plaque.get());
     return t;
 }
 
@@ -124,26 +154,43 @@ bool NufetsArt::ready()
 }
 
 const QImage &NufetsArt::forest() { prepare(); return textures().forest; }
+QSize NufetsArt::forest_size()
+{
+    if (textures().loaded || !pending().valid())
+        return forest().size();
+    static const QSize header = QImageReader(AppPaths::asset(FOREST)).size();
+    return header;
+}
+
 const QImage &NufetsArt::tray_strip() { prepare(); return textures().strip; }
 const std::array<QImage, 4> &NufetsArt::sprites() { prepare(); return textures().sprites; }
 const QImage &NufetsArt::branch() { prepare(); return textures().branch; }
 const QImage &NufetsArt::plaque() { prepare(); return textures().plaque; }
 
-QImage NufetsArt::scaled(const QImage &image, QSize size)
+namespace {
+
+QString reduction_key(const QImage &image, QSize size)
 {
-    if (image.isNull() || size.isEmpty())
-        return QImage();
-    // Reductions only: a size at or above the picture draws the picture itself.
-    if (size.width() >= image.width() && size.height() >= image.height())
-        return image;
+    return QStringLiteral("%1:%2x%3").arg(image.cacheKey()).arg(size.width()).arg(size.height());
+}
+
+bool reduces(const QImage &image, QSize size)
+{
+    return !image.isNull() && !size.isEmpty() && (size.width() < image.width() || size.height() < image.height());
+}
+
+void keep_reduction(const QString &key, const QImage &reduced)
+{
     QHash<QString, QImage> &cache = textures().reductions;
-    const QString key = QStringLiteral("%1:%2x%3").arg(image.cacheKey()).arg(size.width()).arg(size.height());
-    auto it = cache.find(key);
-    if (it != cache.end())
-        return *it;
     // A window being resized asks for many sizes; keep the cache from growing without end.
     if (cache.size() > 160)
         cache.clear();
+    cache.insert(key, reduced);
+}
+
+// Only reads the pictures and their chains, so several may run at once.
+QImage reduce(const QImage &image, QSize size)
+{
     // Halving first, as mipmaps do, keeps thin lines of the large pictures from breaking up.
     QImage step = image;
     const auto chain = textures().halvings.constFind(image.cacheKey());
@@ -153,9 +200,71 @@ QImage NufetsArt::scaled(const QImage &image, QSize size)
         else
             step = step.scaled(step.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    QImage out = step.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    cache.insert(key, out);
+    return step.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Where draw() notes what it would reduce instead of drawing, or null; per thread.
+std::vector<std::pair<QImage, QSize>> *&collecting()
+{
+    static thread_local std::vector<std::pair<QImage, QSize>> *into = nullptr;
+    return into;
+}
+
+// Whether draw() on this thread reduces without the shared cache.
+bool &uncached()
+{
+    static thread_local bool on = false;
+    return on;
+}
+
+} // namespace
+
+QImage NufetsArt::scaled(const QImage &image, QSize size)
+{
+    if (image.isNull() || size.isEmpty())
+        return QImage();
+    // Reductions only: a size at or above the picture draws the picture itself.
+    if (!reduces(image, size))
+        return image;
+    const QString key = reduction_key(image, size);
+    const QHash<QString, QImage> &cache = textures().reductions;
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    const QImage out = reduce(image, size);
+    keep_reduction(key, out);
     return out;
+}
+
+NufetsArt::Uncached::Uncached() : was_(uncached())
+{
+    uncached() = true;
+}
+
+NufetsArt::Uncached::~Uncached()
+{
+    uncached() = was_;
+}
+
+void NufetsArt::collect(std::vector<std::pair<QImage, QSize>> *into)
+{
+    collecting() = into;
+}
+
+void NufetsArt::reduce_all(const std::vector<std::pair<QImage, QSize>> &wanted)
+{
+    std::vector<std::pair<QString, std::future<QImage>>> work;
+    for (const auto &[image, size] : wanted) {
+        if (!reduces(image, size))
+            continue;
+        QString key = reduction_key(image, size);
+        if (textures().reductions.contains(key)
+            || std::any_of(work.begin(), work.end(), [&key](const auto &w) { return w.first == key; }))
+            continue;
+        work.emplace_back(std::move(key), std::async(std::launch::async, reduce, image, size));
+    }
+    for (auto &[key, result] : work)
+        keep_reduction(key, result.get());
 }
 
 void NufetsArt::draw(QPainter &canvas, const QImage &image, const QRectF &target)
@@ -173,7 +282,11 @@ void NufetsArt::draw(QPainter &canvas, const QImage &image, const QRectF &target
     const double zoom = std::sqrt(std::abs(m.determinant())) * dpr;
     const double kx = target.width() * zoom / source.width(), ky = target.height() * zoom / source.height();
     const QSize whole(std::max(1, int(std::ceil(image.width() * kx))), std::max(1, int(std::ceil(image.height() * ky))));
-    const QImage reduced = scaled(image, whole);
+    if (collecting()) {
+        collecting()->emplace_back(image, whole);
+        return;
+    }
+    const QImage reduced = !uncached() ? scaled(image, whole) : reduces(image, whole) ? reduce(image, whole) : image;
     const double rx = double(reduced.width()) / image.width(), ry = double(reduced.height()) / image.height();
     canvas.save();
     canvas.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -30,6 +32,9 @@ public:
     static bool ready();
 
     static const QImage &forest();
+    // The forest's size, without waiting for a load under way: read from the
+    // file's header until the picture is there.
+    static QSize forest_size();
     static const QImage &tray_strip();
     static const std::array<QImage, 4> &sprites();
     static const QImage &branch();
@@ -37,6 +42,23 @@ public:
 
     // `image` smoothly reduced to `size` device pixels, kept for later frames.
     static QImage scaled(const QImage &image, QSize size);
+    // While `into` is set, draw() notes the picture and the size it would
+    // reduce it to there and draws nothing. reduce_all() then makes the ones
+    // not kept yet side by side, each exactly as scaled() would.
+    static void collect(std::vector<std::pair<QImage, QSize>> *into);
+    static void reduce_all(const std::vector<std::pair<QImage, QSize>> &wanted);
+    // While one lives, draw() on its thread reduces afresh and keeps nothing,
+    // so it may draw on another thread; the pictures come out the same.
+    class Uncached {
+    public:
+        Uncached();
+        ~Uncached();
+        Uncached(const Uncached &) = delete;
+        Uncached &operator=(const Uncached &) = delete;
+
+    private:
+        bool was_;
+    };
 
     // A bird of `type` standing on `feet`, `width` pixels wide, its height from
     // the sprite's aspect, rotated by `tilt` radians about its feet.

@@ -48,7 +48,8 @@ NufetsBoard::NufetsBoard(NufetsGame *screen, QWidget *parent) : QWidget(parent),
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
-    NufetsArt::prepare();
+    // The pictures are first needed by the first paint: the load started at the
+    // detail page keeps going while the screen is built and laid out.
     if (screen && screen->host && screen->host->frames)
         screen->host->frames->subscribe(this, [this](double dt) { advance(dt); });
 }
@@ -75,8 +76,8 @@ bool NufetsBoard::input_blocked() const
 
 QSizeF NufetsBoard::picture_size() const
 {
-    const QImage &forest = NufetsArt::forest();
-    return forest.isNull() ? QSizeF(980, 1536) : QSizeF(forest.size());
+    const QSize forest = NufetsArt::forest_size();
+    return forest.isEmpty() ? QSizeF(980, 1536) : QSizeF(forest);
 }
 
 QRectF NufetsBoard::area() const

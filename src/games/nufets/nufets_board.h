@@ -20,6 +20,13 @@ class NufetsBoard : public QWidget {
 public:
     explicit NufetsBoard(NufetsGame *screen, QWidget *parent = nullptr);
 
+    // Draws every label's font once with the characters the labels use, and
+    // each kind of shape and picture a frame draws, so the first frame finds
+    // the fonts opened, their glyphs rasterised and the painter's paths ready:
+    // in a fresh program that costs more than a whole frame. Only the first
+    // call draws.
+    static void prepare_painting();
+
     static constexpr double FLIGHT = 0.7;          // seconds of a landing
     static constexpr double FLIGHT_REDUCED = 0.12;  // the same with reduced motion
     static constexpr double STIFFNESS = 30.0;
@@ -89,6 +96,10 @@ private:
     void draw_tray(QPainter &p) const;
     void draw_moving(QPainter &p) const;
     QSizeF picture_size() const;
+    // Before the first frame at a size: the reductions it draws, and with
+    // `backdrop` the forest drawn at the board's size, made side by side.
+    void prepare_pictures(qreal dpr, bool backdrop);
 
     QImage backdrop_;   // the forest as drawn at the board's size
+    QSize prepared_;    // the device pixels prepare_pictures() last ran for
 };

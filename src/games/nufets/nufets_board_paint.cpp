@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -36,7 +38,103 @@ QString grams(int value)
     return QStringLiteral("%1 г").arg(value);
 }
 
+// The forest as the board shows it, in a picture of the board's device pixels.
+QImage forest_backdrop(QSize pixels, qreal dpr, const QRect &clip, const QRectF &area, const QRectF &source)
+{
+    QImage backdrop(pixels, QImage::Format_ARGB32_Premultiplied);
+    backdrop.setDevicePixelRatio(dpr);
+    backdrop.fill(Qt::transparent);
+    QPainter b(&backdrop);
+    b.setRenderHint(QPainter::Antialiasing);
+    b.setRenderHint(QPainter::SmoothPixmapTransform);
+    b.setClipRect(clip);
+    NufetsArt::draw(b, NufetsArt::forest(), area, source);
+    return backdrop;
+}
+
 } // namespace
+
+void NufetsBoard::prepare_painting()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Into a picture of the kind the window paints on, so the glyphs land in the caches a frame reads.
+    QImage scratch(64, 32, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The shapes and the turned, faded pictures of a frame, each once.
+    p.setPen(QPen(QColor(0x72d9d5), 1.5));
+    p.setBrush(QColor(0x15, 0x28, 0x30, 0xeb));
+    p.drawRoundedRect(QRectF(2.5, 2.5, 40, 16), 7, 7);
+    p.drawEllipse(QPointF(16, 16), 15, 15);
+    p.drawArc(QRectF(4, 4, 48, 48), -int(0.1 * 180 * 16), -int(0.8 * 180 * 16));
+    p.drawLine(QPointF(1, 1), QPointF(60, 30));
+    QImage sprite(24, 24, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(QColor(0x80, 0x60, 0x40, 0xc0));
+    p.save();
+    p.translate(30, 28);
+    p.rotate(4);
+    p.setOpacity(0.65);
+    p.drawImage(QRectF(-10.5, -20.5, 21, 21), sprite, QRectF(sprite.rect()));
+    p.restore();
+    p.drawImage(QRectF(0.5, 0.5, 30, 15), sprite, QRectF(sprite.rect()));
+    const QString digits = QStringLiteral("0123456789 / г×,!");
+    const struct {
+        QFont font;
+        QString text;
+    } labels[] = {
+        {Fonts::BOLD(11), digits},                                             // plaques
+        {Fonts::BOLD(10), digits},                                             // seats and weights
+        {Fonts::BOLD(20), QStringLiteral("!")},                                // an overloaded branch
+        {Fonts::BOLD(12), QStringLiteral("Следующая")},
+        {Fonts::FONT(11), QStringLiteral("Осталось: ") + digits},
+        {Fonts::FONT(12), NufetsRules::NAMES.join(QLatin1Char(' '))},
+        {Fonts::BOLD(13), digits},
+    };
+    for (const auto &l : labels)
+        centred_text(p, l.text, 32, 24, l.font, Qt::white);
+}
+
+void NufetsBoard::prepare_pictures(qreal dpr, bool backdrop)
+{
+    // The frame is walked once on a pixel of the same pixel ratio, and draws no
+    // picture there; only the sizes it asks for are noted.
+    std::vector<std::pair<QImage, QSize>> wanted;
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    probe.setDevicePixelRatio(dpr);
+    {
+        QPainter q(&probe);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::SmoothPixmapTransform);
+        NufetsArt::collect(&wanted);
+        NufetsArt::draw(q, NufetsArt::forest(), area(), forest_source());
+        draw_branches(q);
+        draw_seats(q);
+        draw_tray(q);
+        draw_moving(q);
+        NufetsArt::collect(nullptr);
+    }
+    // The forest is the largest reduction; the backdrop drawn from it goes on
+    // beside the others instead of after them.
+    std::future<QImage> forest;
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (backdrop && (backdrop_.size() != pixels || backdrop_.devicePixelRatio() != dpr)) {
+        const qint64 key = NufetsArt::forest().cacheKey();
+        wanted.erase(std::remove_if(wanted.begin(), wanted.end(), [key](const auto &w) { return w.first.cacheKey() == key; }),
+                     wanted.end());
+        forest = std::async(std::launch::async, [pixels, dpr, clip = rect(), a = area(), source = forest_source()] {
+            const NufetsArt::Uncached alone;
+            return forest_backdrop(pixels, dpr, clip, a, source);
+        });
+    }
+    NufetsArt::reduce_all(wanted);
+    if (forest.valid())
+        backdrop_ = forest.get();
+}
 
 void NufetsBoard::paintEvent(QPaintEvent *)
 {
@@ -57,20 +155,16 @@ void NufetsBoard::paintEvent(QPaintEvent *)
     const QTransform &m = p.worldTransform();
     const bool whole_pixels = m.type() <= QTransform::TxTranslate && dpr == std::round(dpr)
         && m.dx() == std::round(m.dx()) && m.dy() == std::round(m.dy());
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (prepared_ != pixels) {
+        prepared_ = pixels;
+        prepare_pictures(dpr, whole_pixels);
+    }
     if (!whole_pixels) {
         NufetsArt::draw(p, NufetsArt::forest(), a, forest_source());
     } else {
-        const QSize pixels = (QSizeF(size()) * dpr).toSize();
-        if (backdrop_.size() != pixels || backdrop_.devicePixelRatio() != dpr) {
-            backdrop_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            backdrop_.setDevicePixelRatio(dpr);
-            backdrop_.fill(Qt::transparent);
-            QPainter b(&backdrop_);
-            b.setRenderHint(QPainter::Antialiasing);
-            b.setRenderHint(QPainter::SmoothPixmapTransform);
-            b.setClipRect(rect());
-            NufetsArt::draw(b, NufetsArt::forest(), a, forest_source());
-        }
+        if (backdrop_.size() != pixels || backdrop_.devicePixelRatio() != dpr)
+            backdrop_ = forest_backdrop(pixels, dpr, rect(), a, forest_source());
         p.drawImage(QPointF(0, 0), backdrop_);
     }
     draw_branches(p);

@@ -4,6 +4,7 @@
 #include "app/shell/main_window.h"
 #include "foundation/series_store.h"
 #include "games/nufets/nufets_art.h"
+#include "games/nufets/nufets_board.h"
 #include "games/nufets/nufets_game.h"
 #include "games/nufets/nufets_rules.h"
 #include "games/kit/detail_parts.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -35,6 +37,8 @@ void NufetsDetail::build(Main *h)
 {
     // The board's pictures are read while the player looks at this page.
     NufetsArt::prepare_ahead();
+    // The labels' fonts and the painter once this page is up; the board's first frame would pay for them.
+    QTimer::singleShot(0, h, [] { NufetsBoard::prepare_painting(); });
     h->nufets_resume_id.clear();
     kit::detail_header(h, QStringLiteral("Тише, нюфята!"));
 

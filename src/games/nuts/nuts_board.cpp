@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -30,15 +31,71 @@ NutsBoard::NutsBoard(NutsGame *screen, QWidget *parent) : QWidget(parent), game(
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumHeight(180);
-    renderer_ = std::make_unique<NutsRenderer>();
-    // Multisampling on the processor costs most and is the first thing to go.
-    if (renderer_->ready() && renderer_->software())
-        quality_ = 1;
+    renderer_ = NutsRenderer::of_window(screen ? screen->host : nullptr);
+    quality_ = starting_quality(*renderer_);
     apply_quality();
     layout_scene();
 }
 
-NutsBoard::~NutsBoard() = default;
+namespace {
+
+void set_step(NutsRenderer &renderer, int step)
+{
+    renderer.set_multisampling(step < 1);
+    renderer.set_nut_steps(step < 3 ? nuts::Shapes::NUT_STEPS : nuts::Shapes::NUT_STEPS_LOW);
+}
+
+} // namespace
+
+int NutsBoard::starting_quality(const NutsRenderer &renderer)
+{
+    // Multisampling on the processor costs most and is the first thing to go.
+    return renderer.ready() && renderer.software() ? 1 : 0;
+}
+
+void NutsBoard::prepare_ahead(QWidget *window)
+{
+    if (!window)
+        return;
+    QPointer<QWidget> guard(window);
+    QTimer::singleShot(0, window, [guard] {
+        if (!guard)
+            return;
+        const std::shared_ptr<NutsRenderer> renderer = NutsRenderer::of_window(guard);
+        // A renderer that has drawn once has its shaders compiled.
+        if (!renderer->ready() || renderer->pictures() > 0)
+            return;
+        set_step(*renderer, starting_quality(*renderer));
+        // One bolt with a nut: every program and mesh, drawn with the states of a frame.
+        NutsScene scene;
+        scene.layout(1, 96, 96, 1.0);
+        const NutsScene::Root &r = scene.roots[0];
+        auto placed = [&](float y) {
+            QMatrix4x4 m;
+            m.translate(r.position + QVector3D(0, y * r.scale, 0));
+            m.scale(r.scale);
+            return m;
+        };
+        const std::vector<NutsRenderer::Instance> items{
+            {NutsRenderer::SHADOW, placed(0.005f), nuts::Shapes::material(Qt::black)},
+            {NutsRenderer::FOOTING, placed(0.07f), nuts::Shapes::material(FOOTING, 0.35f)},
+            {NutsRenderer::ROD, placed(1.12f), nuts::Shapes::surface(ROD, true)},
+            {NutsRenderer::NUT, placed(NutsScene::place_height(0)), nuts::Shapes::surface(COLOURS[0])}};
+        renderer->render(items, scene.viewport_width(), scene.viewport_height(), scene.view(), scene.projection());
+        renderer->invalidate();
+    });
+}
+
+NutsBoard::~NutsBoard()
+{
+    if (renderer_)
+        renderer_->release(this);
+}
+
+bool NutsBoard::waiting_to_show() const
+{
+    return !isVisible() && window() != this && window()->isVisible();
+}
 
 void NutsBoard::attach(FrameDriver *driver)
 {
@@ -87,8 +144,7 @@ void NutsBoard::apply_quality()
 {
     if (!renderer_ || !renderer_->ready())
         return;
-    renderer_->set_multisampling(quality_ < 1);
-    renderer_->set_nut_steps(quality_ < 3 ? nuts::Shapes::NUT_STEPS : nuts::Shapes::NUT_STEPS_LOW);
+    set_step(*renderer_, quality_);
 }
 
 bool NutsBoard::judge_frame(double ms)
@@ -123,7 +179,7 @@ void NutsBoard::layout_scene()
     scene.layout(std::max(1, bolts()), std::max(1, width()), std::max(1, height()), render_scale);
     fingerprint.clear();
     sync();
-    if (moving)
+    if (moving && !waiting_to_show())
         render();
 }
 
@@ -133,7 +189,7 @@ void NutsBoard::sync()
         return;
     const QString print = QString::fromStdString(game->state.value("stacks", json::array()).dump())
                           + QStringLiteral("|%1|%2").arg(game->selected).arg(moving);
-    if (print == fingerprint)
+    if (print == fingerprint || waiting_to_show())
         return;
     fingerprint = print;
     render();
@@ -187,6 +243,9 @@ void NutsBoard::render()
     QImage picture;
     QRegion changed;
     if (renderer_ && renderer_->ready()) {
+        // Other boards of the window may have drawn with it, at other steps.
+        renderer_->claim(this);
+        apply_quality();
         // The renderer keeps the picture and redraws it in place; a copy held
         // here would make it copy the whole picture first.
         image_ = QImage();

@@ -28,7 +28,10 @@ class NutsGame;
 //
 // It renders only when what it shows changed (the fingerprint of stacks,
 // selection and motion) and every frame only while a move is in flight; a
-// frame redraws only the parts of the picture that changed. Cells,
+// frame redraws only the parts of the picture that changed. A board that is
+// still to be shown in a shown window (a screen being opened) renders at its
+// first paint, once the layout gave it its size, not at each size on the way.
+// It draws with the renderer its window keeps for all boards. Cells,
 // not the drawn shapes, take the presses. It reads its screen's state and
 // never changes it.
 class NutsBoard : public QWidget {
@@ -39,6 +42,11 @@ public:
 
     explicit NutsBoard(NutsGame *screen, QWidget *parent = nullptr);
     ~NutsBoard() override;
+
+    // Makes `window`'s renderer and draws a small scene at the step a new board
+    // starts at, once the detail page is up, so the first board finds the
+    // context made and the driver's shaders compiled.
+    static void prepare_ahead(QWidget *window);
 
     QPointer<NutsGame> game;
     bool moving = false;
@@ -76,6 +84,7 @@ public:
     const QImage &frame() const { return image_; }
     bool uses_opengl() const { return renderer_ && renderer_->ready(); }
     QString renderer_name() const { return renderer_ ? renderer_->renderer_name() : QString(); }
+    const NutsRenderer *renderer() const { return renderer_.get(); }
     // The bolt whose cell holds `point` (view pixels), or -1.
     int cell_at(const QPointF &point) const;
     int bolts() const;
@@ -95,7 +104,11 @@ private:
     void set_running(bool on);
     bool reduced_motion() const;
 
-    std::unique_ptr<NutsRenderer> renderer_;
+    static int starting_quality(const NutsRenderer &renderer);
+    // Laid out and waiting for its first paint, where it renders.
+    bool waiting_to_show() const;
+
+    std::shared_ptr<NutsRenderer> renderer_;
     QImage image_;
     QPointer<FrameDriver> driver_;
     int subscription_ = 0;

@@ -2,6 +2,7 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
+#include "games/nuts/nuts_board.h"
 #include "games/nuts/nuts_rules.h"
 #include "games/nuts/nuts_store.h"
 #include "app/ui/table_toolkit.h"
@@ -63,6 +64,7 @@ void NutsDetail::build(Main *h)
     h->_save_settings();
     h->nuts_resume_id.clear();
     kit::detail_header(h, QStringLiteral("Гайки и болты"));
+    NutsBoard::prepare_ahead(h);
     QPointer<Main> guard(h);
     tabs(h, h->content, NutsRules::MODES, h->nuts_mode, [guard](int index) {
         if (guard)

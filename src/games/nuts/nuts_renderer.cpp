@@ -2,6 +2,7 @@
 
 #include "games/nuts/nuts_shaders.h"
 
+#include <QObject>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
@@ -67,13 +68,42 @@ struct NutsRenderer::Gl {
     struct Uniforms {
         GLint model, view_projection, key, fill, eye, colour, steel, metal, roughness;
     } uniforms[3] = {};
-    GLuint vao[MESH_COUNT] = {};
-    GLuint buffers[MESH_COUNT][2] = {};
-    int index_counts[MESH_COUNT] = {};
-    QVector3D low[MESH_COUNT], high[MESH_COUNT];   // each mesh's box in its own units
+    // One slot per mesh, then the nut at the other ring counts asked for.
+    struct Slot {
+        GLuint vao = 0;
+        GLuint buffers[2] = {0, 0};
+        int index_count = 0;
+        QVector3D low, high;   // the mesh's box in its own units
+        int steps = 0;         // a nut's ring count
+    };
+    std::vector<Slot> shapes;
+    int nut = NUT;             // the slot the nuts are drawn with
+    const Slot &of(MeshId mesh) const { return shapes[size_t(mesh == NUT ? nut : mesh)]; }
     GLuint msaa_fbo = 0, msaa_colour = 0, msaa_depth = 0, resolve_fbo = 0, resolve_colour = 0;
     int width = 0, height = 0;
 };
+
+namespace {
+
+// Keeps a window's renderer as a child of the window, so it goes before the
+// window's platform parts and while a context can still be made current.
+class Keeper : public QObject {
+public:
+    explicit Keeper(QObject *window) : QObject(window) { setObjectName(QStringLiteral("NutsRendererKeeper")); }
+    std::shared_ptr<NutsRenderer> renderer = std::make_shared<NutsRenderer>();
+};
+
+} // namespace
+
+std::shared_ptr<NutsRenderer> NutsRenderer::of_window(QObject *window)
+{
+    if (!window)
+        return std::make_shared<NutsRenderer>();
+    auto *keeper = window->findChild<Keeper *>(QStringLiteral("NutsRendererKeeper"), Qt::FindDirectChildrenOnly);
+    if (!keeper)
+        keeper = new Keeper(window);
+    return keeper->renderer;
+}
 
 NutsRenderer::NutsRenderer() : gl_(std::make_unique<Gl>())
 {
@@ -82,18 +112,33 @@ NutsRenderer::NutsRenderer() : gl_(std::make_unique<Gl>())
 
 NutsRenderer::~NutsRenderer()
 {
-    if (!context_ || !surface_ || !context_->makeCurrent(surface_.get()))
+    if (!context_ || !surface_ || !gl_->f || !context_->makeCurrent(surface_.get()))
         return;
     release_targets();
     QOpenGLExtraFunctions *f = gl_->f;
     for (GLuint p : gl_->programs)
         if (p)
             f->glDeleteProgram(p);
-    for (int m = 0; m < MESH_COUNT; ++m) {
-        f->glDeleteBuffers(2, gl_->buffers[m]);
-        f->glDeleteVertexArrays(1, &gl_->vao[m]);
+    for (Gl::Slot &slot : gl_->shapes) {
+        f->glDeleteBuffers(2, slot.buffers);
+        f->glDeleteVertexArrays(1, &slot.vao);
     }
     context_->doneCurrent();
+}
+
+void NutsRenderer::claim(const void *user)
+{
+    if (user == user_)
+        return;
+    user_ = user;
+    valid_ = false;
+    shown_.clear();
+}
+
+void NutsRenderer::release(const void *user)
+{
+    if (user == user_)
+        claim(nullptr);
 }
 
 bool NutsRenderer::init()
@@ -117,11 +162,15 @@ bool NutsRenderer::init()
         return false;
     const QSurfaceFormat got = context_->format();
     gl_->gles = context_->isOpenGLES();
-    if (!gl_->gles && got.version() < qMakePair(3, 3))
+    if (!gl_->gles && got.version() < qMakePair(3, 3)) {
+        context_->doneCurrent();
         return false;
+    }
     gl_->f = context_->extraFunctions();
-    if (!build_programs())
+    if (!build_programs()) {
+        context_->doneCurrent();
         return false;
+    }
 
     const std::array<nuts::Mesh, MESH_COUNT> meshes{nuts::Shapes::nut(), nuts::Shapes::cylinder(0.76f, 0.79f, 0.14f, 48),
                                                     nuts::Shapes::cylinder(0.185f, 0.185f, 1.84f, 64),
@@ -129,24 +178,42 @@ bool NutsRenderer::init()
     QOpenGLExtraFunctions *f = gl_->f;
     if (const GLubyte *name = f->glGetString(GL_RENDERER))
         name_ = QString::fromLatin1(reinterpret_cast<const char *>(name));
-    for (int m = 0; m < MESH_COUNT; ++m) {
-        f->glGenVertexArrays(1, &gl_->vao[m]);
-        f->glGenBuffers(2, gl_->buffers[m]);
+    gl_->shapes.resize(MESH_COUNT);
+    gl_->shapes[NUT].steps = nuts::Shapes::NUT_STEPS;
+    for (int m = 0; m < MESH_COUNT; ++m)
         upload(m, meshes[m]);
-    }
+    // Both ring counts the view's quality steps use are ready before the first frame.
+    nut_slot(nuts::Shapes::NUT_STEPS_LOW);
     f->glBindVertexArray(0);
     context_->doneCurrent();
     return true;
 }
 
+int NutsRenderer::nut_slot(int steps)
+{
+    for (size_t i = 0; i < gl_->shapes.size(); ++i)
+        if ((i == NUT || i >= MESH_COUNT) && gl_->shapes[i].steps == steps)
+            return int(i);
+    gl_->shapes.emplace_back();
+    gl_->shapes.back().steps = steps;
+    const int slot = int(gl_->shapes.size()) - 1;
+    upload(slot, nuts::Shapes::nut(steps));
+    return slot;
+}
+
 void NutsRenderer::upload(int mesh, const nuts::Mesh &shape)
 {
     QOpenGLExtraFunctions *f = gl_->f;
-    f->glBindVertexArray(gl_->vao[mesh]);
-    f->glBindBuffer(GL_ARRAY_BUFFER, gl_->buffers[mesh][0]);
+    Gl::Slot &slot = gl_->shapes[size_t(mesh)];
+    if (!slot.vao) {
+        f->glGenVertexArrays(1, &slot.vao);
+        f->glGenBuffers(2, slot.buffers);
+    }
+    f->glBindVertexArray(slot.vao);
+    f->glBindBuffer(GL_ARRAY_BUFFER, slot.buffers[0]);
     f->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shape.vertices.size() * sizeof(float)), shape.vertices.data(),
                     GL_STATIC_DRAW);
-    f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_->buffers[mesh][1]);
+    f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.buffers[1]);
     f->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(shape.indices.size() * sizeof(std::uint32_t)),
                     shape.indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = nuts::Mesh::STRIDE * sizeof(float);
@@ -155,15 +222,15 @@ void NutsRenderer::upload(int mesh, const nuts::Mesh &shape)
     f->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     f->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(3 * sizeof(float)));
     f->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(6 * sizeof(float)));
-    gl_->index_counts[mesh] = int(shape.indices.size());
+    slot.index_count = int(shape.indices.size());
     QVector3D low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
     for (size_t v = 0; v + 2 < shape.vertices.size(); v += nuts::Mesh::STRIDE) {
         const QVector3D p(shape.vertices[v], shape.vertices[v + 1], shape.vertices[v + 2]);
         low = QVector3D(std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()));
         high = QVector3D(std::max(high.x(), p.x()), std::max(high.y(), p.y()), std::max(high.z(), p.z()));
     }
-    gl_->low[mesh] = low;
-    gl_->high[mesh] = high;
+    slot.low = low;
+    slot.high = high;
     valid_ = false;
     f->glBindVertexArray(0);
 }
@@ -195,7 +262,8 @@ void NutsRenderer::set_nut_steps(int steps)
         return;
     nut_steps_ = steps;
     if (ready_ && context_->makeCurrent(surface_.get())) {
-        upload(NUT, nuts::Shapes::nut(steps));
+        gl_->nut = nut_slot(steps);
+        valid_ = false;
         context_->doneCurrent();
     }
 }
@@ -302,8 +370,11 @@ bool NutsRenderer::resize(int width, int height)
 
 QRect NutsRenderer::footprint(const Instance &item, const QMatrix4x4 &view_projection, int width, int height) const
 {
+    if (gl_->shapes.empty())
+        return {};
     const QMatrix4x4 m = view_projection * item.model;
-    const QVector3D &lo = gl_->low[item.mesh], &hi = gl_->high[item.mesh];
+    const Gl::Slot &slot = gl_->of(item.mesh);
+    const QVector3D &lo = slot.low, &hi = slot.high;
     float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
     for (int corner = 0; corner < 8; ++corner) {
         const QVector3D p((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z());
@@ -388,8 +459,9 @@ void NutsRenderer::draw(const std::vector<Instance> &items, const std::vector<QR
                 f->glUniform1i(u.steel, item.material.steel ? 1 : 0);
                 f->glUniform1f(u.metal, item.material.metal);
                 f->glUniform1f(u.roughness, item.material.roughness);
-                f->glBindVertexArray(gl_->vao[item.mesh]);
-                f->glDrawElements(GL_TRIANGLES, gl_->index_counts[item.mesh], GL_UNSIGNED_INT, nullptr);
+                const Gl::Slot &slot = gl_->of(item.mesh);
+                f->glBindVertexArray(slot.vao);
+                f->glDrawElements(GL_TRIANGLES, slot.index_count, GL_UNSIGNED_INT, nullptr);
             }
         }
     }
@@ -467,6 +539,7 @@ QImage NutsRenderer::render(const std::vector<Instance> &items, int width, int h
         f->glUniform3f(u.fill, fill.x(), fill.y(), fill.z());
         f->glUniform3f(u.eye, eye_dir.x(), eye_dir.y(), eye_dir.z());
     }
+    ++pictures_;
     draw(items, redrawn_, vp, height);
     for (const QRect &box : redrawn_)
         read_back(box, height);

@@ -12,6 +12,7 @@
 
 class QOffscreenSurface;
 class QOpenGLContext;
+class QObject;
 
 // Draws the nuts scene with OpenGL into a multisampled framebuffer object of
 // its own context on an off-screen surface, and hands back the picture. It
@@ -19,6 +20,12 @@ class QOpenGLContext;
 //
 // When no context can be made (no display, no driver) `ready()` is false and
 // the view draws a flat picture instead.
+//
+// Making the context, compiling the programs and uploading the meshes costs a
+// software renderer far more than a frame, so a window keeps one renderer for
+// its life (see `of_window`) and every board it opens draws with it. The nut is
+// kept at each ring count asked for, so a change of quality step uploads
+// nothing the second time.
 //
 // The picture is kept between frames. A frame redraws only the boxes on screen
 // of what changed since the last one (a nut in flight, a footing that turned
@@ -38,6 +45,9 @@ public:
 
     NutsRenderer();
     ~NutsRenderer();
+    // The renderer kept by `window` (made on the first call), freed with the
+    // window while its context can still be made current.
+    static std::shared_ptr<NutsRenderer> of_window(QObject *window);
     NutsRenderer(const NutsRenderer &) = delete;
     NutsRenderer &operator=(const NutsRenderer &) = delete;
 
@@ -59,8 +69,14 @@ public:
     // whole picture, a few boxes, or nothing when nothing changed.
     const std::vector<QRect> &redrawn() const { return redrawn_; }
     bool redrew_whole() const { return whole_; }
+    // How many pictures it has drawn in its life.
+    int pictures() const { return pictures_; }
     // The next render draws the whole picture.
     void invalidate() { valid_ = false; }
+    // `user` draws next: a picture kept for another one is drawn anew. A user
+    // going away lets go, so one made later at its address starts afresh too.
+    void claim(const void *user);
+    void release(const void *user);
     // Where `item` can reach in a `width` x `height` picture through `view_projection`,
     // in picture pixels from the top left, a pixel wider on every side.
     QRect footprint(const Instance &item, const QMatrix4x4 &view_projection, int width, int height) const;
@@ -71,6 +87,8 @@ private:
     bool resize(int width, int height);
     void release_targets();
     void upload(int mesh, const nuts::Mesh &shape);
+    // The slot that holds the nut with `steps` steps, uploaded on first use.
+    int nut_slot(int steps);
     std::vector<QRect> changed_boxes(const std::vector<Instance> &items, const QMatrix4x4 &vp, int width,
                                      int height) const;
     void draw(const std::vector<Instance> &items, const std::vector<QRect> &boxes, const QMatrix4x4 &vp, int height);
@@ -92,4 +110,6 @@ private:
     std::vector<QRect> redrawn_;
     bool whole_ = false;
     std::vector<unsigned char> rows_;
+    const void *user_ = nullptr;
+    int pictures_ = 0;
 };

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
+
+#include <future>
 
 #include <cmath>
 
@@ -203,5 +206,49 @@ TEST(NufetsArtTest, ReductionsFromTheKeptHalvingsMatchHalvingAfresh)
         const QImage got = NufetsArt::scaled(c.image, c.size);
         ASSERT_EQ(got.size(), c.size);
         EXPECT_TRUE(got == want);
+    }
+}
+
+// The first frame at a size makes its reductions side by side and draws the
+// forest on another thread, without the shared cache: the pictures must be the
+// ones a frame drawing them one by one would get.
+TEST(NufetsArtTest, ReductionsMadeAheadOrOnAnotherThreadMatchTheKeptOnes)
+{
+    NufetsArt::prepare_ahead();
+    ASSERT_TRUE(NufetsArt::ready());
+    const struct {
+        const char *name;
+        QImage image;
+        QSize size;
+    } cases[] = {
+        {"forest, phone board", NufetsArt::forest(), {411, 643}},
+        {"forest, tablet board", NufetsArt::forest(), {500, 783}},
+        {"branch", NufetsArt::branch(), {157, 36}},
+        {"bird", NufetsArt::sprites()[1], {57, 57}},
+    };
+    const auto drawn = [](const QImage &image, QSize size) {
+        QImage out(size, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        QPainter p(&out);
+        NufetsArt::draw(p, image, QRectF(0, 0, size.width(), size.height()));
+        return out;
+    };
+    std::vector<std::pair<QImage, QSize>> wanted;
+    for (const auto &c : cases)
+        wanted.emplace_back(c.image, c.size);
+    NufetsArt::reduce_all(wanted);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage step = c.image;
+        while (step.width() > c.size.width() * 2 && step.height() > c.size.height() * 2)
+            step = step.scaled(step.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage want = step.scaled(c.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_TRUE(NufetsArt::scaled(c.image, c.size) == want) << "made ahead, side by side";
+        const QImage here = drawn(c.image, c.size);
+        const QImage there = std::async(std::launch::async, [&] {
+                                 const NufetsArt::Uncached alone;
+                                 return drawn(c.image, c.size);
+                             }).get();
+        EXPECT_TRUE(here == there) << "drawn on another thread without the cache";
     }
 }

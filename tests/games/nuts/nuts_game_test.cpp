@@ -258,3 +258,78 @@ TEST(NutsDetail, OptionsAndCaptions)
     EXPECT_EQ(w.button("NutsBoltsLess")->text(), QString::fromUtf8("\u2212"));
     EXPECT_EQ(Preferences::intValue(w.m.settings, "nuts_bolts"), 4);
 }
+
+// Every board of a window draws with the window's one renderer, whatever step
+// the board before left it at, and its picture is the one a renderer made for
+// it alone draws: pixel for pixel, at the board's own step.
+TEST(NutsRenderer, BoardsOfAWindowShareItsRendererAndDrawAsAFreshOne)
+{
+    NutsWindow w;
+    const auto same_as_fresh = [](NutsBoard *board) {
+        NutsRenderer fresh;
+        fresh.set_multisampling(board->quality() < 1);
+        fresh.set_nut_steps(board->quality() < 3 ? nuts::Shapes::NUT_STEPS : nuts::Shapes::NUT_STEPS_LOW);
+        const NutsScene &scene = board->scene;
+        const QImage want = fresh.render(board->instances(), scene.viewport_width(), scene.viewport_height(),
+                                         scene.view(), scene.projection());
+        const QImage &got = board->frame();
+        if (got.size() != want.size())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x)
+                differing += got.pixel(x, y) != want.pixel(x, y);
+        return differing;
+    };
+    NutsGame *g = w.start();
+    ASSERT_TRUE(g && g->board);
+    if (!g->board->uses_opengl())
+        GTEST_SKIP() << "no OpenGL here: the view draws its flat picture";
+    const NutsRenderer *kept = g->board->renderer();
+    const int starting = g->board->quality();
+    EXPECT_EQ(same_as_fresh(g->board), 0) << "the first board";
+    // This board ends at the coarsest step; the next one starts at its own.
+    g->board->set_quality(NutsBoard::LOWEST_QUALITY, false);
+    EXPECT_EQ(same_as_fresh(g->board), 0) << "the first board at the coarsest step";
+    w.m._confirm_leave_game("detail");
+    w.flush();
+    for (const int bolts : {6, 9}) {
+        SCOPED_TRACE(bolts);
+        w.m.nuts_bolts = bolts;
+        w.m._show_page("detail");
+        w.flush();
+        g = w.start();
+        ASSERT_TRUE(g && g->board);
+        EXPECT_EQ(g->board->renderer(), kept) << "the window's renderer, not one of its own";
+        EXPECT_EQ(g->board->quality(), starting);
+        EXPECT_EQ(same_as_fresh(g->board), 0);
+        const auto [a, b] = some_move(g->state);
+        ASSERT_TRUE(w.move(a, b));
+        w.flush();
+        EXPECT_EQ(same_as_fresh(g->board), 0) << "after a move";
+        w.m._confirm_leave_game("detail");
+        w.flush();
+    }
+    // Two boards of the window at different steps, drawing in turn.
+    NutsGame coarse_game, fine_game;
+    for (NutsGame *game : {&coarse_game, &fine_game}) {
+        game->host = &w.m;
+        game->state = NutsRules::generate(6, 0, 1, 5);
+    }
+    auto *coarse = new NutsBoard(&coarse_game, &coarse_game);
+    auto *fine = new NutsBoard(&fine_game, &fine_game);
+    for (NutsBoard *board : {coarse, fine}) {
+        board->resize(402, 560);
+        board->layout_scene();
+    }
+    coarse->set_quality(NutsBoard::LOWEST_QUALITY, false);
+    EXPECT_EQ(coarse->renderer(), kept);
+    EXPECT_EQ(fine->renderer(), kept);
+    for (int bolt = 0; bolt < 3; ++bolt)
+        for (NutsBoard *board : {coarse, fine}) {
+            SCOPED_TRACE(board == coarse ? "the coarse board" : "the fine board");
+            board->game->selected = bolt;
+            board->sync();
+            EXPECT_EQ(same_as_fresh(board), 0) << bolt;
+        }
+}
