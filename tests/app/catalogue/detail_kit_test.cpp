@@ -214,8 +214,9 @@ TEST(DetailKit, SharedLooksDrawEveryStateAsAButtonsOwnSheetDid)
                 const QImage a = shared->grab().toImage();
                 // The states are really there to compare: these looks light up on hover,
                 // press and focus.
-                if ((look == "segment" || look == "mode") && state >= 1 && state <= 3)
+                if ((look == "segment" || look == "mode") && state >= 1 && state <= 3) {
                     EXPECT_NE(a, rest);
+                }
                 states[state](shared, false);
                 states[state](own, true);
                 const QImage b = own->grab().toImage();
