@@ -1,7 +1,8 @@
 // Time from opening each game of the catalogue, as its card or mode card does,
 // to the first painted frame of its screen, beside a bare page switch measured
-// in the same run: the quicker of the tic-tac-toe detail page reached from the
-// games page and the games page reached from it. Aim: every
+// in the same run: the tic-tac-toe detail page reached from the games page (the
+// way back to the games page is not one: the catalogue is kept, and shows without
+// building anything). Aim: every
 // game at most twice the bare switch. Each game is opened several times; the
 // first opening, which decodes what the screen keeps for the program's life,
 // is printed apart from the median of the others.
@@ -71,9 +72,9 @@ int main(int argc, char **argv)
         to_detail.push_back(to_first_paint(m, watch, [&] { m._show_page(QStringLiteral("detail")); }));
         to_games.push_back(to_first_paint(m, watch, [&] { m._show_page(QStringLiteral("games")); }));
     }
-    const double reference = std::min(median(to_games), median(to_detail));
-    std::printf("bare page switch: games to detail median %.2f ms, detail to games median %.2f ms; the quicker is "
-                "the reference\n",
+    const double reference = median(to_detail);
+    std::printf("bare page switch: games to detail median %.2f ms (the reference), detail to games median %.2f ms "
+                "(the kept catalogue)\n",
                 median(to_detail), median(to_games));
 
     const int rounds = 7;
