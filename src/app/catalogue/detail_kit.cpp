@@ -2,12 +2,12 @@
 
 #include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
+#include "app/ui/confirm_dialog.h"
 #include "app/ui/icon_art.h"
 #include "app/ui/shell_widgets.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
 #include "app/ui/table_toolkit.h"
-#include "tic/tic_experience.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -429,13 +429,13 @@ QPushButton *Main::_stats_heading(QWidget *parent, const QString &reset_name, co
     static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
     QPointer<Main> guard(this);
     QPushButton *reset = _button(QStringLiteral("Сбросить"), [guard, confirm_text, reset_stats] {
-        if (!guard || !guard->tic)
+        if (!guard)
             return;
-        guard->tic->confirm(QStringLiteral("Сбросить статистику?"), confirm_text, QStringLiteral("Сбросить"),
-                            [guard, reset_stats] {
-                                if (guard && reset_stats(guard))
-                                    guard->_show_page(QStringLiteral("detail"));
-                            });
+        ConfirmDialog::ask(guard, QStringLiteral("Сбросить статистику?"), confirm_text, QStringLiteral("Сбросить"),
+                           [guard, reset_stats] {
+                               if (guard && reset_stats(guard))
+                                   guard->_show_page(QStringLiteral("detail"));
+                           });
     });
     reset->setObjectName(reset_name);
     reset->setMinimumHeight(32);

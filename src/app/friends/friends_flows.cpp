@@ -2,11 +2,11 @@
 // through, the two invitation flows, and the client's social signals.
 #include "app/friends/friends_page.h"
 #include "app/shell/main_window.h"
+#include "app/ui/confirm_dialog.h"
 #include "online/auth_client.h"
 #include "online/friends_rules.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
-#include "tic/tic_experience.h"
 
 #include <QTimer>
 
@@ -70,12 +70,12 @@ void FriendsPage::begin_invite(const QString &code, const QString &game)
         host->_show_page(QStringLiteral("online"));
         return;
     }
-    if (n->room.empty() || !host->tic) {
+    if (n->room.empty()) {
         start_invite(code, game);
         return;
     }
     QPointer<FriendsPage> self(this);
-    host->tic->confirm(QStringLiteral("Создать новую комнату?"), QStringLiteral("Текущая сетевая комната будет завершена."),
+    ConfirmDialog::ask(host, QStringLiteral("Создать новую комнату?"), QStringLiteral("Текущая сетевая комната будет завершена."),
                        QStringLiteral("Создать"), [self, code, game] {
                            if (self)
                                self->start_invite(code, game);
@@ -101,12 +101,12 @@ void FriendsPage::accept_invite(const json &invitation)
     const QString id = QString::fromStdString(text_or(invitation, "id"));
     if (id.isEmpty())
         return;
-    if (n->room.empty() || !host->tic) {
+    if (n->room.empty()) {
         start_join(id);
         return;
     }
     QPointer<FriendsPage> self(this);
-    host->tic->confirm(QStringLiteral("Присоединиться к другу?"), QStringLiteral("Текущая сетевая комната будет завершена."),
+    ConfirmDialog::ask(host, QStringLiteral("Присоединиться к другу?"), QStringLiteral("Текущая сетевая комната будет завершена."),
                        QStringLiteral("Присоединиться"), [self, id] {
                            if (self)
                                self->start_join(id);

@@ -5,13 +5,13 @@
 #include "app/shell/control_looks.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
+#include "app/ui/confirm_dialog.h"
 #include "app/ui/modal.h"
 #include "app/ui/shell_widgets.h"
 #include "online/auth_client.h"
 #include "online/friends_rules.h"
 #include "online/network_client.h"
 #include "online/network_protocol.h"
-#include "tic/tic_experience.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -339,14 +339,14 @@ void FriendsPage::friend_card(QWidget *parent, const json &entry, const QString 
                 self->choose_game(entry);
         }, true);
         add(QStringLiteral("Удалить"), [self, name, by_code] {
-            if (!self || !self->host || !self->host->tic)
+            if (!self || !self->host)
                 return;
-            self->host->tic->confirm(QStringLiteral("Удалить друга?"),
-                                     QStringLiteral("%1 исчезнет из списка друзей. Общие приглашения будут отменены.").arg(name),
-                                     QStringLiteral("Удалить"), [self, by_code] {
-                                         if (self)
-                                             self->send(QStringLiteral("remove"), by_code);
-                                     });
+            ConfirmDialog::ask(self->host, QStringLiteral("Удалить друга?"),
+                               QStringLiteral("%1 исчезнет из списка друзей. Общие приглашения будут отменены.").arg(name),
+                               QStringLiteral("Удалить"), [self, by_code] {
+                                   if (self)
+                                       self->send(QStringLiteral("remove"), by_code);
+                               });
         });
     } else if (section == QLatin1String("incoming")) {
         add(QStringLiteral("Принять"), social("accept", by_code), true);

@@ -2,8 +2,8 @@
 
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
+#include "app/ui/confirm_dialog.h"
 #include "online/auth_client.h"
-#include "tic/tic_experience.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -84,9 +84,9 @@ void account(Main *h)
         });
     } else {
         row(h, manage, QStringLiteral("Выйти из аккаунта"), QStringLiteral("person"), [self] {
-            if (!self || !self->tic)
+            if (!self)
                 return;
-            self->tic->confirm(QStringLiteral("Выйти из аккаунта?"),
+            ConfirmDialog::ask(self, QStringLiteral("Выйти из аккаунта?"),
                                QStringLiteral("Локальные сохранения останутся на устройстве."), QStringLiteral("Выйти"),
                                [self] {
                                    if (!self || !self->auth)

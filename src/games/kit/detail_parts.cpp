@@ -1,11 +1,13 @@
 #include "games/kit/detail_parts.h"
 
 #include "app/shell/main_window.h"
+#include "app/ui/box_style.h"
 #include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 namespace kit {
 
@@ -20,14 +22,14 @@ void detail_header(Main *host, const QString &title)
     });
 }
 
-void level_tabs(Main *host, const QStringList &levels, int current, const char *settings_key)
+void level_tabs(Main *host, const QStringList &levels, int current, const char *settings_key, int first_value)
 {
     QPointer<Main> guard(host);
     const std::string key(settings_key);
-    Main::tabs(host, host->content, levels, current, [guard, key](int index) {
+    Main::tabs(host, host->content, levels, current, [guard, key, first_value](int index) {
         if (!guard)
             return;
-        guard->settings[key] = index;
+        guard->settings[key] = first_value + index;
         guard->_save_settings();
     });
 }
@@ -38,10 +40,11 @@ void new_game_card(Main *host, const QString &description)
                      QStringLiteral("solo"), true);
 }
 
-QWidget *saved_section(Main *host, const QString &name)
+QWidget *saved_section(Main *host, const QString &name, bool set_apart)
 {
     QWidget *box = host->_section(name);
-    box->layout()->addWidget(host->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+    QWidget *heading = set_apart ? host->_section_heading(box) : box;
+    heading->layout()->addWidget(host->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
     return box;
 }
 
@@ -60,10 +63,14 @@ std::function<void()> delete_saved(Main *host, const QString &id, const QString 
     };
 }
 
-QWidget *stats_section(Main *host, const QString &name, const QString &reset_note, std::function<bool(Main *)> reset)
+QWidget *stats_section(Main *host, const QString &name, const QString &reset_note, std::function<bool(Main *)> reset,
+                       ResetLook look)
 {
     QWidget *box = host->_section(name);
-    host->_stats_heading(box, name + QStringLiteral("Reset"), reset_note, std::move(reset));
+    QPushButton *button = host->_stats_heading(box, name + QStringLiteral("Reset"), reset_note, std::move(reset));
+    if (look == ResetLook::Link)
+        button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; padding: 0 6px; }")
+                                  .arg(cssColor(host->palette.accent)));
     return box;
 }
 

@@ -1,16 +1,13 @@
 #include "games/mines/mines_detail.h"
 
-#include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "app/ui/shell_widgets.h"
+#include "games/kit/detail_parts.h"
 #include "games/mines/mines_rules.h"
 #include "games/mines/mines_store.h"
 #include "app/ui/screen_toolkit.h"
-#include "app/ui/confirm_dialog.h"
 
 #include <QBoxLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 
 using nlohmann::json;
@@ -88,13 +85,8 @@ void MinesDetail::tabs(Main *h, QWidget *parent, const std::vector<Entry> &entri
 void MinesDetail::build(Main *h)
 {
     h->mines_resume_id.clear();
-    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
-        layout->setSpacing(12);
+    kit::detail_header(h, QStringLiteral("Сапёр"));
     QPointer<Main> guard(h);
-    h->_page_header(h->content, QStringLiteral("Сапёр"), [guard] {
-        if (guard)
-            guard->_show_page(QStringLiteral("games"));
-    });
     const QString variant = h->game_variant == QLatin1String("infinite") ? h->game_variant : QStringLiteral("classic");
     tabs(h, h->content, {{"classic", "Классический"}, {"infinite", "Бесконечный"}}, h->game_variant,
          [guard](const QString &key) {
@@ -111,8 +103,7 @@ void MinesDetail::build(Main *h)
                  guard->mines_difficulty = key;
                  guard->_show_page(QStringLiteral("detail"));
              });
-    h->_mode_card(h->content, QStringLiteral("Новая игра"), subtitle(variant, h->mines_difficulty),
-                  QStringLiteral("user"), QStringLiteral("solo"), true);
+    kit::new_game_card(h, subtitle(variant, h->mines_difficulty));
     saved_games(h);
     statistics(h);
 }
@@ -127,9 +118,7 @@ void MinesDetail::saved_games(Main *h)
                 games.push_back(std::move(*checked));
     if (games.empty())
         return;
-    QWidget *box = h->_section(QStringLiteral("MinesSaved"));
-    QWidget *heading = h->_section_heading(box);
-    heading->layout()->addWidget(h->_label(QStringLiteral("Незавершённые игры"), 16, false, true));
+    QWidget *box = kit::saved_section(h, QStringLiteral("MinesSaved"), true);
     QPointer<Main> guard(h);
     for (const json &game : games) {
         const QString id = QString::fromStdString(game["id"].get<std::string>());
@@ -144,16 +133,11 @@ void MinesDetail::saved_games(Main *h)
             guard->mines_resume_id = id;
             guard->_start_game(QStringLiteral("solo"));
         };
-        auto remove = [guard, id] {
-            if (!guard)
-                return;
-            ConfirmDialog::ask(guard, QStringLiteral("Удалить игру?"), QStringLiteral("Карта и прогресс этой партии будут удалены."),
-                               QStringLiteral("Удалить"), [guard, id] {
-                                   MinesStore *s = guard ? mines_store(guard) : nullptr;
-                                   if (s && s->delete_game(id.toStdString()))
-                                       guard->_show_page(QStringLiteral("detail"));
-                               });
-        };
+        auto remove = kit::delete_saved(h, id, QStringLiteral("Карта и прогресс этой партии будут удалены."),
+                                        [](Main *m, const std::string &row) {
+                                            MinesStore *s = mines_store(m);
+                                            return s && s->delete_game(row);
+                                        });
         const Main::Metric metric = endless
             ? Main::Metric{QStringLiteral("Квадратов"), QString::number(game["completed"].get<int64_t>())}
             : Main::Metric{QStringLiteral("Время"), ScreenToolkit::format_time(game["elapsed"].get<int64_t>())};
@@ -167,29 +151,13 @@ void MinesDetail::statistics(Main *h)
     MinesStore *store = mines_store(h);
     if (!store)
         return;
-    QWidget *box = h->_section(QStringLiteral("MinesStats"));
-    QWidget *heading = h->_row(box, 8);
-    QLabel *title = h->_label(QStringLiteral("Статистика"), 16, false, true);
-    heading->layout()->addWidget(title);
-    static_cast<QHBoxLayout *>(heading->layout())->setStretchFactor(title, 1);
-    QPointer<Main> guard(h);
-    QPushButton *reset = h->_button(QStringLiteral("Сбросить"), [guard] {
-        if (!guard)
-            return;
-        ConfirmDialog::ask(guard, QStringLiteral("Сбросить статистику?"),
-                           QStringLiteral("Результаты обнулятся. Незавершённые игры сохранятся."),
-                           QStringLiteral("Сбросить"), [guard] {
-                               MinesStore *s = guard ? mines_store(guard) : nullptr;
-                               if (s && s->reset_stats())
-                                   guard->_show_page(QStringLiteral("detail"));
-                           });
-    });
-    reset->setObjectName(QStringLiteral("MinesStatsReset"));
-    reset->setFixedHeight(32);
-    reset->setFont(Fonts::FONT(12));
-    reset->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; padding: 0 6px; }")
-                             .arg(cssColor(h->palette.accent)));
-    heading->layout()->addWidget(reset);
+    QWidget *box = kit::stats_section(h, QStringLiteral("MinesStats"),
+                                      QStringLiteral("Результаты обнулятся. Незавершённые игры сохранятся."),
+                                      [](Main *m) {
+                                          MinesStore *s = mines_store(m);
+                                          return s && s->reset_stats();
+                                      },
+                                      kit::ResetLook::Link);
     int cards = 0;
     for (const char *level : kLevels) {
         const json st = store->stats("classic", level);

@@ -3,44 +3,28 @@
 #include "app/shell/main_window.h"
 #include "foundation/app_paths.h"
 #include "foundation/preferences.h"
+#include "games/kit/detail_parts.h"
 #include "games/survival/survival_game.h"
 #include "games/survival/survival_records.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 
 #include <algorithm>
 
 void SurvivalDetail::build(Main *h)
 {
-    if (auto *layout = qobject_cast<QBoxLayout *>(h->content->layout()))
-        layout->setSpacing(12);
-    QPointer<Main> guard(h);
-    h->_page_header(h->content, QStringLiteral("Выживание"), [guard] {
-        if (guard)
-            guard->_show_page(QStringLiteral("games"));
-    });
+    kit::detail_header(h, QStringLiteral("Выживание"));
     h->_paragraph(QStringLiteral("Маг с нюфиным жезлом или лучник в нюфином капюшоне. "
                                  "Двигайтесь, стрельба работает автоматически."),
                   h->content);
     const int hero = std::clamp(Preferences::intValue(h->settings, "survival_hero"), 0, 1);
-    Main::tabs(h, h->content, {QStringLiteral("Маг"), QStringLiteral("Лучник")}, hero, [guard](int index) {
-        if (!guard)
-            return;
-        guard->settings["survival_hero"] = index;
-        guard->_save_settings();
-    });
+    kit::level_tabs(h, {QStringLiteral("Маг"), QStringLiteral("Лучник")}, hero, "survival_hero");
     h->_mode_card(h->content, QStringLiteral("Начать забег"), QStringLiteral("WASD или джойстик"), QStringLiteral("user"),
                   QStringLiteral("solo"), true);
     h->_paragraph(QStringLiteral("Мест в сетевом лобби"), h->content);
     const int players = std::clamp(Preferences::intValue(h->settings, "survival_players"), 2, 4);
-    Main::tabs(h, h->content, {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, players - 2,
-               [guard](int index) {
-                   if (!guard)
-                       return;
-                   guard->settings["survival_players"] = index + 2;
-                   guard->_save_settings();
-               });
+    // The setting holds the number of seats, the tabs start at two.
+    kit::level_tabs(h, {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, players - 2, "survival_players", 2);
     h->_mode_card(h->content, QStringLiteral("Вместе по сети"), QStringLiteral("Выбор героев и готовность в лобби"),
                   QStringLiteral("network_players"), QStringLiteral("online"));
     // Nothing is kept in preview mode, so there is nothing to read either.

@@ -3,6 +3,7 @@
 #include "app/shell/frame_driver.h"
 #include "app/shell/main_window.h"
 #include "app/ui/modal.h"
+#include "foundation/preferences.h"
 #include "games/survival/survival_board.h"
 #include "games/survival/survival_game.h"
 #include "games/survival/survival_hud.h"
@@ -130,6 +131,28 @@ TEST_F(SurvivalGameTest, TheHeroComesFromTheSettingAndTheMageArgumentWins)
     EXPECT_EQ(SurvivalGame::solo_hero(1, {}), "archer");
     EXPECT_EQ(SurvivalGame::solo_hero(0, {"--survival-hero=archer"}), "archer");
     EXPECT_EQ(SurvivalGame::solo_hero(1, {"--survival-hero=mage", "--survival-hero=archer"}), "mage");
+}
+
+// The seats setting holds the number of players, not the tab's place; the hero its index.
+TEST_F(SurvivalGameTest, TheDetailTabsStoreTheHeroAndTheNumberOfSeats)
+{
+    SurvivalWindow w;
+    w.m.settings["survival_players"] = 3;
+    w.m._show_page("detail");
+    ASSERT_TRUE(w.button("3"));
+    EXPECT_TRUE(w.button("3")->property("active").toBool());
+    EXPECT_FALSE(w.button("2")->property("active").toBool());
+    w.button("4")->click();
+    EXPECT_EQ(Preferences::intValue(w.m.settings, "survival_players"), 4);
+    ASSERT_TRUE(w.button("4"));
+    EXPECT_TRUE(w.button("4")->property("active").toBool()) << "the page is shown again with the choice";
+    w.button("2")->click();
+    EXPECT_EQ(Preferences::intValue(w.m.settings, "survival_players"), 2);
+    w.button("Лучник")->click();
+    EXPECT_EQ(Preferences::intValue(w.m.settings, "survival_hero"), 1);
+    EXPECT_EQ(Preferences::intValue(w.m.settings, "survival_players"), 2);
+    ASSERT_TRUE(w.button("Лучник"));
+    EXPECT_TRUE(w.button("Лучник")->property("active").toBool());
 }
 
 TEST_F(SurvivalGameTest, ZoomButtonsStopAtTheirLimits)
