@@ -24,6 +24,7 @@ class SeriesStore;
 class SudokuStore;
 class TableBoard;
 class BoxWidget;
+class Modal;
 class CheckersPlay;
 class TableClockSeat;
 
@@ -186,6 +187,11 @@ public:
     void place_result();
     void refresh_scores();
     void _show_board_help();
+    // A line of the rules dialogs: a toolbar icon ("" for none) beside a bold name over a muted text.
+    struct HelpLine {
+        const char *icon, *name, *text;
+    };
+    void _add_help_lines(Modal *dialog, const HelpLine *lines, size_t count);
 
     bool built() const { return built_; }
     bool solved() const;

@@ -1,15 +1,15 @@
 #include "table/table_game.h"
 
 #include "app/shell/main_window.h"
-#include "app/ui/icons.h"
 #include "app/ui/modal.h"
 #include "table/checkers_play.h"
 #include "table/chess_rules.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 using nlohmann::json;
 
@@ -42,11 +42,7 @@ const char *const kChessRules =
     "время обрыва связи, а отмена хода секунд не возвращает. На одном устройстве выход из игры и "
     "сворачивание окна время не тратят, а отмена хода возвращает часы той позиции.";
 
-struct HelpRow {
-    const char *icon, *name, *text;
-};
-
-const HelpRow kRows[] = {
+const TableGame::HelpLine kRows[] = {
     {"undo", "Отменить ход",
      "Возвращает последний ход; против компьютера — вместе с его ответом, по сети — с согласия соперника."},
     {"hint", "Подсказка", "Обводит золотом рекомендуемый ход."},
@@ -69,26 +65,7 @@ void TableGame::_show_board_help()
     dialog->confirmation = false;
     dialog->set_ok_button_text(QStringLiteral("Понятно"));
     dialog->dialog_text = QString::fromUtf8(chess ? kChessRules : kCheckersRules);
-    for (const HelpRow &row : kRows) {
-        auto *line = new QWidget(dialog);
-        auto *layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(10);
-        auto *icon = new QLabel;
-        icon->setFixedSize(24, 24);
-        const QPixmap picture = Icons::texture(QString::fromLatin1(row.icon));
-        if (!picture.isNull())
-            icon->setPixmap(picture.scaled(QSize(24, 24) * devicePixelRatioF(), Qt::KeepAspectRatio,
-                                           Qt::SmoothTransformation));
-        layout->addWidget(icon, 0, Qt::AlignTop);
-        auto *words = new QVBoxLayout;
-        words->setSpacing(2);
-        words->addWidget(host->_label(QString::fromUtf8(row.name), 14, false, true));
-        QLabel *sentence = host->_label(QString::fromUtf8(row.text), 13, true);
-        sentence->setWordWrap(true);
-        words->addWidget(sentence);
-        layout->addLayout(words, 1);
-    }
+    _add_help_lines(dialog, kRows, std::size(kRows));
     QPointer<TableGame> self(this);
     QPointer<Modal> d(dialog);
     const bool own_turn = mode == QLatin1String("local") || (play && turn() == play->seat());

@@ -9,17 +9,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 const char *const kHelpName = "SudokuHelp";
 
-struct HelpRow {
-    const char *icon; // "" for none
-    const char *name;
-    const char *text;
-};
-
-const HelpRow kHelpRows[] = {
+const TableGame::HelpLine kHelpRows[] = {
     {"notes", "Заметки", "Цифры пишутся в клетку мелко, как пометки карандашом. Нажмите ещё раз, чтобы снова ставить цифры."},
     {"erase", "Стереть", "Убирает цифру из выбранной клетки."},
     {"check_digits", "Проверить", "Показывает красным цифры, которые расходятся с решением."},
@@ -32,6 +28,33 @@ const HelpRow kHelpRows[] = {
 };
 
 } // namespace
+
+void TableGame::_add_help_lines(Modal *dialog, const HelpLine *lines, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const HelpLine &row = lines[i];
+        auto *line = new QWidget(dialog);
+        auto *layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(10);
+        auto *icon = new QLabel;
+        icon->setFixedSize(24, 24);
+        if (*row.icon) {
+            const QPixmap picture = Icons::texture(QString::fromLatin1(row.icon));
+            if (!picture.isNull())
+                icon->setPixmap(picture.scaled(QSize(24, 24) * devicePixelRatioF(), Qt::KeepAspectRatio,
+                                               Qt::SmoothTransformation));
+        }
+        layout->addWidget(icon, 0, Qt::AlignTop);
+        auto *words = new QVBoxLayout;
+        words->setSpacing(2);
+        words->addWidget(host->_label(QString::fromUtf8(row.name), 14, false, true));
+        QLabel *sentence = host->_label(QString::fromUtf8(row.text), 13, true);
+        sentence->setWordWrap(true);
+        words->addWidget(sentence);
+        layout->addLayout(words, 1);
+    }
+}
 
 void TableGame::ask(const QString &name, const QString &title, const QString &text, const QString &action,
                     std::function<void()> confirmed)
@@ -80,28 +103,7 @@ void TableGame::_show_help()
         "квадрате 3 × 3 каждая цифра встречалась ровно один раз. Цифры, данные в задании, изменить нельзя.\n\n"
         "Выберите клетку и нажмите цифру. Та же цифра ещё раз стирает её. Повторы в строке, столбце или "
         "квадрате сразу подсвечиваются красным.");
-    for (const HelpRow &row : kHelpRows) {
-        auto *line = new QWidget(dialog);
-        auto *layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(10);
-        auto *icon = new QLabel;
-        icon->setFixedSize(24, 24);
-        if (*row.icon) {
-            const QPixmap picture = Icons::texture(QString::fromLatin1(row.icon));
-            if (!picture.isNull())
-                icon->setPixmap(picture.scaled(QSize(24, 24) * devicePixelRatioF(), Qt::KeepAspectRatio,
-                                               Qt::SmoothTransformation));
-        }
-        layout->addWidget(icon, 0, Qt::AlignTop);
-        auto *words = new QVBoxLayout;
-        words->setSpacing(2);
-        words->addWidget(host->_label(QString::fromUtf8(row.name), 14, false, true));
-        QLabel *sentence = host->_label(QString::fromUtf8(row.text), 13, true);
-        sentence->setWordWrap(true);
-        words->addWidget(sentence);
-        layout->addLayout(words, 1);
-    }
+    _add_help_lines(dialog, kHelpRows, std::size(kHelpRows));
     QLabel *closing = host->_label(
         QStringLiteral("Одиночные партии сохраняются сами: цифры, заметки и время. Решённое судоку попадает в "
                        "статистику своей сложности.\n\n"
