@@ -156,22 +156,39 @@ void client_thread(quint16 port, const Game &game, int rooms, Run &run)
         p->socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/net/v1/ws").arg(port)));
         peers.push_back(std::move(peer));
     }
-    const auto answered = [](Peer &p, const std::string &id) {
-        return pump_until([&] { return p.last_answer.rfind(id, 0) == 0; }) && p.last_answer == id + ":ack";
+    // Each step of the set-up is taken by every room of the thread at once: one room
+    // after another, the later ones would wait their turn while the rooms already
+    // playing stream in, and the thread would start the measured time behind.
+    const auto seat = [&](int r, int which) -> Peer & { return *peers[std::size_t(2 * r + which)]; };
+    const auto every_room = [&](const std::function<bool(int)> &done) {
+        return pump_until([&] {
+            for (int r = 0; r < rooms; ++r)
+                if (!done(r))
+                    return false;
+            return true;
+        });
     };
-    bool ok = true;
-    for (int r = 0; r < rooms && ok; ++r) {
-        Peer &a = *peers[std::size_t(2 * r)], &b = *peers[std::size_t(2 * r + 1)];
-        ok = pump_until([&] { return a.socket.isValid() && b.socket.isValid(); })
-             && answered(a, a.command("create", {{"game", game.name}, {"visibility", "private"},
-                                                 {"options", {{"players", 2}}}}))
-             && pump_until([&] { return a.room.is_object(); })
-             && answered(b, b.command("join", {{"invite", a.room["invite"]}}))
-             && pump_until([&] { return b.room.is_object() && a.room.value("members", json::array()).size() == 2; });
-        if (ok && std::string(game.name) == "survival") {
-            ok = answered(a, a.command("move", {{"kind", "ready"}})) && answered(b, b.command("move", {{"kind", "ready"}}))
-                 && answered(a, a.command("move", {{"kind", "start"}}));
-        }
+    std::vector<std::string> ids(static_cast<std::size_t>(rooms));
+    // Sends one command from seat `which` of every room, and waits for every answer to be an ack.
+    const auto each_sends = [&](int which, const std::function<std::string(Peer &, int)> &send) {
+        for (int r = 0; r < rooms; ++r)
+            ids[std::size_t(r)] = send(seat(r, which), r);
+        return every_room([&](int r) { return seat(r, which).last_answer.rfind(ids[std::size_t(r)], 0) == 0; })
+               && every_room([&](int r) { return seat(r, which).last_answer == ids[std::size_t(r)] + ":ack"; });
+    };
+    bool ok = every_room([&](int r) { return seat(r, 0).socket.isValid() && seat(r, 1).socket.isValid(); })
+              && each_sends(0, [&](Peer &a, int) {
+                     return a.command("create", {{"game", game.name}, {"visibility", "private"}, {"options", {{"players", 2}}}});
+                 })
+              && every_room([&](int r) { return seat(r, 0).room.is_object(); })
+              && each_sends(1, [&](Peer &b, int r) { return b.command("join", {{"invite", seat(r, 0).room["invite"]}}); })
+              && every_room([&](int r) {
+                     return seat(r, 1).room.is_object() && seat(r, 0).room.value("members", json::array()).size() == 2;
+                 });
+    if (ok && std::string(game.name) == "survival") {
+        ok = each_sends(0, [](Peer &a, int) { return a.command("move", {{"kind", "ready"}}); })
+             && each_sends(1, [](Peer &b, int) { return b.command("move", {{"kind", "ready"}}); })
+             && each_sends(0, [](Peer &a, int) { return a.command("move", {{"kind", "start"}}); });
     }
     if (!ok)
         ++run.failed;
@@ -337,6 +354,14 @@ int main(int argc, char **argv)
     }
     std::printf("aim: snapshots 100%% of expected and no step unsent, up to 500 rooms of each game\n");
     bool ok = true;
+    if (const QByteArray only = qgetenv("ROOMS_ONLY"); !only.isEmpty()) {
+        std::vector<Part> parts;
+        for (const QByteArray &w : only.split(','))
+            parts.push_back({w.startsWith("h") ? HOCKEY : SURVIVAL, w.mid(1).toInt()});
+        std::printf("server pid %lld\n", (long long)server.pid());
+        std::fflush(stdout);
+        return measure(server, parts) ? 0 : 1;
+    }
     for (const Game &game : {HOCKEY, SURVIVAL})
         for (int rooms : {10, 50, 100, 200, 500})
             ok = measure(server, {{game, rooms}}) && ok;
