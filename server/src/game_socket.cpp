@@ -86,7 +86,9 @@ void GameSocket::keep_ticking()
 
 void GameSocket::schedule_tick(double next_step_seconds)
 {
-    if (!book().has_clocked_rooms())
+    // Called once a step is taken in: the book is idle, and the input held for the next
+    // step stays held for it.
+    if (!book_.has_clocked_rooms())
         return ticker_->stop();
     // Woken when the next step is due, at most a millisecond late; and at least every
     // 4 ms, so a room that begins stepping between two wakes is not owed more than that.
@@ -111,11 +113,12 @@ void GameSocket::on_tick()
         const auto tell = qScopeGuard([this, flight] {
             QMetaObject::invokeMethod(this, [this, flight] { on_stepped(flight); }, Qt::QueuedConnection);
         });
-        // Per room stepped (its slot): its snapshots in step order, each with the members
-        // it is for, made into text on the thread that stepped it; the sockets are written
-        // on their own thread.
+        // What the players sent since the step before, in the order it came.
         for (const auto &[key, m] : inputs)
             book_.input(key, m);
+        // Per room stepped (its slot): its snapshots in step order, each with the members
+        // it is for, made into a frame on the thread that stepped it; the sockets are
+        // written on their own thread.
         frames_.clear();
         const RoomBook::Spread spread = [this](std::size_t n, const RoomBook::Job &job) {
             frames_.resize(n);
@@ -211,12 +214,12 @@ void GameSocket::push_snapshots(const std::vector<std::string> &rooms)
             }
 }
 
-void GameSocket::on_rt_input(Connection *c, const json &m)
+void GameSocket::on_rt_input(Connection *c, json &&m)
 {
     // While the rooms are stepped, input waits for the next step, whole, and is applied
     // by the step's own thread just before; the book is not touched here meanwhile.
     if (stepping_ || ticker_->isActive())
-        held_inputs_.emplace_back(c->key.toStdString(), m);
+        held_inputs_.emplace_back(c->key.toStdString(), std::move(m));
     else
         book_.input(c->key.toStdString(), m);
 }
@@ -347,7 +350,7 @@ void GameSocket::on_message(Connection *c, const QString &text)
         c->socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many messages"));
         return;
     }
-    const std::optional<json> parsed = JsonReader::parse(text.toStdString());
+    std::optional<json> parsed = JsonReader::parse(text.toStdString());
     if (!parsed || !parsed->is_object())
         return;
     const json &m = *parsed;
@@ -363,7 +366,7 @@ void GameSocket::on_message(Connection *c, const QString &text)
     if (type == "account")
         return on_account(c, m);
     if (type == "rt_input")
-        return on_rt_input(c, m);
+        return on_rt_input(c, std::move(*parsed));
     if (type == "presence" || type == "browse") {
         const auto it = m.find("active");
         const bool on = it != m.end() && it->is_boolean() && it->get<bool>();

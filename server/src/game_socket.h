@@ -134,7 +134,7 @@ private:
     void count_room_command(Connection *c, const json &m, const std::string &error);
     void drop_account(Connection *c);
     void update_presence(Connection *c);
-    void on_rt_input(Connection *c, const json &m);
+    void on_rt_input(Connection *c, json &&m);
     // Steps the clocked rooms; runs only while one plays, woken for the next step due.
     // The step runs on `stepper_` while this thread writes the snapshots of the step
     // before and reads what the clients send.
