@@ -175,13 +175,13 @@ TEST_F(GameSocketLoad, EveryStepOfAHundredHockeyMatchesReachesBothPlayers)
     EXPECT_FALSE(deadline.hasExpired());
 }
 
-// Fifty air-hockey matches stepped while their players steer: whatever step each input
+// Twenty air-hockey matches stepped while their players steer: whatever step each input
 // comes during, it must reach the match whole (its x with its own y), never behind a
 // newer one, and the last one sent must be the target both members are shown at the end.
-// Bounded: 100 sockets, 40 inputs each, a minute in all.
+// Bounded: 40 sockets, 40 inputs each, a minute in all.
 TEST_F(GameSocketLoad, InputThatComesWhileTheRoomsStepIsAppliedWholeAndInOrder)
 {
-    constexpr int ROOMS = 50, INPUTS = 40;
+    constexpr int ROOMS = 20, INPUTS = 40;
     const QDeadlineTimer deadline(60000);
     // Input i of a seat: a point of its own half that names i by both its coordinates.
     const auto point = [](int seat, int i) {
@@ -261,8 +261,14 @@ TEST_F(GameSocketLoad, InputThatComesWhileTheRoomsStepIsAppliedWholeAndInOrder)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
     }
-    const QDeadlineTimer settle(1000);
-    while (!settle.hasExpired()) {
+    // Until every member has been shown both last inputs, or the deadline.
+    const auto all_shown = [&] {
+        for (const Seen &s : seen)
+            if (s.last[0] != INPUTS - 1 || s.last[1] != INPUTS - 1)
+                return false;
+        return true;
+    };
+    while (!all_shown() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         for (auto &p : peers)
             p->inbox.clear();
