@@ -152,7 +152,7 @@ private:
     void settle();
     // The step of `flight` has returned (posted by the step's thread).
     void on_stepped(quint64 flight);
-    // Takes in the step that returned: what it changed and the inputs held meanwhile. Its
+    // Takes in the step that returned: the rooms it changed and the rounds it ended. Its
     // snapshots, to be written, and the seconds until the next step is due.
     using Frames = std::vector<std::vector<std::pair<std::vector<std::string>, QByteArray>>>;
     double take_step(Frames &frames);
