@@ -158,8 +158,21 @@ void client_thread(quint16 port, const Game &game, int rooms, Run &run, std::ato
             p->send({{"v", 1}, {"type", "hello"}, {"key", hex(64)}});
             p->send({{"type", "presence"}, {"active", true}});
         });
-        p->socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/net/v1/ws").arg(port)));
         peers.push_back(std::move(peer));
+    }
+    // A few connections at a time: hundreds at once overflow the server's queue of
+    // connections not yet accepted, and some would wait for a retry beyond any deadline.
+    constexpr std::size_t OPEN_AT_ONCE = 16;
+    for (std::size_t i = 0; i < peers.size(); i += OPEN_AT_ONCE) {
+        const std::size_t end = std::min(peers.size(), i + OPEN_AT_ONCE);
+        for (std::size_t j = i; j < end; ++j)
+            peers[j]->socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/net/v1/ws").arg(port)));
+        pump_until([&] {
+            for (std::size_t j = i; j < end; ++j)
+                if (!peers[j]->socket.isValid())
+                    return false;
+            return true;
+        });
     }
     // Each step of the set-up is taken by every room of the thread at once: one room
     // after another, the later ones would wait their turn while the rooms already
