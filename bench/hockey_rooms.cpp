@@ -5,7 +5,8 @@
 // Printed per run: the server's processor time per room (user and system, as a share of
 // one core), the snapshots received against one per member per step of the time played,
 // the steps some member got no snapshot of (gaps in the state's step number "seq"), and
-// the longest wait between two snapshots of one room at one member.
+// the longest wait between two snapshots of one room at one member; and what the clients
+// themselves used meanwhile, since they share the machine with the server.
 // Aim: every step's snapshot to every member, up to 500 rooms of each game.
 #include "server_process.h"
 
@@ -67,6 +68,7 @@ struct Run {
     std::atomic<bool> measuring{false}, stop{false};
     std::mutex mutex;
     long long received = 0, missing = 0;
+    std::string why_not;   // the first set-up step some room of it did not pass
     std::int64_t worst_gap_ns = 0;
     qsizetype largest = 0;
 };
@@ -141,7 +143,10 @@ bool pump_until(const std::function<bool()> &done, int ms = 20000)
 }
 
 // One client thread: opens its rooms, plays until told to stop, adds up what it saw.
-void client_thread(quint16 port, const Game &game, int rooms, Run &run)
+// `open` counts the client threads of the whole measurement whose sockets are all open,
+// `threads` of them: no room starts before every socket is in, so that the rooms already
+// playing do not hold up the handshakes of the rest.
+void client_thread(quint16 port, const Game &game, int rooms, Run &run, std::atomic<int> &open, int threads)
 {
     std::vector<std::unique_ptr<Peer>> peers;
     for (int i = 0; i < 2 * rooms; ++i) {
@@ -153,25 +158,75 @@ void client_thread(quint16 port, const Game &game, int rooms, Run &run)
             p->send({{"v", 1}, {"type", "hello"}, {"key", hex(64)}});
             p->send({{"type", "presence"}, {"active", true}});
         });
-        p->socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/net/v1/ws").arg(port)));
         peers.push_back(std::move(peer));
     }
-    const auto answered = [](Peer &p, const std::string &id) {
-        return pump_until([&] { return p.last_answer.rfind(id, 0) == 0; }) && p.last_answer == id + ":ack";
+    // A few connections at a time: hundreds at once overflow the server's queue of
+    // connections not yet accepted, and some would wait for a retry beyond any deadline.
+    constexpr std::size_t OPEN_AT_ONCE = 16;
+    for (std::size_t i = 0; i < peers.size(); i += OPEN_AT_ONCE) {
+        const std::size_t end = std::min(peers.size(), i + OPEN_AT_ONCE);
+        for (std::size_t j = i; j < end; ++j)
+            peers[j]->socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/net/v1/ws").arg(port)));
+        pump_until([&] {
+            for (std::size_t j = i; j < end; ++j)
+                if (!peers[j]->socket.isValid())
+                    return false;
+            return true;
+        });
+    }
+    // Each step of the set-up is taken by every room of the thread at once: one room
+    // after another, the later ones would wait their turn while the rooms already
+    // playing stream in, and the thread would start the measured time behind.
+    const auto seat = [&](int r, int which) -> Peer & { return *peers[std::size_t(2 * r + which)]; };
+    const auto every_room = [&](const std::function<bool(int)> &done) {
+        return pump_until([&] {
+            for (int r = 0; r < rooms; ++r)
+                if (!done(r))
+                    return false;
+            return true;
+        });
     };
-    bool ok = true;
-    for (int r = 0; r < rooms && ok; ++r) {
-        Peer &a = *peers[std::size_t(2 * r)], &b = *peers[std::size_t(2 * r + 1)];
-        ok = pump_until([&] { return a.socket.isValid() && b.socket.isValid(); })
-             && answered(a, a.command("create", {{"game", game.name}, {"visibility", "private"},
-                                                 {"options", {{"players", 2}}}}))
-             && pump_until([&] { return a.room.is_object(); })
-             && answered(b, b.command("join", {{"invite", a.room["invite"]}}))
-             && pump_until([&] { return b.room.is_object() && a.room.value("members", json::array()).size() == 2; });
-        if (ok && std::string(game.name) == "survival") {
-            ok = answered(a, a.command("move", {{"kind", "ready"}})) && answered(b, b.command("move", {{"kind", "ready"}}))
-                 && answered(a, a.command("move", {{"kind", "start"}}));
-        }
+    std::vector<std::string> ids(static_cast<std::size_t>(rooms));
+    std::string failed;   // the step some room did not pass
+    const auto step = [&](const char *name, bool passed) {
+        if (!passed && failed.empty())
+            failed = name;
+        return passed;
+    };
+    // Sends one command from seat `which` of every room, and waits for every answer to be an ack.
+    const auto each_sends = [&](int which, const std::function<std::string(Peer &, int)> &send) {
+        for (int r = 0; r < rooms; ++r)
+            ids[std::size_t(r)] = send(seat(r, which), r);
+        if (!every_room([&](int r) { return seat(r, which).last_answer.rfind(ids[std::size_t(r)], 0) == 0; }))
+            return false;
+        for (int r = 0; r < rooms; ++r)
+            if (seat(r, which).last_answer != ids[std::size_t(r)] + ":ack") {
+                failed = "an answer " + seat(r, which).last_answer.substr(ids[std::size_t(r)].size() + 1);
+                return false;
+            }
+        return true;
+    };
+    bool ok = step("the sockets opening",
+                   every_room([&](int r) { return seat(r, 0).socket.isValid() && seat(r, 1).socket.isValid(); }));
+    ++open;
+    ok = step("the other threads' sockets opening", pump_until([&] { return open.load() == threads; }, 60000)) && ok
+         && step("create", each_sends(0, [&](Peer &a, int) {
+                return a.command("create", {{"game", game.name}, {"visibility", "private"}, {"options", {{"players", 2}}}});
+            }))
+         && step("the created room", every_room([&](int r) { return seat(r, 0).room.is_object(); }))
+         && step("join", each_sends(1, [&](Peer &b, int r) { return b.command("join", {{"invite", seat(r, 0).room["invite"]}}); }))
+         && step("the joined room", every_room([&](int r) {
+                return seat(r, 1).room.is_object() && seat(r, 0).room.value("members", json::array()).size() == 2;
+            }));
+    if (ok && std::string(game.name) == "survival") {
+        ok = step("ready", each_sends(0, [](Peer &a, int) { return a.command("move", {{"kind", "ready"}}); }))
+             && step("ready", each_sends(1, [](Peer &b, int) { return b.command("move", {{"kind", "ready"}}); }))
+             && step("start", each_sends(0, [](Peer &a, int) { return a.command("move", {{"kind", "start"}}); }));
+    }
+    if (!ok) {
+        std::lock_guard lock(run.mutex);
+        if (run.why_not.empty())
+            run.why_not = failed;
     }
     if (!ok)
         ++run.failed;
@@ -260,14 +315,18 @@ bool measure(ServerProcess &server, const std::vector<Part> &parts)
 {
     std::vector<std::unique_ptr<Run>> runs;
     std::vector<QThread *> threads;
+    std::atomic<int> open{0};
+    int all_threads = 0;
+    for (const Part &part : parts)
+        all_threads += std::min(CLIENT_THREADS, part.rooms);
     for (const Part &part : parts) {
         runs.push_back(std::make_unique<Run>());
         Run &run = *runs.back();
         const int n = std::min(CLIENT_THREADS, part.rooms);
         for (int k = 0; k < n; ++k) {
             const int rooms = part.rooms / n + (k < part.rooms % n ? 1 : 0);
-            QThread *t = QThread::create([&server, game = part.game, rooms, &run] {
-                client_thread(server.port(), game, rooms, run);
+            QThread *t = QThread::create([&server, game = part.game, rooms, &run, &open, all_threads] {
+                client_thread(server.port(), game, rooms, run, open, all_threads);
             });
             t->start();
             threads.push_back(t);
@@ -286,6 +345,7 @@ bool measure(ServerProcess &server, const std::vector<Part> &parts)
         ok = ok && run->failed.load() == 0;
     QThread::msleep(WARM_UP_MS);
     const double cpu_before = cpu_seconds(server.pid());
+    const double client_before = cpu_seconds(QCoreApplication::applicationPid());
     const std::map<QString, double> threads_before = thread_seconds(server.pid());
     const std::int64_t start = now_ns();
     for (const auto &run : runs)
@@ -295,6 +355,7 @@ bool measure(ServerProcess &server, const std::vector<Part> &parts)
         run->measuring = false;
     const double seconds = double(now_ns() - start) / 1e9;
     const double cpu = cpu_seconds(server.pid()) - cpu_before;
+    const double client = cpu_seconds(QCoreApplication::applicationPid()) - client_before;
     double busiest = 0;
     for (const auto &[tid, used] : thread_seconds(server.pid()))
         busiest = std::max(busiest, used - (threads_before.count(tid) ? threads_before.at(tid) : 0.0));
@@ -307,9 +368,11 @@ bool measure(ServerProcess &server, const std::vector<Part> &parts)
     int all_rooms = 0;
     for (const Part &part : parts)
         all_rooms += part.rooms;
-    std::printf("%s", ok ? "" : "  (some rooms did not start)\n");
-    std::printf("  server: %.0f%% of a core in all, its busiest thread %.0f%%\n", 100 * cpu / seconds,
-                100 * busiest / seconds);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (runs[i]->failed.load() > 0)
+            std::printf("  (some %s rooms did not start: %s)\n", parts[i].game.name, runs[i]->why_not.c_str());
+    std::printf("  server: %.0f%% of a core in all, its busiest thread %.0f%%; the clients here %.0f%%\n",
+                100 * cpu / seconds, 100 * busiest / seconds, 100 * client / seconds);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Part &part = parts[i];
         const Run &run = *runs[i];

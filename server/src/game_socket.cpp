@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <QSslSocket>
 #include <QUrl>
@@ -53,7 +55,13 @@ GameSocket::GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms, 
     ticker_->setSingleShot(true);
     connect(ticker_, &QTimer::timeout, this, &GameSocket::on_tick);
     clock_.start();
-    book_.on_round_over([this](const RoomBook::RoundResult &r) { round_finished(r); });
+    book_.on_round_over([this](const RoomBook::RoundResult &r) {
+        // The rounds a step ends are told on the step's thread, and taken in with it here.
+        if (QThread::currentThread() == thread())
+            round_finished(r);
+        else
+            rounds_over_.push_back(r);
+    });
     rooms_timer_ = new QTimer(this);
     rooms_timer_->setSingleShot(true);
     rooms_timer_->setInterval(ROOMS_EVERY_MS);
@@ -68,7 +76,7 @@ GameSocket::GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms, 
 
 void GameSocket::keep_ticking()
 {
-    if (!book_.has_clocked_rooms()) {
+    if (!book().has_clocked_rooms()) {
         ticker_->stop();
     } else if (!ticker_->isActive()) {
         stepped_to_ns_ = clock_.nsecsElapsed();
@@ -78,6 +86,8 @@ void GameSocket::keep_ticking()
 
 void GameSocket::schedule_tick(double next_step_seconds)
 {
+    // Called once a step is taken in: the book is idle, and the input held for the next
+    // step stays held for it.
     if (!book_.has_clocked_rooms())
         return ticker_->stop();
     // Woken when the next step is due, at most a millisecond late; and at least every
@@ -88,43 +98,100 @@ void GameSocket::schedule_tick(double next_step_seconds)
 
 void GameSocket::on_tick()
 {
+    if (stepping_)
+        return;
     // Every room keeps its own schedule on this monotonic clock: it is owed the time
     // since the last wake, and takes each step it owes, each with its own snapshot.
     const qint64 now = clock_.nsecsElapsed();
     const double seconds = speed_ * double(now - stepped_to_ns_) / 1e9;
     stepped_to_ns_ = now;
-    // Per room stepped (its slot): its snapshots in step order, each with the members it
-    // is for, made into text on the thread that stepped it; the sockets are written here,
-    // on their own thread.
-    std::vector<std::vector<std::pair<std::vector<std::string>, QString>>> frames;
-    const RoomBook::Spread spread = [this, &frames](std::size_t n, const RoomBook::Job &job) {
-        frames.resize(n);
-        if (n < SPREAD_FROM || pool_.workers() == 0) {
-            for (std::size_t i = 0; i < n; ++i)
-                job(i);
-        } else {
-            pool_.run(n, job);
-        }
-    };
-    const RoomBook::Sink sink = [&frames](std::size_t slot, const std::vector<std::string> &keys,
-                                          const std::string &text) {
-        frames[slot].emplace_back(keys, QString::fromStdString(text));
-    };
-    const RoomBook::Stepped t = book_.step_rooms(seconds, spread, sink);
+    flight_started_ns_ = now;
+    stepping_ = true;
+    const quint64 flight = ++flight_;
+    stepper_.start([this, seconds, flight, inputs = std::exchange(held_inputs_, {})] {
+        // However the step ends, this thread is told, and takes it in.
+        const auto tell = qScopeGuard([this, flight] {
+            QMetaObject::invokeMethod(this, [this, flight] { on_stepped(flight); }, Qt::QueuedConnection);
+        });
+        // What the players sent since the step before, in the order it came.
+        for (const auto &[key, m] : inputs)
+            book_.input(key, m);
+        // Per room stepped (its slot): its snapshots in step order, each with the members
+        // it is for, made into a frame on the thread that stepped it; the sockets are
+        // written on their own thread.
+        frames_.clear();
+        const RoomBook::Spread spread = [this](std::size_t n, const RoomBook::Job &job) {
+            frames_.resize(n);
+            if (n < SPREAD_FROM || pool_.workers() == 0) {
+                for (std::size_t i = 0; i < n; ++i)
+                    job(i);
+            } else {
+                pool_.run(n, job);
+            }
+        };
+        const RoomBook::Sink sink = [this](std::size_t slot, const std::vector<std::string> &keys,
+                                           const std::string &text) {
+            frames_[slot].emplace_back(keys, text_frame(text));
+        };
+        stepped_ = book_.step_rooms(seconds, spread, sink);
+    });
+}
+
+double GameSocket::take_step(Frames &frames)
+{
+    stepping_ = false;
+    stepper_.wait();
+    frames = std::exchange(frames_, {});
+    const RoomBook::Stepped t = std::exchange(stepped_, {});
+    for (const RoomBook::RoundResult &r : std::exchange(rounds_over_, {}))
+        round_finished(r);
     push_rooms(t.rooms, {});
+    return t.next_step - speed_ * double(clock_.nsecsElapsed() - flight_started_ns_) / 1e9;
+}
+
+void GameSocket::settle()
+{
+    if (stepping_) {
+        Frames frames;
+        const double next = take_step(frames);
+        write_frames(frames);
+        schedule_tick(next);
+    }
+    for (const auto &[key, m] : std::exchange(held_inputs_, {}))
+        book_.input(key, m);
+}
+
+void GameSocket::on_stepped(quint64 flight)
+{
+    if (!stepping_ || flight != flight_)
+        return;   // taken in already, by a command that needed the book
+    Frames frames;
+    const double next = take_step(frames);
+    // A step due already starts before this one's snapshots are written, so that the
+    // two go on side by side.
+    if (next <= 0 && book_.has_clocked_rooms()) {
+        ticker_->stop();
+        on_tick();
+    } else {
+        schedule_tick(next);
+    }
+    write_frames(frames);
+}
+
+void GameSocket::write_frames(const Frames &frames)
+{
     for (const auto &room : frames)
         for (const auto &[keys, text] : room)
             for (const std::string &key : keys)
                 if (Connection *c = by_key_.value(QString::fromStdString(key)))
-                    send_text(c, text);
-    schedule_tick(t.next_step);
+                    send_frame(c, text);
 }
 
 void GameSocket::fast_forward(double seconds)
 {
     std::vector<std::string> rooms, snapshots;
     for (double left = seconds; left > 1e-9; left -= 0.25) {
-        const RoomBook::Tick t = book_.tick(std::min(left, 0.25));
+        const RoomBook::Tick t = book().tick(std::min(left, 0.25));
         rooms.insert(rooms.end(), t.rooms.begin(), t.rooms.end());
         snapshots.insert(snapshots.end(), t.snapshots.begin(), t.snapshots.end());
     }
@@ -139,20 +206,25 @@ void GameSocket::fast_forward(double seconds)
 void GameSocket::push_snapshots(const std::vector<std::string> &rooms)
 {
     for (const std::string &id : rooms)
-        for (const std::string &key : book_.members(id))
+        for (const std::string &key : book().members(id))
             if (Connection *c = by_key_.value(QString::fromStdString(key))) {
-                json m = book_.snapshot(key);
+                json m = book().snapshot(key);
                 m["type"] = "rt_state";
                 send(c, m);
             }
 }
 
-void GameSocket::on_rt_input(Connection *c, const json &m)
+void GameSocket::on_rt_input(Connection *c, json &&m)
 {
-    book_.input(c->key.toStdString(), m);
+    // While the rooms are stepped, input waits for the next step, whole, and is applied
+    // by the step's own thread just before; the book is not touched here meanwhile.
+    if (stepping_ || ticker_->isActive())
+        held_inputs_.emplace_back(c->key.toStdString(), std::move(m));
+    else
+        book_.input(c->key.toStdString(), m);
 }
 
-void GameSocket::adopt(QWebSocket *socket)
+void GameSocket::adopt(QWebSocket *socket, QTcpSocket *tcp)
 {
     if (socket->requestUrl().path() != QLatin1String("/net/v1/ws")) {
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unknown path"));
@@ -166,6 +238,7 @@ void GameSocket::adopt(QWebSocket *socket)
     Connection *c = owned.get();
     c->socket = socket;
     c->peer = peer_subject(socket->peerAddress());
+    c->tcp = tcp;
     c->serial = QStringLiteral("c:%1").arg(++serials_);
     c->window.start();
     c->since_budget.start();
@@ -191,27 +264,75 @@ void GameSocket::send(Connection *c, const json &m)
 namespace {
 
 // What waits to go out on a game socket, the encrypted bytes of a TLS connection too.
-qint64 backlog(const QWebSocket *socket)
+qint64 backlog(const QWebSocket *socket, const QTcpSocket *tcp)
 {
     qint64 bytes = socket->bytesToWrite();
-    if (const auto *tls = socket->findChild<const QSslSocket *>(QString(), Qt::FindDirectChildrenOnly))
+    if (const auto *tls = qobject_cast<const QSslSocket *>(tcp))
         bytes = std::max(bytes, tls->bytesToWrite() + tls->encryptedBytesToWrite());
     return bytes;
 }
 
+// The text of a frame made by text_frame.
+QByteArray text_of(const QByteArray &frame)
+{
+    const auto length = quint8(frame.at(1));
+    return frame.mid(length < 126 ? 2 : length == 126 ? 4 : 10);
+}
+
 } // namespace
+
+QByteArray GameSocket::text_frame(const std::string &text)
+{
+    // Final, unmasked, one opcode "text": what a server's WebSocket writes for a message
+    // that fits one frame.
+    QByteArray frame;
+    const std::uint64_t n = text.size();
+    frame.reserve(qsizetype(n) + 10);
+    frame.append(char(0x81));
+    if (n < 126) {
+        frame.append(char(n));
+    } else if (n < 65536) {
+        frame.append(char(126));
+        for (int shift = 8; shift >= 0; shift -= 8)
+            frame.append(char((n >> shift) & 0xff));
+    } else {
+        frame.append(char(127));
+        for (int shift = 56; shift >= 0; shift -= 8)
+            frame.append(char((n >> shift) & 0xff));
+    }
+    frame.append(text.data(), qsizetype(n));
+    return frame;
+}
 
 void GameSocket::send_text(Connection *c, const QString &text)
 {
     if (c->dropped || !c->socket || c->socket->state() != QAbstractSocket::ConnectedState)
         return;
     c->socket->sendTextMessage(text);
-    if (backlog(c->socket) <= MAX_BACKLOG)
+    mind_backlog(c);
+}
+
+void GameSocket::send_frame(Connection *c, const QByteArray &frame)
+{
+    if (c->dropped || !c->socket || c->socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    // The WebSocket writes each of its own frames whole, on this thread, so a frame
+    // written here never lands inside one of them.
+    if (c->tcp)
+        c->tcp->write(frame);
+    else
+        c->socket->sendTextMessage(QString::fromUtf8(text_of(frame)));
+    mind_backlog(c);
+}
+
+void GameSocket::mind_backlog(Connection *c)
+{
+    if (backlog(c->socket, c->tcp) <= MAX_BACKLOG)
         return;
     // A client that reads nothing: closed, later, so that whoever is sending now still
     // holds a live connection.
     c->dropped = true;
-    ServerLog::line(QStringLiteral("game socket %1 closed: %2 bytes unread").arg(c->serial).arg(backlog(c->socket)));
+    ServerLog::line(QStringLiteral("game socket %1 closed: %2 bytes unread").arg(c->serial).arg(backlog(c->socket, c->tcp)));
     QTimer::singleShot(0, c->socket, [socket = c->socket] {
         if (socket)
             socket->abort();
@@ -229,7 +350,7 @@ void GameSocket::on_message(Connection *c, const QString &text)
         c->socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many messages"));
         return;
     }
-    const std::optional<json> parsed = JsonReader::parse(text.toStdString());
+    std::optional<json> parsed = JsonReader::parse(text.toStdString());
     if (!parsed || !parsed->is_object())
         return;
     const json &m = *parsed;
@@ -245,7 +366,7 @@ void GameSocket::on_message(Connection *c, const QString &text)
     if (type == "account")
         return on_account(c, m);
     if (type == "rt_input")
-        return on_rt_input(c, m);
+        return on_rt_input(c, std::move(*parsed));
     if (type == "presence" || type == "browse") {
         const auto it = m.find("active");
         const bool on = it != m.end() && it->is_boolean() && it->get<bool>();
@@ -282,7 +403,7 @@ void GameSocket::on_hello(Connection *c, const json &m)
     }
     by_key_.insert(c->key, c);
     gone_since_.remove(c->key);
-    book_.set_connected(key, true);
+    book().set_connected(key, true);
     // The player id names the device without giving its key away.
     const QString player = Secrets::sha256_hex(c->key).left(16);
     send(c, {{"type", "hello"}, {"player", player.toStdString()}});
@@ -312,7 +433,7 @@ void GameSocket::on_command(Connection *c, const json &m)
     const std::string key = c->key.toStdString();
     RoomBook::Outcome out;
     try {
-        out = book_.command(key, m);
+        out = book().command(key, m);
     } catch (const std::exception &) {
         out = {"INPUT-INVALID", {}, {}};
     }
@@ -345,7 +466,7 @@ void GameSocket::on_account(Connection *c, const json &m)
 void GameSocket::update_presence(Connection *c)
 {
     const bool online = c->present && by_key_.value(c->key) == c;
-    const std::vector<std::string> changed = book_.set_online(c->key.toStdString(), online);
+    const std::vector<std::string> changed = book().set_online(c->key.toStdString(), online);
     push_rooms(changed, {});
 }
 
@@ -354,8 +475,8 @@ void GameSocket::on_gone(Connection *c)
     if (!c->key.isEmpty() && by_key_.value(c->key) == c) {
         by_key_.remove(c->key);
         gone_since_.insert(c->key, now_ms_());
-        book_.set_connected(c->key.toStdString(), false);
-        push_rooms(book_.set_online(c->key.toStdString(), false), {});
+        book().set_connected(c->key.toStdString(), false);
+        push_rooms(book().set_online(c->key.toStdString(), false), {});
         keep_ticking();
     }
     guesses_.forget(c->serial);
@@ -374,7 +495,7 @@ void GameSocket::on_gone(Connection *c)
 void GameSocket::push_state(const std::string &key)
 {
     if (Connection *c = by_key_.value(QString::fromStdString(key)))
-        send(c, {{"type", "state"}, {"room", book_.view(key)}});
+        send(c, {{"type", "state"}, {"room", book().view(key)}});
 }
 
 void GameSocket::push_rooms(const std::vector<std::string> &rooms, const std::vector<std::string> &keys)
@@ -387,7 +508,7 @@ void GameSocket::push_rooms(const std::vector<std::string> &rooms, const std::ve
         push_state(key);
     };
     for (const std::string &id : rooms)
-        for (const std::string &key : book_.members(id))
+        for (const std::string &key : book().members(id))
             tell(key);
     for (const std::string &key : keys)
         tell(key);
@@ -413,7 +534,7 @@ void GameSocket::send_open_rooms()
         if (!c->browsing || c->key.isEmpty())
             continue;
         if (rooms.is_null())
-            rooms = book_.open_rooms();
+            rooms = book().open_rooms();
         if (c->last_rooms == rooms)
             continue;
         c->last_rooms = rooms;

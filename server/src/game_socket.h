@@ -8,6 +8,7 @@
 #include "online/room_protocol.h"
 #include "sliding_count.h"
 #include "step_pool.h"
+#include "step_thread.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QTcpSocket>
 #include <QWebSocket>
 
 #include <deque>
@@ -64,7 +66,8 @@ public:
     // `now_ms` is the server's clock, handed to the games that keep time.
     GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms = {}, QObject *parent = nullptr);
     // Takes a socket that asked for an upgrade; refuses any path but the game socket's.
-    void adopt(QWebSocket *socket);
+    // `tcp` is the connection under it, when known.
+    void adopt(QWebSocket *socket, QTcpSocket *tcp = nullptr);
     // The test interface: steps the clocked rooms by `seconds` at once, in the same
     // slices the timer uses, and pushes what changed.
     void fast_forward(double seconds);
@@ -102,6 +105,9 @@ private:
         double budget = COMMAND_BURST;   // commands it may send now
         QElapsedTimer since_budget;
         bool dropped = false;   // over MAX_BACKLOG: nothing more goes out, the socket closes
+        // The connection under the WebSocket: a snapshot's frame, made once for all the
+        // members it is for, is written to it as it is (null: through the WebSocket).
+        QPointer<QTcpSocket> tcp;
     };
     void on_message(Connection *c, const QString &text);
     void on_hello(Connection *c, const json &m);
@@ -110,6 +116,11 @@ private:
     void on_gone(Connection *c);
     void send(Connection *c, const json &m);
     void send_text(Connection *c, const QString &text);
+    // One whole text frame, header and all, as the WebSocket would write `text`.
+    static QByteArray text_frame(const std::string &text);
+    void send_frame(Connection *c, const QByteArray &frame);
+    // Closes a connection whose client has left too much unread.
+    void mind_backlog(Connection *c);
     void push_rooms(const std::vector<std::string> &rooms, const std::vector<std::string> &keys);
     void push_state(const std::string &key);
     // Asks for the open-room list to go out: at once, or at the end of the current
@@ -123,11 +134,29 @@ private:
     void count_room_command(Connection *c, const json &m, const std::string &error);
     void drop_account(Connection *c);
     void update_presence(Connection *c);
-    void on_rt_input(Connection *c, const json &m);
+    void on_rt_input(Connection *c, json &&m);
     // Steps the clocked rooms; runs only while one plays, woken for the next step due.
+    // The step runs on `stepper_` while this thread writes the snapshots of the step
+    // before and reads what the clients send.
     void on_tick();
     void keep_ticking();
     void schedule_tick(double next_step_seconds);
+    // The book, once no step is running: every use of it on this thread goes through here.
+    RoomBook &book()
+    {
+        settle();
+        return book_;
+    }
+    // Waits for a step that runs, takes in what it did and writes out its snapshots; then
+    // applies the input held for the next step, which came before whatever asks.
+    void settle();
+    // The step of `flight` has returned (posted by the step's thread).
+    void on_stepped(quint64 flight);
+    // Takes in the step that returned: the rooms it changed and the rounds it ended. Its
+    // snapshots, to be written, and the seconds until the next step is due.
+    using Frames = std::vector<std::vector<std::pair<std::vector<std::string>, QByteArray>>>;
+    double take_step(Frames &frames);
+    void write_frames(const Frames &frames);
     void push_snapshots(const std::vector<std::string> &rooms);
     // The social side (game_socket_social.cpp).
     void on_social(Connection *c, const json &m);
@@ -150,6 +179,17 @@ private:
     qint64 stepped_to_ns_ = 0;
     double speed_ = 1;
     StepPool pool_{StepPool::suggested_workers()};
+    // The step that runs (`flight` numbers them): its result and snapshots, written by
+    // its threads, read here once `stepper_` is waited for.
+    bool stepping_ = false;
+    quint64 flight_ = 0;
+    qint64 flight_started_ns_ = 0;
+    RoomBook::Stepped stepped_;
+    Frames frames_;
+    std::vector<RoomBook::RoundResult> rounds_over_;
+    // The inputs for the next step, in the order they came: its own thread applies them
+    // before it steps.
+    std::vector<std::pair<std::string, json>> held_inputs_;
     std::vector<std::unique_ptr<Connection>> connections_;
     QHash<QString, Connection *> by_key_;
     // Per key: the answers given to its latest command ids, oldest first.
@@ -163,4 +203,6 @@ private:
     SlidingCount social_commands_;
     GuessThrottle guesses_;
     quint64 serials_ = 0;
+    // Last, so it stops before anything its step uses goes.
+    StepThread stepper_;
 };

@@ -23,7 +23,7 @@ bool GameSocket::spend_command(Connection *c)
 std::string GameSocket::room_limit(Connection *c, const json &m)
 {
     const std::string action = text_or(m, "action");
-    if (!book_.room_of(c->key.toStdString()).empty())
+    if (!book().room_of(c->key.toStdString()).empty())
         return {};   // one room per key: the book answers ALREADY-IN-ROOM
     if (action == "join" && guesses_.waiting({c->serial, QStringLiteral("k:") + c->key, QStringLiteral("p:") + c->peer}))
         return "RATE-LIMIT";
@@ -44,7 +44,7 @@ void GameSocket::count_room_command(Connection *c, const json &m, const std::str
 
 void GameSocket::sweep()
 {
-    const RoomBook::Outcome closed = book_.expire(WAITING_ROOM_LIFE_MS, PLAYING_ROOM_LIFE_MS);
+    const RoomBook::Outcome closed = book().expire(WAITING_ROOM_LIFE_MS, PLAYING_ROOM_LIFE_MS);
     if (!closed.rooms.empty()) {
         push_rooms({}, closed.keys);
         push_open_rooms();

@@ -83,10 +83,10 @@ void GameSocket::on_social(Connection *c, const json &m)
     social_commands_.add(c->user);
     const auto payload = m.find("payload");
     SocialService::Context context;
-    context.held_room = book_.view(c->key.toStdString());
+    context.held_room = book().view(c->key.toStdString());
     context.room = [this](const std::string &room_id) {
-        const std::vector<std::string> keys = book_.members(room_id);
-        return keys.empty() ? json() : book_.view(keys.front());
+        const std::vector<std::string> keys = book().members(room_id);
+        return keys.empty() ? json() : book().view(keys.front());
     };
     const SocialService::Outcome out =
         social_->command(c->user, text_or(m, "action"),

@@ -23,7 +23,7 @@ void HttpFront::serve_files(std::function<void(const QHttpServerRequest &, QHttp
     file_paths_ = std::move(handles);
 }
 
-void HttpFront::on_websocket(const QString &path, std::function<void(QWebSocket *)> take)
+void HttpFront::on_websocket(const QString &path, std::function<void(QWebSocket *, QTcpSocket *)> take)
 {
     // Qt upgrades a request only when a route took it without answering; any other
     // request to the path gets the usual JSON answer.
@@ -32,10 +32,25 @@ void HttpFront::on_websocket(const QString &path, std::function<void(QWebSocket 
             return dispatch(request, std::move(responder));
         if (ConnectionGuard *guard = ConnectionGuard::of(responder.socket()))
             guard->upgraded();
+        upgrading_.append(responder.socket());
     });
     connect(&server_, &QAbstractHttpServer::newWebSocketConnection, this, [this, take] {
-        while (server_.hasPendingWebSocketConnections())
-            take(server_.nextPendingWebSocketConnection().release());
+        while (server_.hasPendingWebSocketConnections()) {
+            QWebSocket *socket = server_.nextPendingWebSocketConnection().release();
+            // The WebSocket does not tell its TCP connection; both name the same two ends.
+            upgrading_.removeAll(nullptr);
+            QTcpSocket *tcp = nullptr;
+            for (qsizetype i = 0; i < upgrading_.size(); ++i) {
+                QTcpSocket *t = upgrading_[i];
+                if (t->peerPort() == socket->peerPort() && t->localPort() == socket->localPort()
+                    && t->peerAddress() == socket->peerAddress() && t->localAddress() == socket->localAddress()) {
+                    tcp = t;
+                    upgrading_.removeAt(i);
+                    break;
+                }
+            }
+            take(socket, tcp);
+        }
     });
 }
 

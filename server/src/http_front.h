@@ -8,7 +8,10 @@
 
 #include <QHash>
 #include <QHttpServer>
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QSslConfiguration>
 #include <QWebSocket>
 
@@ -23,8 +26,9 @@ public:
     explicit HttpFront(QObject *parent = nullptr);
     // A path answered to every peer, or (`loopback_only`) to peers on this machine alone.
     void add(const QString &path, Handler handler, bool loopback_only = false);
-    // Connections that ask for a WebSocket upgrade at `path` go to `take`, which owns them.
-    void on_websocket(const QString &path, std::function<void(QWebSocket *)> take);
+    // Connections that ask for a WebSocket upgrade at `path` go to `take`, which owns them,
+    // each with the TCP connection under it (null when it cannot be told).
+    void on_websocket(const QString &path, std::function<void(QWebSocket *, QTcpSocket *)> take);
     // GET requests under the update paths go to `files` (see UpdateFiles); without it
     // those paths are unknown like any other.
     void serve_files(std::function<void(const QHttpServerRequest &, QHttpServerResponder &&)> files,
@@ -42,6 +46,8 @@ private:
     };
     QHttpServer server_;
     QHash<QString, Route> routes_;
+    // The connections whose upgrade was taken, until their WebSocket comes.
+    QList<QPointer<QTcpSocket>> upgrading_;
     std::function<void(const QHttpServerRequest &, QHttpServerResponder &&)> files_;
     std::function<bool(const QString &)> file_paths_;
 };

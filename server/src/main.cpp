@@ -9,6 +9,10 @@
 
 int main(int argc, char **argv)
 {
+    // A thousand game sockets and more on one thread: glib's loop keeps the socket watches
+    // in lists, walked each time a write's watch comes or goes; Qt's own keeps them hashed.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nufaplay-server"));
     if (sodium_init() < 0) {

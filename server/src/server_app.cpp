@@ -145,7 +145,7 @@ bool ServerApp::start(QString *error)
         ServerLog::line(QStringLiteral("tournament %1 (%2): %3").arg(t.id, t.game, t.title));
     }
     game_->set_events(events_.get());
-    front_->on_websocket(QStringLiteral("/net/v1/ws"), [this](QWebSocket *socket) { game_->adopt(socket); });
+    front_->on_websocket(QStringLiteral("/net/v1/ws"), [this](QWebSocket *socket, QTcpSocket *tcp) { game_->adopt(socket, tcp); });
 
     QSslConfiguration tls;
     if (options_.tls() && !read_tls(options_, tls, error))

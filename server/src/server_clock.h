@@ -1,6 +1,8 @@
 #pragma once
 #include <QDateTime>
 
+#include <atomic>
+
 // Seconds since the epoch. Tests move it forward through the test interface to see
 // codes and flows expire without waiting ten minutes.
 class ServerClock {
@@ -10,5 +12,6 @@ public:
     void advance(qint64 seconds) { offset_ += seconds; }
 
 private:
-    qint64 offset_ = 0;
+    // Read by the thread that steps the rooms too (a round's length as it ends).
+    std::atomic<qint64> offset_ = 0;
 };

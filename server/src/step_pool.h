@@ -1,9 +1,9 @@
 #pragma once
-// A few threads that step the realtime rooms side by side. The game socket's thread
+// A few threads that step the realtime rooms side by side. The thread that steps them
 // hands a batch of jobs (one room each) to `run` and takes part itself; `run` returns
 // once every job has returned, so the rooms are never touched by two threads at once
 // and everything a job wrote is seen by the caller afterwards. The jobs must not use
-// Qt objects of the caller's thread (sockets stay with it).
+// Qt objects (the sockets stay with the game socket's thread).
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>

@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 
+#include <cmath>
 #include <memory>
 
 using json = nlohmann::json;
@@ -170,6 +171,113 @@ TEST_F(GameSocketLoad, EveryStepOfAHundredHockeyMatchesReachesBothPlayers)
                                    << seen[i].first << " to " << seen[i].last;
         // Three seconds at 120 steps a second, with room to spare for a loaded machine.
         EXPECT_GT(seen[i].count, 120) << "socket " << i;
+    }
+    EXPECT_FALSE(deadline.hasExpired());
+}
+
+// Twenty air-hockey matches stepped while their players steer: whatever step each input
+// comes during, it must reach the match whole (its x with its own y), never behind a
+// newer one, and the last one sent must be the target both members are shown at the end.
+// Bounded: 40 sockets, 40 inputs each, a minute in all.
+TEST_F(GameSocketLoad, InputThatComesWhileTheRoomsStepIsAppliedWholeAndInOrder)
+{
+    constexpr int ROOMS = 20, INPUTS = 40;
+    const QDeadlineTimer deadline(60000);
+    // Input i of a seat: a point of its own half that names i by both its coordinates.
+    const auto point = [](int seat, int i) {
+        return std::pair{0.1 + 0.019 * i, (seat == 0 ? 1.0 : 0.1) + 0.011 * i};
+    };
+    // The input a shown target was, or -1 when it is none of them (or a mix of two).
+    const auto which = [&point](int seat, const json &target) {
+        if (!target.is_array() || target.size() != 2)
+            return -1;
+        const int i = int(std::lround((target[0].get<double>() - 0.1) / 0.019));
+        const auto [x, y] = point(seat, i);
+        const bool same = i >= 0 && i < INPUTS && std::abs(target[0].get<double>() - x) < 1e-9
+                          && std::abs(target[1].get<double>() - y) < 1e-9;
+        return same ? i : -1;
+    };
+    struct Seen {
+        int last[2] = {-1, -1};   // per seat, the newest input shown so far
+        long long torn = 0, back = 0;
+    };
+    std::vector<std::unique_ptr<SocketPeer>> peers;
+    std::vector<Seen> seen(2 * ROOMS);
+    for (int i = 0; i < 2 * ROOMS; ++i) {
+        peers.push_back(std::make_unique<SocketPeer>(server.port()));
+        QObject::connect(&peers.back()->socket, &QWebSocket::textMessageReceived, &peers.back()->socket,
+                         [&s = seen[std::size_t(i)], &which](const QString &text) {
+                             const json m = json::parse(text.toStdString(), nullptr, false);
+                             if (!m.is_object() || m.value("type", "") != "rt_state")
+                                 return;
+                             const json targets = m["state"].value("targets", json::array());
+                             for (int seat = 0; seat < 2 && targets.size() == 2; ++seat) {
+                                 const int shown = which(seat, targets[std::size_t(seat)]);
+                                 if (shown < 0 && s.last[seat] >= 0)
+                                     ++s.torn;
+                                 else if (shown >= 0 && shown < s.last[seat])
+                                     ++s.back;
+                                 s.last[seat] = std::max(s.last[seat], shown);
+                             }
+                         });
+    }
+    for (auto &p : peers)
+        p->hello();
+    std::vector<std::string> ids(peers.size());
+    std::vector<json> answers;
+    for (int r = 0; r < ROOMS; ++r) {
+        ids[2 * r] = SocketPeer::random_hex(32);
+        peers[2 * r]->send({{"v", 1}, {"type", "command"}, {"id", ids[2 * r]}, {"action", "create"},
+                            {"payload", {{"game", "hockey"}, {"visibility", "private"}}}});
+    }
+    ASSERT_TRUE(all_answered(peers, ids, answers, deadline));
+    for (int r = 0; r < ROOMS; ++r) {
+        ASSERT_EQ(answers[2 * r]["type"], "ack");
+        const json room = peers[2 * r]->latest_room();
+        ids[2 * r].clear();
+        ids[2 * r + 1] = SocketPeer::random_hex(32);
+        peers[2 * r + 1]->send({{"v", 1}, {"type", "command"}, {"id", ids[2 * r + 1]}, {"action", "join"},
+                                {"payload", {{"invite", room["invite"]}}}});
+    }
+    ASSERT_TRUE(all_answered(peers, ids, answers, deadline));
+    std::vector<json> rooms(peers.size());
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        ASSERT_EQ(answers[i | 1]["type"], "ack") << i;
+        rooms[i] = peers[i]->room_at(2);
+        ASSERT_TRUE(rooms[i].is_object()) << i;
+    }
+
+    // Four inputs a socket every 40 ms, in bursts, while the matches step 120 times a second.
+    for (int i = 0; i < INPUTS; ++i) {
+        for (std::size_t p = 0; p < peers.size(); ++p) {
+            const int seat = rooms[p].value("yourSeat", 1) - 1;
+            const auto [x, y] = point(seat, i);
+            peers[p]->send({{"v", 1}, {"type", "rt_input"}, {"room", rooms[p]["id"]}, {"round", rooms[p]["round"]},
+                            {"seq", i + 1}, {"x", x}, {"y", y}});
+        }
+        if (i % 4 == 3) {
+            const QDeadlineTimer pause(40);
+            while (!pause.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+    // Until every member has been shown both last inputs, or the deadline.
+    const auto all_shown = [&] {
+        for (const Seen &s : seen)
+            if (s.last[0] != INPUTS - 1 || s.last[1] != INPUTS - 1)
+                return false;
+        return true;
+    };
+    while (!all_shown() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (auto &p : peers)
+            p->inbox.clear();
+    }
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        EXPECT_EQ(seen[i].torn, 0) << "socket " << i << " was shown a target no input named";
+        EXPECT_EQ(seen[i].back, 0) << "socket " << i << " was shown an older input after a newer one";
+        EXPECT_EQ(seen[i].last[0], INPUTS - 1) << "socket " << i << ", first seat";
+        EXPECT_EQ(seen[i].last[1], INPUTS - 1) << "socket " << i << ", second seat";
     }
     EXPECT_FALSE(deadline.hasExpired());
 }
