@@ -18,15 +18,20 @@
 
 namespace {
 
-// A back button in the toolkit's icon look, 40 × 40, kept at its size.
-QPushButton *backButton(Main *h, const QString &name, std::function<void()> back)
+// A back button in the toolkit's icon look, 40 × 40, kept at its size. A page's own
+// (`shared`) takes the look from the window's sheet; a game screen's keeps a sheet of
+// its own, as the screen's other toolbar buttons do.
+QPushButton *backButton(Main *h, const QString &name, std::function<void()> back, bool shared)
 {
     QPushButton *button = h->_button(QString(), std::move(back));
     button->setObjectName(name);
     button->setProperty("white_icon", h->_icon(QStringLiteral("back"), 22));
     button->setIconSize(QSize(22, 22));
     button->setAccessibleName(QStringLiteral("Назад"));
-    TableToolkit(h)._stable_button(button, true);
+    if (shared)
+        TableToolkit(h)._stable_icon_look(button);
+    else
+        TableToolkit(h)._stable_button(button, true);
     button->setFixedSize(40, 40);
     return button;
 }
@@ -91,7 +96,7 @@ void Main::_page_header(QWidget *parent, const QString &title, std::function<voi
 {
     QWidget *row = _row(parent, 6);
     row->setObjectName(QStringLiteral("PageHeader"));
-    QPushButton *button = backButton(this, QStringLiteral("PageBack"), std::move(back));
+    QPushButton *button = backButton(this, QStringLiteral("PageBack"), std::move(back), true);
     row->layout()->addWidget(button);
     QLabel *label = _label(title, 24, false, true);
     label->setMinimumHeight(40);
@@ -105,7 +110,7 @@ QWidget *Main::_game_header(QWidget *parent, std::function<void()> back)
 {
     QWidget *row = _row(parent, 8);
     row->setObjectName(QStringLiteral("GameHeader"));
-    QPushButton *button = backButton(this, QStringLiteral("GameBack"), std::move(back));
+    QPushButton *button = backButton(this, QStringLiteral("GameBack"), std::move(back), false);
     row->layout()->addWidget(button);
     row->layout()->setAlignment(button, Qt::AlignVCenter);
     _spacer(row);
@@ -118,7 +123,7 @@ QPushButton *Main::_arrow_badge()
     badge->setObjectName(QStringLiteral("ArrowBadge"));
     badge->setProperty("white_icon", _icon(QStringLiteral("chevron_right"), 20));
     badge->setIconSize(QSize(20, 20));
-    TableToolkit(this)._stable_button(badge, true);
+    TableToolkit(this)._stable_icon_look(badge);
     badge->setFixedSize(32, 32);
     badge->setMinimumHeight(32);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -314,6 +319,7 @@ QString Main::detail_sheet_rules(const Palette &palette)
     QString css = QStringLiteral("QPushButton[look=\"bare\"], QPushButton[look=\"bare\"]:hover, QPushButton[look=\"bare\"]:pressed, "
                                  "QPushButton[look=\"bare\"]:focus, QPushButton[look=\"bare\"]:disabled "
                                  "{ background: transparent; border: none; padding: 0; }\n");
+    css += TableToolkit::stable_rules(palette, true, QStringLiteral("QPushButton[look=\"stable_icon\"]"));
     for (const bool primary : {false, true}) {
         const QString look = QLatin1String(primary ? "QPushButton[look=\"mode_primary\"]" : "QPushButton[look=\"mode\"]");
         QColor fill = primary ? palette.selected : palette.surface;

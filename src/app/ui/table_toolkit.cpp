@@ -13,37 +13,13 @@
 #include <QPushButton>
 
 
-void TableToolkit::_stable_button(QPushButton *button, bool icon) const
+namespace {
+
+// What both forms of the stable look do besides the rules.
+void finish_stable(const Main *host, QPushButton *button, bool icon)
 {
-    if (!button || !host)
-        return;
-    // The looks of the page's theme: on a light page the tiles take the light
-    // palette's fills and inks, so live and disabled controls stay readable.
     const ControlLooks &theme = ControlLooks::of(host->palette);
     const ButtonLooks &looks = icon ? theme.icon : theme.text;
-    const struct {
-        const char *state;
-        const StateLook &look;
-    } states[] = {{"", looks.normal}, {":hover", looks.hover}, {":pressed", looks.pressed},
-                  {":disabled", looks.disabled}};
-    QString css;
-    for (const auto &s : states) {
-        BoxStyle box = host->_style(s.look.fill, looks.radius, s.look.border);
-        box.margins = QMargins(0, 6, 0, 6);
-        css += QStringLiteral("QPushButton%1 { %2 color: %3; }\n")
-                   .arg(QLatin1String(s.state), box.declarations(), cssColor(s.look.ink));
-    }
-    if (button->isCheckable()) {
-        // A switched-on toggle keeps the pressed look, so on and off differ at a glance.
-        BoxStyle on = host->_style(theme.toggle_on.fill, looks.radius, theme.toggle_on.border);
-        on.margins = QMargins(0, 6, 0, 6);
-        css += QStringLiteral("QPushButton:checked { %1 color: %2; }\n").arg(on.declarations(), cssColor(theme.toggle_on.ink));
-    }
-    // Only the outline: the fill of the state the button is in (normal, hover,
-    // pressed) cascades from its own rule, so a focused button keeps its tile.
-    css += QStringLiteral("QPushButton:focus { border: 1px solid %1; color: %2; }\n")
-               .arg(cssColor(looks.focus.border), cssColor(looks.focus.ink));
-    button->setStyleSheet(css);
     button->setProperty("stable_icon_look", icon);
     // The icon follows the same inks as the text.
     const QPixmap white = button->property("white_icon").value<QPixmap>();
@@ -51,6 +27,58 @@ void TableToolkit::_stable_button(QPushButton *button, bool icon) const
         button->setIcon(IconArt::stateIcon(white, looks.normal.ink, looks.hover.ink, looks.disabled.ink));
     button->setMinimumHeight(44);
     button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
+}
+
+} // namespace
+
+QString TableToolkit::stable_rules(const Palette &palette, bool icon, const QString &selector, bool checkable)
+{
+    // The looks of the page's theme: on a light page the tiles take the light
+    // palette's fills and inks, so live and disabled controls stay readable.
+    const ControlLooks &theme = ControlLooks::of(palette);
+    const ButtonLooks &looks = icon ? theme.icon : theme.text;
+    const struct {
+        const char *state;
+        const StateLook &look;
+    } states[] = {{"", looks.normal}, {":hover", looks.hover}, {":pressed", looks.pressed},
+                  {":disabled", looks.disabled}};
+    const auto tile = [&looks](const StateLook &look) {
+        BoxStyle box;
+        box.fill = look.fill;
+        box.radius = looks.radius;
+        box.border = look.border;
+        box.margins = QMargins(0, 6, 0, 6);
+        return box.declarations();
+    };
+    QString css;
+    for (const auto &s : states)
+        css += QStringLiteral("%1%2 { %3 color: %4; }\n")
+                   .arg(selector, QLatin1String(s.state), tile(s.look), cssColor(s.look.ink));
+    if (checkable)
+        // A switched-on toggle keeps the pressed look, so on and off differ at a glance.
+        css += QStringLiteral("%1:checked { %2 color: %3; }\n")
+                   .arg(selector, tile(theme.toggle_on), cssColor(theme.toggle_on.ink));
+    // Only the outline: the fill of the state the button is in (normal, hover,
+    // pressed) cascades from its own rule, so a focused button keeps its tile.
+    css += QStringLiteral("%1:focus { border: 1px solid %2; color: %3; }\n")
+               .arg(selector, cssColor(looks.focus.border), cssColor(looks.focus.ink));
+    return css;
+}
+
+void TableToolkit::_stable_button(QPushButton *button, bool icon) const
+{
+    if (!button || !host)
+        return;
+    button->setStyleSheet(stable_rules(host->palette, icon, QStringLiteral("QPushButton"), button->isCheckable()));
+    finish_stable(host, button, icon);
+}
+
+void TableToolkit::_stable_icon_look(QPushButton *button) const
+{
+    if (!button || !host)
+        return;
+    button->setProperty("look", "stable_icon");
+    finish_stable(host, button, true);
 }
 
 QPushButton *TableToolkit::_icon_button(const QString &icon, std::function<void()> callback, const QString &label) const

@@ -25,6 +25,8 @@ struct InfoPanel {
 // The controls every game screen borrows so all toolbars look alike. An
 // instance holds only `host`; the buttons it makes keep no link to it, so it
 // may be dropped as soon as its calls have run.
+struct Palette;
+
 class TableToolkit {
 public:
     explicit TableToolkit(Main *host_window = nullptr) : host(host_window) {}
@@ -36,6 +38,13 @@ public:
     QPushButton *_icon_button(const QString &icon, std::function<void()> callback, const QString &label) const;
     // The flat state styles of the toolbars; `icon` picks the translucent icon look.
     void _stable_button(QPushButton *button, bool icon = false) const;
+    // The same look drawn by the window's sheet (`stable_rules` with the selector
+    // QPushButton[look="stable_icon"]): for buttons of pages built often, which
+    // would otherwise parse and polish a sheet of their own at every build.
+    void _stable_icon_look(QPushButton *button) const;
+    // The rules of the stable look for `selector` (one state pseudo-class is added to
+    // it per rule); a checkable button's checked look comes with `checkable`.
+    static QString stable_rules(const Palette &palette, bool icon, const QString &selector, bool checkable = false);
     void _style_new_game_button(QPushButton *button) const;
 
     // The row of a game screen's header whose back arrow asks before leaving

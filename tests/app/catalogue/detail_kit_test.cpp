@@ -2,6 +2,7 @@
 
 #include "app/shell/control_looks.h"
 #include "app/ui/box_style.h"
+#include "app/ui/table_toolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,8 @@ QString own_sheet(const Main &m, const QString &look)
     };
     if (look == "bare")
         return bareButtonCss();
+    if (look == "stable_icon")
+        return TableToolkit::stable_rules(p, true, QStringLiteral("QPushButton"));
     if (look.startsWith("mode")) {
         const bool primary = look == "mode_primary";
         QColor fill = primary ? p.selected : p.surface;
@@ -180,7 +183,7 @@ TEST(DetailKit, SharedLooksDrawEveryStateAsAButtonsOwnSheetDid)
         m.start({"--test", "--page=games", theme});
         TabsPage::flush();
         QApplication::setActiveWindow(&m);
-        for (const QString look : {"bare", "mode", "mode_primary", "tab", "tab_active", "segment", "segment_current"}) {
+        for (const QString look : {"bare", "stable_icon", "mode", "mode_primary", "tab", "tab_active", "segment", "segment_current"}) {
             auto make = [&](bool shared) {
                 auto *b = new QPushButton(QStringLiteral("Нормальная"), m.content);
                 if (shared)
@@ -214,7 +217,7 @@ TEST(DetailKit, SharedLooksDrawEveryStateAsAButtonsOwnSheetDid)
                 const QImage a = shared->grab().toImage();
                 // The states are really there to compare: these looks light up on hover,
                 // press and focus.
-                if ((look == "segment" || look == "mode") && state >= 1 && state <= 3) {
+                if ((look == "segment" || look == "mode" || look == "stable_icon") && state >= 1 && state <= 3) {
                     EXPECT_NE(a, rest);
                 }
                 states[state](shared, false);
