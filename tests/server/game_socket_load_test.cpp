@@ -42,6 +42,34 @@ bool all_answered(std::vector<std::unique_ptr<SocketPeer>> &peers, const std::ve
     }
 }
 
+// Greets every peer, then pairs them in order into private air-hockey rooms: peer 2r
+// creates room r and peer 2r + 1 joins it by its invitation. Each answer must be an ack.
+void pair_into_hockey_rooms(std::vector<std::unique_ptr<SocketPeer>> &peers, const QDeadlineTimer &deadline)
+{
+    for (auto &p : peers)
+        p->hello();
+    const std::size_t rooms = peers.size() / 2;
+    std::vector<std::string> ids(peers.size());
+    std::vector<json> answers;
+    for (std::size_t r = 0; r < rooms; ++r) {
+        ids[2 * r] = SocketPeer::random_hex(32);
+        peers[2 * r]->send({{"v", 1}, {"type", "command"}, {"id", ids[2 * r]}, {"action", "create"},
+                            {"payload", {{"game", "hockey"}, {"visibility", "private"}}}});
+    }
+    ASSERT_TRUE(all_answered(peers, ids, answers, deadline));
+    for (std::size_t r = 0; r < rooms; ++r) {
+        ASSERT_EQ(answers[2 * r]["type"], "ack");
+        const json room = peers[2 * r]->latest_room();
+        ids[2 * r].clear();
+        ids[2 * r + 1] = SocketPeer::random_hex(32);
+        peers[2 * r + 1]->send({{"v", 1}, {"type", "command"}, {"id", ids[2 * r + 1]}, {"action", "join"},
+                                {"payload", {{"invite", room["invite"]}}}});
+    }
+    ASSERT_TRUE(all_answered(peers, ids, answers, deadline));
+    for (std::size_t r = 0; r < rooms; ++r)
+        ASSERT_EQ(answers[2 * r + 1]["type"], "ack") << r;
+}
+
 } // namespace
 
 TEST_F(GameSocketLoad, TwoHundredClientsPlayARoundEachWithNoLostOrDoubledMove)
@@ -138,27 +166,9 @@ TEST_F(GameSocketLoad, EveryStepOfAHundredHockeyMatchesReachesBothPlayers)
                              ++s.count;
                          });
     }
-    for (auto &p : peers)
-        p->hello();
-    std::vector<std::string> ids(peers.size());
-    std::vector<json> answers;
-    for (int r = 0; r < ROOMS; ++r) {
-        ids[2 * r] = SocketPeer::random_hex(32);
-        peers[2 * r]->send({{"v", 1}, {"type", "command"}, {"id", ids[2 * r]}, {"action", "create"},
-                            {"payload", {{"game", "hockey"}, {"visibility", "private"}}}});
-    }
-    ASSERT_TRUE(all_answered(peers, ids, answers, deadline));
-    for (int r = 0; r < ROOMS; ++r) {
-        ASSERT_EQ(answers[2 * r]["type"], "ack");
-        const json room = peers[2 * r]->latest_room();
-        ids[2 * r].clear();
-        ids[2 * r + 1] = SocketPeer::random_hex(32);
-        peers[2 * r + 1]->send({{"v", 1}, {"type", "command"}, {"id", ids[2 * r + 1]}, {"action", "join"},
-                                {"payload", {{"invite", room["invite"]}}}});
-    }
-    ASSERT_TRUE(all_answered(peers, ids, answers, deadline));
-    for (int r = 0; r < ROOMS; ++r)
-        ASSERT_EQ(answers[2 * r + 1]["type"], "ack") << r;
+    pair_into_hockey_rooms(peers, deadline);
+    if (HasFatalFailure())
+        return;
 
     const QDeadlineTimer play(3000);
     while (!play.hasExpired()) {
@@ -221,28 +231,11 @@ TEST_F(GameSocketLoad, InputThatComesWhileTheRoomsStepIsAppliedWholeAndInOrder)
                              }
                          });
     }
-    for (auto &p : peers)
-        p->hello();
-    std::vector<std::string> ids(peers.size());
-    std::vector<json> answers;
-    for (int r = 0; r < ROOMS; ++r) {
-        ids[2 * r] = SocketPeer::random_hex(32);
-        peers[2 * r]->send({{"v", 1}, {"type", "command"}, {"id", ids[2 * r]}, {"action", "create"},
-                            {"payload", {{"game", "hockey"}, {"visibility", "private"}}}});
-    }
-    ASSERT_TRUE(all_answered(peers, ids, answers, deadline));
-    for (int r = 0; r < ROOMS; ++r) {
-        ASSERT_EQ(answers[2 * r]["type"], "ack");
-        const json room = peers[2 * r]->latest_room();
-        ids[2 * r].clear();
-        ids[2 * r + 1] = SocketPeer::random_hex(32);
-        peers[2 * r + 1]->send({{"v", 1}, {"type", "command"}, {"id", ids[2 * r + 1]}, {"action", "join"},
-                                {"payload", {{"invite", room["invite"]}}}});
-    }
-    ASSERT_TRUE(all_answered(peers, ids, answers, deadline));
+    pair_into_hockey_rooms(peers, deadline);
+    if (HasFatalFailure())
+        return;
     std::vector<json> rooms(peers.size());
     for (std::size_t i = 0; i < peers.size(); ++i) {
-        ASSERT_EQ(answers[i | 1]["type"], "ack") << i;
         rooms[i] = peers[i]->room_at(2);
         ASSERT_TRUE(rooms[i].is_object()) << i;
     }
