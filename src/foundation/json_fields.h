@@ -54,6 +54,21 @@ inline std::optional<long long> integer(const json &v)
     return std::nullopt;
 }
 
+// A counter as a table row keeps it: integers as they are, reals cut toward zero,
+// and anything missing, not a number, not finite or past ±9e18 read as 0.
+inline std::int64_t count_or_zero(const json &object, std::string_view key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number())
+        return 0;
+    if (it->is_number_integer())
+        return it->get<std::int64_t>();
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) >= 9.0e18)
+        return 0;
+    return static_cast<std::int64_t>(v);
+}
+
 // A whole number within lo..hi.
 inline std::optional<long long> integer_in(const json &v, long long lo, long long hi)
 {

@@ -1,5 +1,7 @@
 #include "foundation/number_store.h"
 
+#include "foundation/json_fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,21 +31,6 @@ const char *const kStatsUpsert =
     "INSERT INTO number_stats (id, variant, score, cleared, complete) VALUES (?, ?, ?, ?, ?)"
     " ON CONFLICT (id) DO UPDATE SET score = excluded.score, cleared = excluded.cleared,"
     " complete = excluded.complete";
-
-// A counter of the state as the table stores it: reals are cut toward zero, and
-// anything that is not a finite number in range reads as 0.
-int64_t count_of(const json &state, const char *key)
-{
-    const auto it = state.find(key);
-    if (it == state.end() || !it->is_number())
-        return 0;
-    if (it->is_number_integer())
-        return it->get<int64_t>();
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || std::fabs(v) >= 9.0e18)
-        return 0;
-    return static_cast<int64_t>(v);
-}
 
 std::string text_of(const json &state, const char *key)
 {
@@ -82,7 +69,7 @@ bool NumberStore::persist_data(const std::string &id, const json &state, const j
     if (!ready_ || id.empty() || !state.is_object() || !data.is_object())
         return false;
     return db.transaction([&](SQLite::Database &d) {
-        if (count_of(state, "actions") == 0) {
+        if (JsonFields::count_or_zero(state, "actions") == 0) {
             delete_row(d, "DELETE FROM progress WHERE id = ?", id);
             delete_row(d, "DELETE FROM number_stats WHERE id = ?", id);
             return true;
@@ -91,8 +78,8 @@ bool NumberStore::persist_data(const std::string &id, const json &state, const j
         SQLite::Statement stats(d, kStatsUpsert);
         stats.bind(1, id);
         stats.bind(2, text_of(state, "variant"));
-        stats.bind(3, count_of(state, "score"));
-        stats.bind(4, count_of(state, "cleared"));
+        stats.bind(3, JsonFields::count_or_zero(state, "score"));
+        stats.bind(4, JsonFields::count_or_zero(state, "cleared"));
         stats.bind(5, solved ? 1 : 0);
         stats.exec();
         if (solved)

@@ -1,5 +1,6 @@
 #include "games/mines/mines_store.h"
 
+#include "foundation/json_fields.h"
 #include "foundation/json_reader.h"
 
 #include <cmath>
@@ -36,21 +37,6 @@ std::string text_of(const json &meta, const char *key)
 {
     const auto it = meta.find(key);
     return it != meta.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-// A count of the meta record as the result row stores it; reals are cut, and
-// anything that is not a finite number in range reads as 0.
-int64_t whole_of(const json &meta, const char *key)
-{
-    const auto it = meta.find(key);
-    if (it == meta.end() || !it->is_number())
-        return 0;
-    if (it->is_number_integer())
-        return it->get<int64_t>();
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || std::fabs(v) >= 9.0e18)
-        return 0;
-    return int64_t(v);
 }
 
 void delete_game_rows(SQLite::Database &db, const std::string &id)
@@ -126,7 +112,7 @@ bool MinesStore::persist(const json &meta, const std::map<std::string, json> &di
 {
     if (!ready_ || !meta.is_object())
         return false;
-    if (whole_of(meta, "actions") == 0)
+    if (JsonFields::count_or_zero(meta, "actions") == 0)
         return true;
     const std::string id = text_of(meta, "id");
     if (id.empty())
@@ -137,8 +123,8 @@ bool MinesStore::persist(const json &meta, const std::map<std::string, json> &di
         result.bind(2, text_of(meta, "variant"));
         result.bind(3, text_of(meta, "level"));
         result.bind(4, text_of(meta, "outcome"));
-        result.bind(5, whole_of(meta, "elapsed"));
-        result.bind(6, whole_of(meta, "completed"));
+        result.bind(5, JsonFields::count_or_zero(meta, "elapsed"));
+        result.bind(6, JsonFields::count_or_zero(meta, "completed"));
         result.exec();
         if (text_of(meta, "outcome").empty()) {
             SQLite::Statement game(db, kGame);
@@ -148,8 +134,8 @@ bool MinesStore::persist(const json &meta, const std::map<std::string, json> &di
             for (const auto &[key, t] : dirty) {
                 SQLite::Statement tile(db, kTile);
                 tile.bind(1, id);
-                tile.bind(2, whole_of(t, "x"));
-                tile.bind(3, whole_of(t, "y"));
+                tile.bind(2, JsonFields::count_or_zero(t, "x"));
+                tile.bind(3, JsonFields::count_or_zero(t, "y"));
                 tile.bind(4, t.dump());
                 tile.exec();
             }
