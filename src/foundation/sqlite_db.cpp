@@ -29,6 +29,18 @@ StoreProblem classify(const std::string &path, int code)
     return StoreProblem::DamagedFile;
 }
 
+// SQLite counts every allocation under one global lock unless told not to, which
+// makes the stores that open side by side at start-up wait for each other. Nothing
+// here reads those counts. Told before SQLite starts; later it refuses, harmlessly.
+void configure_once()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 } // namespace
 
 bool SqliteDb::open(const std::string &path, const std::string &schema)
@@ -39,6 +51,7 @@ bool SqliteDb::open(const std::string &path, const std::string &schema)
     // a missing user data folder behind saves that vanish at exit.
     if (path.empty())
         return false;
+    configure_once();
     int code = SQLITE_OK;
     try {
         auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);

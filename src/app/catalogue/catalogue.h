@@ -58,9 +58,10 @@ struct ResetRules {
 };
 
 // A game's own store: the field Main::store() finds it under and its file in the
-// user data folder. Start-up opens the stores in one fixed order and shut-down
-// closes them in another; `opens` and `closes` are the places in each, and a new
-// game takes places after the others.
+// user data folder. Start-up opens the stores in one fixed order (dealt in turn to
+// the threads that open them side by side) and shut-down closes them in another;
+// `opens` and `closes` are the places in each, and a new game takes places after
+// the others.
 struct StoreSpec {
     const char *field = nullptr;
     const char *file = nullptr;

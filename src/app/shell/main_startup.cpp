@@ -392,13 +392,27 @@ void Main::apply_frame_cap()
 
 void Main::open_stores()
 {
-    for (StoreSlot &slot : stores) {
+    const auto open_one = [this](StoreSlot &slot) {
         if (!slot.store)
-            continue;
+            return;
         const QString path = preview ? QStringLiteral(":memory:") : AppPaths::userFile(QString::fromUtf8(slot.file));
         // A store that fails stays closed and answers empty; start-up goes on.
         slot.store->open(path.toStdString());
-    }
+    };
+    // Every store has a file and a connection of its own, and opening one is mostly
+    // its schema and checks, so they open side by side: one thread would still be
+    // at it when the first page is ready. Each store is opened by one thread.
+    constexpr size_t kThreads = 3;
+    const auto open_every = [this, &open_one](size_t first) {
+        for (size_t i = first; i < stores.size(); i += kThreads)
+            open_one(stores[i]);
+    };
+    std::vector<std::future<void>> others;
+    for (size_t first = 1; first < kThreads; ++first)
+        others.push_back(std::async(std::launch::async, open_every, first));
+    open_every(0);
+    for (std::future<void> &other : others)
+        other.get();
 }
 
 void Main::close_stores()

@@ -66,8 +66,11 @@ QImage CoverImage::cover(const QImage &picture, QSize size)
     if (picture.isNull() || size.isEmpty())
         return {};
     // Smooth scaling of a palette image is several times slower than of full colour.
-    return picture.convertToFormat(QImage::Format_RGB32)
-        .scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage scaled = picture.convertToFormat(QImage::Format_RGB32)
+                              .scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    // Only the middle shows; the overhang of a square picture behind a tall window
+    // would more than double what the window keeps.
+    return scaled.copy(QRect(QPoint((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2), size));
 }
 
 void CoverImage::resizeEvent(QResizeEvent *)
@@ -83,8 +86,7 @@ void CoverImage::paintEvent(QPaintEvent *)
         return;
     if (scaled_.isNull()) {
         // The first size usually arrives already scaled, made off the main thread.
-        const QSize wanted = picture_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        if (!prescaled_.isNull() && prescaled_.size() == wanted) {
+        if (!prescaled_.isNull() && prescaled_.size() == size()) {
             scaled_ = QPixmap::fromImage(prescaled_);
             prescaled_ = QImage();
         } else {
@@ -92,7 +94,7 @@ void CoverImage::paintEvent(QPaintEvent *)
         }
     }
     QPainter p(this);
-    p.drawPixmap((width() - scaled_.width()) / 2, (height() - scaled_.height()) / 2, scaled_);
+    p.drawPixmap(0, 0, scaled_);
 }
 
 void set_ink(QLabel *label, const QColor &ink)

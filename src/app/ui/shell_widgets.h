@@ -42,7 +42,7 @@ public:
     // `prescaled` may hold the picture already scaled for one size, made off the main thread.
     explicit CoverImage(const QImage &picture, const QImage &prescaled = {}, QWidget *parent = nullptr);
 
-    // `picture` scaled to cover `size`.
+    // `picture` scaled to cover `size`, centred, cut to `size`.
     static QImage cover(const QImage &picture, QSize size);
 
 protected:
