@@ -415,8 +415,12 @@ void FriendsPage::badge()
     }
     // The button's own style sheet would hand a plain palette ink back to the
     // default black: the label keeps its ink in a sheet of its own.
-    label->setStyleSheet(QStringLiteral("QLabel#FriendBadge { color: %1; background: transparent; }")
-                             .arg(cssColor(ControlLooks::of(host->palette).count_badge)));
+    // Set only when it changes: a sheet set again, even the same one, is parsed and
+    // polished anew, and the badge is refreshed at every page switch.
+    const QString sheet = QStringLiteral("QLabel#FriendBadge { color: %1; background: transparent; }")
+                              .arg(cssColor(ControlLooks::of(host->palette).count_badge));
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
     const json social = host->network ? host->network->social : json::object();
     const int count = int(list_of(social, "incoming").size() + list_of(social, "invitations").size());
     label->setText(FriendsRules::badge_text(count));

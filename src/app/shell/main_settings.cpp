@@ -133,7 +133,7 @@ void Main::_apply_theme()
 {
     palette = dark_theme_chosen() ? Palette::dark() : Palette::light();
     GameArt::drop_cache();
-    setStyleSheet(ThemeStyle::sheet(palette) + GameCard::sheet_rules() + detail_sheet_rules(palette));
+    setStyleSheet(ThemeStyle::sheet(palette) + GameCard::sheet_rules() + detail_sheet_rules(palette) + nav_sheet_rules());
     setFont(Fonts::FONT(14));
     QPalette pal = QWidget::palette();
     pal.setColor(QPalette::Window, palette.bg);

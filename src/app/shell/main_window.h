@@ -332,6 +332,8 @@ private:
     void close_stores();
     void apply_options();
     void mark_nav_buttons(const QString &id);
+    // The navigation buttons' looks, for the window's sheet.
+    QString nav_sheet_rules() const;
     void style_navigation_bar(bool transparent);
     void layout_layers();
     void add_to(QWidget *parent, QWidget *child) const;

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -182,6 +183,27 @@ void Main::_update_background()
     background->setVisible(on);
 }
 
+QString Main::nav_sheet_rules() const
+{
+    // Rules of the window's sheet rather than a sheet per button: a sheet set on a
+    // button is parsed again and the button polished anew whenever it changes.
+    QString css;
+    for (const bool active : {false, true}) {
+        const QString look = QLatin1String(active ? "QPushButton[look=\"nav_active\"]" : "QPushButton[look=\"nav\"]");
+        BoxStyle normal = _button_style(active ? palette.selected : QColor(Qt::transparent));
+        normal.margins = QMargins(6, 4, 6, 4);
+        BoxStyle hover = _button_style(palette.selected, palette.accent);
+        hover.margins = normal.margins;
+        const QColor ink = active ? palette.accent : palette.muted;
+        css += QStringLiteral("%1 { %2 color: %3; }\n"
+                              "%1:hover, %1:pressed { %4 color: %5; }\n"
+                              "%1:focus { border: 1px solid %6; }\n")
+                   .arg(look, normal.declarations(), cssColor(ink), hover.declarations(), cssColor(palette.text),
+                        cssColor(palette.accent));
+    }
+    return css;
+}
+
 void Main::mark_nav_buttons(const QString &id)
 {
     for (auto it = nav_buttons.begin(); it != nav_buttons.end(); ++it) {
@@ -189,23 +211,20 @@ void Main::mark_nav_buttons(const QString &id)
         if (!button)
             continue;
         const bool active = nav_active(it.key(), id);
-        BoxStyle normal = _button_style(active ? palette.selected : QColor(Qt::transparent));
-        normal.margins = QMargins(6, 4, 6, 4);
-        BoxStyle hover = _button_style(palette.selected, palette.accent);
-        hover.margins = normal.margins;
+        const QString look = QLatin1String(active ? "nav_active" : "nav");
         const QColor ink = active ? palette.accent : palette.muted;
-        const QString sheet = QStringLiteral("QPushButton { %1 color: %2; }\n"
-                                             "QPushButton:hover, QPushButton:pressed { %3 color: %4; }\n"
-                                             "QPushButton:focus { border: 1px solid %5; }\n")
-                                  .arg(normal.declarations(), cssColor(ink), hover.declarations(),
-                                       cssColor(palette.text), cssColor(palette.accent));
-        // Most switches stay within one button's pages; a sheet set again, even the
-        // same one, has the button parsed and polished anew.
-        const QVariant drawn_at = button->devicePixelRatioF();
-        if (button->styleSheet() == sheet && button->property("nav_icon_ratio") == drawn_at)
+        // Most switches stay within one button's pages: nothing to draw again.
+        const QString drawn = QStringLiteral("%1|%2").arg(button->devicePixelRatioF()).arg(ink.rgba(), 0, 16);
+        const bool restyle = button->property("look").toString() != look;
+        if (!restyle && button->property("nav_icon_drawn").toString() == drawn)
             continue;
-        button->setStyleSheet(sheet);
-        button->setProperty("nav_icon_ratio", drawn_at);
+        if (restyle) {
+            button->setProperty("look", look);
+            button->style()->unpolish(button);
+            button->style()->polish(button);
+            button->update();
+        }
+        button->setProperty("nav_icon_drawn", drawn);
         const QPixmap white = _icon(button->property("nav_icon").toString(), 28);
         const QPixmap tinted = IconArt::tinted(white, ink);
         QIcon icon;

@@ -157,6 +157,17 @@ QString own_sheet(const Main &m, const QString &look)
             .arg(box(fill, 12, primary ? p.accent : p.line, {}), box(fill, 12, p.accent, {}), cssColor(p.text),
                  cssColor(p.muted));
     }
+    if (look.startsWith("nav")) {
+        const bool active = look == "nav_active";
+        BoxStyle normal = m._button_style(active ? p.selected : QColor(Qt::transparent));
+        normal.margins = QMargins(6, 4, 6, 4);
+        BoxStyle hover = m._button_style(p.selected, p.accent);
+        hover.margins = normal.margins;
+        return QStringLiteral("QPushButton { %1 color: %2; }\nQPushButton:hover, QPushButton:pressed { %3 color: %4; }\n"
+                              "QPushButton:focus { border: 1px solid %5; }\n")
+            .arg(normal.declarations(), cssColor(active ? p.accent : p.muted), hover.declarations(), cssColor(p.text),
+                 cssColor(p.accent));
+    }
     if (look.startsWith("tab")) {
         const bool active = look == "tab_active";
         const StateLook &chosen = ControlLooks::of(p).segment_active;
@@ -183,7 +194,8 @@ TEST(DetailKit, SharedLooksDrawEveryStateAsAButtonsOwnSheetDid)
         m.start({"--test", "--page=games", theme});
         TabsPage::flush();
         QApplication::setActiveWindow(&m);
-        for (const QString look : {"bare", "stable_icon", "mode", "mode_primary", "tab", "tab_active", "segment", "segment_current"}) {
+        for (const QString look : {"bare", "stable_icon", "mode", "mode_primary", "tab", "tab_active", "segment", "segment_current",
+                                   "nav", "nav_active"}) {
             auto make = [&](bool shared) {
                 auto *b = new QPushButton(QStringLiteral("Нормальная"), m.content);
                 if (shared)
@@ -217,7 +229,7 @@ TEST(DetailKit, SharedLooksDrawEveryStateAsAButtonsOwnSheetDid)
                 const QImage a = shared->grab().toImage();
                 // The states are really there to compare: these looks light up on hover,
                 // press and focus.
-                if ((look == "segment" || look == "mode" || look == "stable_icon") && state >= 1 && state <= 3) {
+                if ((look == "segment" || look == "mode" || look == "stable_icon" || look == "nav") && state >= 1 && state <= 3) {
                     EXPECT_NE(a, rest);
                 }
                 states[state](shared, false);

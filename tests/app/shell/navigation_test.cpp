@@ -13,10 +13,8 @@ QStringList highlighted(Main &m)
 {
     QStringList ids;
     for (auto it = m.nav_buttons.begin(); it != m.nav_buttons.end(); ++it)
-        if (it.value() && it.value()->styleSheet().contains(cssColor(m.palette.accent) + ";"))
-            if (it.value()->styleSheet().indexOf(cssColor(m.palette.accent)) <
-                it.value()->styleSheet().indexOf("hover"))
-                ids << it.key();
+        if (it.value() && it.value()->palette().color(QPalette::ButtonText) == m.palette.accent)
+            ids << it.key();
     return ids;
 }
 
