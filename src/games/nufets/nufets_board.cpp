@@ -94,7 +94,8 @@ bool NufetsBoard::frozen() const
 
 bool NufetsBoard::input_blocked() const
 {
-    return frozen() || flight > 0 || NufetsRules::outcome(game->state) != "";
+    // Nothing is taken on a board the player cannot see yet.
+    return frozen() || flight > 0 || NufetsRules::outcome(game->state) != "" || !pictures_in();
 }
 
 QSizeF NufetsBoard::picture_size() const

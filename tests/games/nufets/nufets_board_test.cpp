@@ -39,6 +39,7 @@ struct NufetsBoardTest : ::testing::Test {
         ASSERT_TRUE(game);
         board = game->board;
         ASSERT_TRUE(board);
+        ASSERT_TRUE(wait_for_pictures(game));
     }
     QPoint seat_point(int slot) const { return (board->foot(slot) - QPointF(0, 24)).toPoint(); }
 };
@@ -296,6 +297,10 @@ TEST(NufetsBoardPictures, TheFirstBoardShowsItsLoadingLookThenWhatAFreshBoardSho
         for (int x = area.left(); x <= area.right(); ++x)
             other += early.pixel(x, y) != QColor(0x16, 0x2b, 0x30).rgb();
     EXPECT_EQ(other, 0) << "the loading look is one plain colour";
+    // Nor is a tap on a board the player cannot see yet taken.
+    QTest::mouseClick(board, Qt::LeftButton, {}, (board->foot(0) - QPointF(0, 24)).toPoint());
+    if (game->loading())
+        EXPECT_EQ(game->state["next"], 0) << "a tap while loading places no bird";
 
     ASSERT_TRUE(wait_for_pictures(game));
     // What the event loop paints in the window, without a grab drawing it afresh.
