@@ -91,7 +91,9 @@ int main(int argc, char **argv)
         double first = 0;
         for (int i = 0; i < rounds; ++i) {
             m.selected_game = game.id;
-            m._show_page(QStringLiteral("detail"));
+            // A game without a page of options opens from its card: asking for
+            // its detail page would open it, untimed.
+            m._show_page(m.has_detail_page(game.id) ? QStringLiteral("detail") : QStringLiteral("games"));
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
             const QString mode = game.effective_modes().first();
