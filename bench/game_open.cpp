@@ -30,11 +30,16 @@ double to_first_paint(Main &m, PaintWatch &watch, const std::function<void()> &s
     t.start();
     step();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (int round = 0; round < 50 && !(watch.painted && watch.content != m.content); ++round) {
+    // Ends at the first paint: later rounds would add whatever else arrives
+    // meanwhile, a worker's pictures or the next animation frame. A window
+    // rebuilt on the way has a new content widget; only a paint in it counts.
+    for (int round = 0; round < 50; ++round) {
         if (watch.content != m.content) {
             watch.content = m.content;
             watch.painted = false;
         }
+        if (watch.painted)
+            break;
         QApplication::processEvents();
     }
     return double(t.nsecsElapsed()) / 1e6;
@@ -86,7 +91,9 @@ int main(int argc, char **argv)
         double first = 0;
         for (int i = 0; i < rounds; ++i) {
             m.selected_game = game.id;
-            m._show_page(QStringLiteral("detail"));
+            // A game without a page of options opens from its card: asking for
+            // its detail page would open it, untimed.
+            m._show_page(m.has_detail_page(game.id) ? QStringLiteral("detail") : QStringLiteral("games"));
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QApplication::processEvents();
             const QString mode = game.effective_modes().first();

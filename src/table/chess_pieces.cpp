@@ -1,10 +1,14 @@
 #include "table/chess_pieces.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -103,24 +107,83 @@ QByteArray ChessPieces::svg(int piece)
     return out;
 }
 
-QImage ChessPieces::texture(int piece)
+namespace {
+
+QImage render(int piece)
+{
+    const QByteArray doc = ChessPieces::svg(piece);
+    if (doc.isEmpty())
+        return {};
+    QImage image(ChessPieces::kTextureSide, ChessPieces::kTextureSide, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(doc);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, ChessPieces::kTextureSide, ChessPieces::kTextureSide));
+    painter.end();
+    return image;
+}
+
+// The set being rasterised on workers; read and set under cache_lock().
+std::shared_future<void> &ahead()
+{
+    static std::shared_future<void> set;
+    return set;
+}
+
+// The first image made of a piece is the one kept, so one code keeps one cacheKey().
+QImage keep(int piece, const QImage &image)
 {
     QMutexLocker locker(&cache_lock());
     auto found = textures().constFind(piece);
     if (found != textures().constEnd())
         return *found;
-    const QByteArray doc = svg(piece);
-    if (doc.isEmpty())
-        return {};
-    QImage image(kTextureSide, kTextureSide, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(doc);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, kTextureSide, kTextureSide));
-    painter.end();
     textures().insert(piece, image);
     return image;
+}
+
+} // namespace
+
+void ChessPieces::prepare_ahead()
+{
+    QMutexLocker locker(&cache_lock());
+    if (ahead().valid())
+        return;
+    ahead() = std::async(std::launch::async, [] {
+                  // The two colours of a piece on each of six threads.
+                  std::vector<std::future<void>> types;
+                  for (int type = 1; type <= 6; ++type)
+                      types.push_back(std::async(std::launch::async, [type] {
+                          for (const int piece : {type, -type})
+                              keep(piece, render(piece));
+                      }));
+                  for (std::future<void> &t : types)
+                      t.wait();
+              }).share();
+    // A program that quits at once waits for the workers while Qt still stands.
+    qAddPostRoutine([] { ahead().wait(); });
+}
+
+QImage ChessPieces::texture(int piece)
+{
+    std::shared_future<void> pending;
+    {
+        QMutexLocker locker(&cache_lock());
+        auto found = textures().constFind(piece);
+        if (found != textures().constEnd())
+            return *found;
+        pending = ahead();
+    }
+    // A piece on its way from a worker is there in a moment; drawing it here as well would be wasted.
+    if (pending.valid()) {
+        pending.wait();
+        QMutexLocker locker(&cache_lock());
+        auto found = textures().constFind(piece);
+        if (found != textures().constEnd())
+            return *found;
+    }
+    const QImage image = render(piece);
+    return image.isNull() ? image : keep(piece, image);
 }
 
 QImage ChessPieces::scaled(int piece, int side)

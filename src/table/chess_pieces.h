@@ -11,7 +11,11 @@ public:
     // The 256 x 256 image of a signed piece code (positive white, negative
     // black, 1 pawn .. 6 king); a null image for any other code. The same
     // code always answers the same image (equal cacheKey()).
+    // A piece still being rasterised ahead is waited for.
     static QImage texture(int piece);
+    // Starts rasterising all twelve on worker threads, for a board that is
+    // likely to open soon; later calls do nothing.
+    static void prepare_ahead();
 
     // The image shrunk to `side` pixels with area filtering, kept per size:
     // what mipmaps give a texture, since scaling 256 pixels down to 40 in one

@@ -5,6 +5,7 @@
 #include "app/ui/icons.h"
 #include "app/ui/shell_widgets.h"
 #include "table/checkers_play.h"
+#include "table/chess_pieces.h"
 #include "table/checkers_rules.h"
 #include "table/chess_rules.h"
 #include "table/table_clock_seat.h"
@@ -116,6 +117,9 @@ void TableGame::stop()
 
 void TableGame::build()
 {
+    // The pieces are rasterised on workers while the screen is built.
+    if (kind == QLatin1String("chess") || kind == QLatin1String("checkers"))
+        ChessPieces::prepare_ahead();
     if (kind == QLatin1String("chess")) {
         game_store = host->series_store("chess_store");
         series_variant = QStringLiteral("chess");

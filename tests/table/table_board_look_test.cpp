@@ -7,6 +7,7 @@
 #include "table/table_board_samples.h"
 
 #include <QPainter>
+#include <QSvgRenderer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -216,6 +217,27 @@ TEST(ChessPiecesArt, TexturesAreMadeOncePerCode)
     for (int a = 1; a <= 6; ++a)
         for (int b = a + 1; b <= 6; ++b)
             EXPECT_NE(ChessPieces::texture(a), ChessPieces::texture(b)) << a << " " << b;
+}
+
+// The board's pieces are rasterised ahead on worker threads: each must be the
+// picture drawing its document here gives, and a code drawn here before the
+// workers finish keeps its first image.
+TEST(ChessPiecesArt, PiecesMadeAheadOnWorkersAreTheOnesDrawnHere)
+{
+    const QImage first = ChessPieces::texture(-5);
+    ChessPieces::prepare_ahead();
+    EXPECT_EQ(ChessPieces::texture(-5).cacheKey(), first.cacheKey());
+    for (int type = 1; type <= 6; ++type)
+        for (const int piece : {type, -type}) {
+            QImage want(ChessPieces::kTextureSide, ChessPieces::kTextureSide, QImage::Format_ARGB32_Premultiplied);
+            want.fill(Qt::transparent);
+            QSvgRenderer renderer(ChessPieces::svg(piece));
+            QPainter painter(&want);
+            painter.setRenderHint(QPainter::Antialiasing);
+            renderer.render(&painter, QRectF(want.rect()));
+            painter.end();
+            EXPECT_TRUE(ChessPieces::texture(piece) == want) << piece;
+        }
 }
 
 TEST(GlyphArt, OnlyAVisibleSpinnerRuns)

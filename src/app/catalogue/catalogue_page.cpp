@@ -8,6 +8,7 @@
 #include "app/shell/fonts.h"
 #include "app/catalogue/game_card.h"
 #include "app/ui/icon_art.h"
+#include "app/ui/icons.h"
 #include "app/ui/shell_widgets.h"
 
 #include <QGridLayout>
@@ -47,6 +48,8 @@ bool Main::has_detail_page(const QString &id) const
 
 void Main::_games()
 {
+    // A card may open its game at once; the screens' toolbar icons are drawn meanwhile.
+    Icons::prepare_ahead();
     // The cards show nothing that changes while the window keeps its colours and pixel
     // ratio: the same games, titles, modes and covers.
     const QString key = QStringLiteral("%1|%2|%3|%4|%5")

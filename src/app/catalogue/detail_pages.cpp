@@ -2,6 +2,7 @@
 
 #include "app/catalogue/catalogue.h"
 #include "app/shell/fonts.h"
+#include "app/ui/icons.h"
 #include "app/ui/shell_widgets.h"
 #include "tic/tic_experience.h"
 
@@ -10,6 +11,8 @@
 
 void Main::_detail()
 {
+    // The game's toolbar icons are drawn while the player looks at its options.
+    Icons::prepare_ahead();
     if (selected_game == QLatin1String("tic")) {
         build_tic_detail();
         return;

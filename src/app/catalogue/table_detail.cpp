@@ -7,6 +7,7 @@
 #include "app/ui/shell_widgets.h"
 #include "app/catalogue/table_detail_widgets.h"
 #include "app/ui/screen_toolkit.h"
+#include "table/chess_pieces.h"
 #include "table/sudoku_store.h"
 #include "tic/tic_experience.h"
 
@@ -92,6 +93,10 @@ void Main::_extra_detail()
     _difficulty_selector(content);
     const bool sudoku = selected_game == QLatin1String("sudoku");
     const bool chess = selected_game == QLatin1String("chess");
+    // The board's pieces (a draughts board shows kings for the colour choice)
+    // are rasterised while the player looks at this page.
+    if (!sudoku)
+        ChessPieces::prepare_ahead();
     if (chess) {
         _chess_clock_settings(content);
     } else if (!sudoku) {

@@ -9,7 +9,11 @@
 class Icons {
 public:
     // The icon for one of the set's ids, a null pixmap for any other id.
+    // Waits for the set when it is still being drawn.
     static QPixmap texture(const QString &id);
+    // Starts drawing the set on worker threads, for a game screen that may open
+    // soon; later calls do nothing.
+    static void prepare_ahead();
 
     // The set's ids, in the order of the toolbar table.
     static QStringList ids();

@@ -5,6 +5,7 @@
 #include "foundation/json_fields.h"
 #include "foundation/series_store.h"
 #include "app/ui/table_toolkit.h"
+#include "games/maze/maze_game.h"
 #include "games/maze/maze_rules.h"
 #include "games/kit/detail_parts.h"
 
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -45,6 +47,8 @@ std::optional<json> stored_state(const json &game)
 
 void MazeDetail::build(Main *h)
 {
+    // The pad's arrows once this page is up; the screen's first frame would pay for them.
+    QTimer::singleShot(0, h, [] { MazeGame::prepare_pad(); });
     h->maze_resume_id.clear();
     kit::detail_header(h, QStringLiteral("Лабиринт"));
 

@@ -15,6 +15,8 @@
 #include "games/kit/resume_saved.h"
 
 #include <QGridLayout>
+#include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +27,12 @@
 using nlohmann::json;
 
 namespace {
+
+struct Arrow {
+    const char *text;
+    int direction, row, column;
+};
+const Arrow kArrows[] = {{"↑", 0, 0, 1}, {"←", 3, 1, 0}, {"↓", 2, 1, 1}, {"→", 1, 1, 2}};
 
 const QString kHelpName = QStringLiteral("MazeHelp");
 
@@ -129,6 +137,21 @@ void MazeGame::build()
     build_pad();
 }
 
+void MazeGame::prepare_pad()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Into a picture of the kind the window paints on, so the glyphs land in the caches a frame reads.
+    QImage scratch(64, 32, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter p(&scratch);
+    p.setFont(Fonts::FONT(22));
+    for (const Arrow &a : kArrows)
+        p.drawText(QPointF(4, 26), QString::fromUtf8(a.text));
+}
+
 void MazeGame::build_pad()
 {
     auto *pad = new QWidget;
@@ -137,13 +160,8 @@ void MazeGame::build_pad()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
-    struct Arrow {
-        const char *text;
-        int direction, row, column;
-    };
-    static const Arrow arrows[] = {{"↑", 0, 0, 1}, {"←", 3, 1, 0}, {"↓", 2, 1, 1}, {"→", 1, 1, 2}};
     QPointer<MazeGame> self(this);
-    for (const Arrow &a : arrows) {
+    for (const Arrow &a : kArrows) {
         const int direction = a.direction;
         QPushButton *b = host->_button(QString::fromUtf8(a.text), [self, direction] { if (self) self->step(direction); });
         b->setObjectName(QStringLiteral("MazeArrow%1").arg(direction));

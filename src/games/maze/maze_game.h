@@ -20,6 +20,11 @@ class TableToolkit;
 class MazeGame : public QWidget, public GameScreen {
     Q_OBJECT
 public:
+    // Draws the pad's arrows once in their font: the app's typefaces have no
+    // arrows, and finding the face that has them costs the first frame more
+    // than drawing it. Only the first call draws.
+    static void prepare_pad();
+
     explicit MazeGame(QWidget *parent = nullptr);
     ~MazeGame() override;
 

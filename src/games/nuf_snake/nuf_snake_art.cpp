@@ -1,11 +1,14 @@
 #include "games/nuf_snake/nuf_snake_art.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <vector>
 
 const std::array<QColor, 6> NufSnakeArt::COLORS{QColor(0x43c9c5), QColor(0x6f9fe0), QColor(0x73bf8c),
                                                  QColor(0xa889db), QColor(0xdc8580), QColor(0xd4a04f)};
@@ -96,14 +99,84 @@ QByteArray NufSnakeArt::wing_svg(const QColor &colour)
     return fill(QString::fromUtf8(kWing), colour);
 }
 
+namespace {
+
+QString key_of(const QColor &colour, bool wing)
+{
+    return hex(colour).mid(1) + (wing ? QStringLiteral("wing") : QStringLiteral("body"));
+}
+
+NufTexture make(const QColor &colour, bool wing)
+{
+    return wing ? NufTexture(NufSnakeArt::wing_svg(colour), QSize(256, 96))
+                : NufTexture(NufSnakeArt::body_svg(colour), QSize(256, 288));
+}
+
+using Textures = QHash<QString, NufTexture>;
+
+// The chain's textures being made on workers, until the first texture() after
+// them takes them in.
+std::future<Textures> &ahead()
+{
+    static std::future<Textures> made;
+    return made;
+}
+
+} // namespace
+
+void NufSnakeArt::prepare_ahead()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    // The chain's bodies and wings, and the golden bird waiting to join it.
+    std::vector<std::pair<QColor, bool>> wanted;
+    for (const QColor &c : COLORS)
+        for (const bool wing : {false, true})
+            wanted.emplace_back(c, wing);
+    wanted.emplace_back(GOLDEN, false);
+    wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
+                                [](const auto &w) { return cache().contains(key_of(w.first, w.second)); }),
+                 wanted.end());
+    if (wanted.empty())
+        return;
+    ahead() = std::async(std::launch::async, [wanted] {
+        // A texture on each thread: the first frame waits for the slowest alone.
+        std::vector<std::future<Textures>> parts;
+        for (const auto &[c, wing] : wanted)
+            parts.push_back(std::async(std::launch::async, [c, wing] {
+                Textures one;
+                one.insert(key_of(c, wing), make(c, wing));
+                return one;
+            }));
+        Textures all;
+        for (std::future<Textures> &part : parts)
+            all.insert(part.get());
+        return all;
+    });
+    // A program that quits at once waits for the workers while Qt still stands.
+    qAddPostRoutine([] {
+        if (ahead().valid())
+            ahead().wait();
+    });
+}
+
 const NufTexture &NufSnakeArt::texture(const QColor &colour, bool wing)
 {
-    const QString key = hex(colour).mid(1) + (wing ? QStringLiteral("wing") : QStringLiteral("body"));
+    const QString key = key_of(colour, wing);
     auto &textures = cache();
     auto it = textures.find(key);
+    // Those on their way from the workers are there in a moment; making one here as well would be wasted.
+    if (it == textures.end() && ahead().valid()) {
+        const Textures made = ahead().get();
+        for (auto m = made.begin(); m != made.end(); ++m)
+            if (!textures.contains(m.key()))
+                textures.insert(m.key(), *m);
+        it = textures.find(key);
+    }
     if (it == textures.end())
-        it = textures.insert(key, wing ? NufTexture(wing_svg(colour), QSize(256, 96))
-                                       : NufTexture(body_svg(colour), QSize(256, 288)));
+        it = textures.insert(key, make(colour, wing));
     return *it;
 }
 

@@ -26,7 +26,11 @@ public:
     // The vector text of the body or the wing filled with `colour`.
     static QByteArray body_svg(const QColor &colour);
     static QByteArray wing_svg(const QColor &colour);
+    // Waits for the chain's textures when they are still being made ahead.
     static const NufTexture &texture(const QColor &colour, bool wing = false);
+    // Starts making the body and wing of every chain colour on worker threads,
+    // for a board about to be drawn; later calls do nothing.
+    static void prepare_ahead();
     // How many textures are kept, for the cache's tests.
     static int cached();
 

@@ -1,5 +1,7 @@
 #include "games/nuf_snake/nuf_snake_game.h"
 
+#include "games/nuf_snake/nuf_snake_art.h"
+
 #include "app/shell/fonts.h"
 #include "app/shell/frame_driver.h"
 #include "app/shell/control_looks.h"
@@ -110,6 +112,8 @@ void NufSnakeGame::start()
 {
     if (!host)
         return;
+    // The birds' textures are made on workers while the screen is built and laid out.
+    NufSnakeArt::prepare_ahead();
     helper = std::make_unique<TableToolkit>(host);
     build();
     if (!test_mode())

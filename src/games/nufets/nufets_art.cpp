@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <vector>
@@ -151,6 +152,12 @@ bool NufetsArt::ready()
     prepare();
     const Textures &t = textures();
     return !t.forest.isNull() && !t.branch.isNull() && !t.plaque.isNull() && !t.sprites[0].isNull();
+}
+
+bool NufetsArt::arrived()
+{
+    return textures().loaded
+        || (pending().valid() && pending().wait_for(std::chrono::seconds(0)) == std::future_status::ready);
 }
 
 const QImage &NufetsArt::forest() { prepare(); return textures().forest; }

@@ -30,6 +30,9 @@ public:
     // Starts that load on another thread, for a board that is likely to open soon.
     static void prepare_ahead();
     static bool ready();
+    // Whether the pictures are in, or the load under way has finished: never
+    // waits, so a frame can draw its loading look instead.
+    static bool arrived();
 
     static const QImage &forest();
     // The forest's size, without waiting for a load under way: read from the

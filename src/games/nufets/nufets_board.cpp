@@ -7,6 +7,7 @@
 #include "games/nufets/nufets_rules.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTouchEvent>
 
 #include <algorithm>
@@ -48,10 +49,32 @@ NufetsBoard::NufetsBoard(NufetsGame *screen, QWidget *parent) : QWidget(parent),
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
-    // The pictures are first needed by the first paint: the load started at the
-    // detail page keeps going while the screen is built and laid out.
     if (screen && screen->host && screen->host->frames)
         screen->host->frames->subscribe(this, [this](double dt) { advance(dt); });
+    wait_for_pictures();
+}
+
+void NufetsBoard::wait_for_pictures()
+{
+    // The load started at the detail page, or here for a board opened without
+    // it, keeps going while the screen is built, laid out and first shown.
+    NufetsArt::prepare_ahead();
+    if (NufetsArt::arrived())
+        return;
+    auto *poll = new QTimer(this);
+    poll->setInterval(5);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        if (!NufetsArt::arrived())
+            return;
+        poll->deleteLater();
+        update();
+    });
+    poll->start();
+}
+
+bool NufetsBoard::pictures_in() const
+{
+    return NufetsArt::arrived();
 }
 
 bool NufetsBoard::reduced_motion() const
@@ -71,7 +94,8 @@ bool NufetsBoard::frozen() const
 
 bool NufetsBoard::input_blocked() const
 {
-    return frozen() || flight > 0 || NufetsRules::outcome(game->state) != "";
+    // Nothing is taken on a board the player cannot see yet.
+    return frozen() || flight > 0 || NufetsRules::outcome(game->state) != "" || !pictures_in();
 }
 
 QSizeF NufetsBoard::picture_size() const

@@ -48,6 +48,10 @@ public:
     QPointF fly_from;
     int fly_slot = -1;
 
+    // Whether the pictures are in; until then the board shows its loading look
+    // and looks again every few milliseconds.
+    bool pictures_in() const;
+
     void reset_motion();
     void animate(int slot, QPointF start);
     // One frame of animation time: the flight, the spring and the meters.
@@ -91,6 +95,7 @@ protected:
 private:
     bool input_blocked() const;
     bool frozen() const;
+    void wait_for_pictures();
     void draw_branches(QPainter &p) const;
     void draw_seats(QPainter &p) const;
     void draw_tray(QPainter &p) const;

@@ -145,6 +145,12 @@ void NufetsBoard::paintEvent(QPaintEvent *)
     if (a.width() <= 1 || a.height() <= 1)
         return;
     QPainter p(this);
+    // Until the pictures are in, a plain night sky where the forest will be:
+    // no tree, no birds, nothing half drawn.
+    if (!pictures_in()) {
+        p.fillRect(a, QColor(0x16, 0x2b, 0x30));
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setClipRect(rect());

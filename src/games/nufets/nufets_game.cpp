@@ -40,6 +40,11 @@ NufetsGame::NufetsGame(QWidget *parent) : QWidget(parent)
 
 NufetsGame::~NufetsGame() = default;
 
+bool NufetsGame::loading() const
+{
+    return board && !board->pictures_in();
+}
+
 SeriesStore *NufetsGame::store() const
 {
     return host ? host->series_store("nufets_store") : nullptr;

@@ -49,6 +49,7 @@ public:
     void start() override;
     void stop() override;
     bool save_progress(bool notify = true) override;
+    bool loading() const override;
 
     bool place(int target, int source = -1);
     void refresh();

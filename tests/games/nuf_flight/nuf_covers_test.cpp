@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,6 +84,30 @@ TEST(NufCovers, SnakeTexturesAreMadeOncePerColourAndKind)
     // Lighten moves toward white, darken toward black.
     EXPECT_EQ(NufSnakeArt::lighten(QColor(0x808080), 0.5).red(), 192);
     EXPECT_EQ(NufSnakeArt::darken(QColor(0x808080), 0.25).red(), 96);
+}
+
+// The chain's textures are made ahead on worker threads: each must be the one
+// made here from the same vector text, and one made here before the workers
+// finish is the one kept.
+TEST(NufCovers, SnakeTexturesMadeAheadOnWorkersAreTheOnesMadeHere)
+{
+    const QColor early = NufSnakeArt::COLORS[2];
+    const qint64 kept = NufSnakeArt::texture(early).image().cacheKey();
+    NufSnakeArt::prepare_ahead();
+    EXPECT_EQ(NufSnakeArt::texture(early).image().cacheKey(), kept);
+    std::vector<std::pair<QColor, bool>> all{{NufSnakeArt::GOLDEN, false}};
+    for (const QColor &c : NufSnakeArt::COLORS)
+        for (const bool wing : {false, true})
+            all.emplace_back(c, wing);
+    for (const auto &[colour, wing] : all) {
+        SCOPED_TRACE(colour.name().toStdString() + (wing ? " wing" : " body"));
+        const NufTexture want = wing ? NufTexture(NufSnakeArt::wing_svg(colour), QSize(256, 96))
+                                     : NufTexture(NufSnakeArt::body_svg(colour), QSize(256, 288));
+        const NufTexture &got = NufSnakeArt::texture(colour, wing);
+        ASSERT_EQ(got.levels(), want.levels());
+        for (int level = 0; level < want.levels(); ++level)
+            EXPECT_TRUE(got.image(level) == want.image(level)) << level;
+    }
 }
 
 TEST(NufCovers, TheFlightBirdsWingBeatAndTextures)

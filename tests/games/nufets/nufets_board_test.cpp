@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <future>
@@ -36,6 +39,7 @@ struct NufetsBoardTest : ::testing::Test {
         ASSERT_TRUE(game);
         board = game->board;
         ASSERT_TRUE(board);
+        ASSERT_TRUE(wait_for_pictures(game));
     }
     QPoint seat_point(int slot) const { return (board->foot(slot) - QPointF(0, 24)).toPoint(); }
 };
@@ -251,4 +255,80 @@ TEST(NufetsArtTest, ReductionsMadeAheadOrOnAnotherThreadMatchTheKeptOnes)
                              }).get();
         EXPECT_TRUE(here == there) << "drawn on another thread without the cache";
     }
+}
+
+namespace {
+
+// Counts the paint events a widget receives from the event loop.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// The first board of a run is shown before its pictures are in: a plain night
+// where the forest goes, nothing of the tree, the plaques or the birds. Once
+// they arrive, the window as the event loop paints it shows exactly what a
+// board made after them draws.
+TEST(NufetsBoardPictures, TheFirstBoardShowsItsLoadingLookThenWhatAFreshBoardShows)
+{
+    // Straight to the game, as a rebuilt window opens it: the board starts the load itself.
+    GameWindow w;
+    w.start(QSize(402, 860), {});
+    w.m.selected_game = "nufets";
+    w.m._start_game("solo");
+    auto *game = qobject_cast<NufetsGame *>(w.m.table_game.data());
+    ASSERT_TRUE(game && game->board);
+    NufetsBoard *board = game->board;
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage early = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (!game->loading())
+        GTEST_SKIP() << "the pictures were in before the first frame";
+    const QRect area = board->area().toAlignedRect().intersected(early.rect());
+    ASSERT_GT(area.width(), 300);
+    int other = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            other += early.pixel(x, y) != QColor(0x16, 0x2b, 0x30).rgb();
+    EXPECT_EQ(other, 0) << "the loading look is one plain colour";
+    // Nor is a tap on a board the player cannot see yet taken.
+    QTest::mouseClick(board, Qt::LeftButton, {}, (board->foot(0) - QPointF(0, 24)).toPoint());
+    if (game->loading())
+        EXPECT_EQ(game->state["next"], 0) << "a tap while loading places no bird";
+
+    ASSERT_TRUE(wait_for_pictures(game));
+    // What the event loop paints in the window, without a grab drawing it afresh.
+    const auto painted = [&w, area](QWidget *what) {
+        PaintCount count;
+        what->installEventFilter(&count);
+        QElapsedTimer waited;
+        waited.start();
+        while (count.paints == 0 && waited.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        what->removeEventFilter(&count);
+        EXPECT_GT(count.paints, 0) << "painted by the event loop";
+        const QImage window = QGuiApplication::primaryScreen()->grabWindow(w.m.winId()).toImage();
+        return window.copy(QRect(what->mapTo(&w.m, area.topLeft()), area.size())).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage shown = painted(board);
+
+    // A board made now, in the same place, in the same motion.
+    auto *fresh = new NufetsBoard(game, game);
+    fresh->angles = board->angles;
+    fresh->speeds = board->speeds;
+    fresh->meter_values = board->meter_values;
+    fresh->elapsed = board->elapsed;
+    fresh->setGeometry(board->geometry());
+    board->hide();
+    fresh->show();
+    const QImage made = painted(fresh);
+    ASSERT_EQ(shown.size(), made.size());
+    EXPECT_TRUE(shown == made) << "the arrived pictures draw as on a board made after them";
+    EXPECT_FALSE(shown == early.copy(area)) << "the forest replaces the loading look";
 }

@@ -57,6 +57,7 @@ TEST(NufetsCaptures, FreshFlyingOverloadedSolvedAndDetail)
             ASSERT_TRUE(w.click("Mode_solo"));
             NufetsGame *game = w.game();
             ASSERT_TRUE(game);
+            ASSERT_TRUE(wait_for_pictures(game));
             check_on_screen(w);
             save(w.m, prefix + "fresh");
             const std::vector<int> seats = solving_seats(game->state);

@@ -9,6 +9,7 @@
 #include "games/nufets/nufets_rules.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -59,6 +60,18 @@ inline std::vector<int> solving_seats(const nlohmann::json &state)
     };
     search(search, state);
     return seats;
+}
+
+// Runs the event loop until the board's pictures are in, as the program does
+// while the board shows its loading look.
+inline bool wait_for_pictures(NufetsGame *game)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (game->loading() && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    GameWindow::flush();
+    return !game->loading();
 }
 
 // Lets the landing flight run out, as the frame driver would.
