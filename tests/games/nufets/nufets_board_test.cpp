@@ -299,8 +299,9 @@ TEST(NufetsBoardPictures, TheFirstBoardShowsItsLoadingLookThenWhatAFreshBoardSho
     EXPECT_EQ(other, 0) << "the loading look is one plain colour";
     // Nor is a tap on a board the player cannot see yet taken.
     QTest::mouseClick(board, Qt::LeftButton, {}, (board->foot(0) - QPointF(0, 24)).toPoint());
-    if (game->loading())
+    if (game->loading()) {
         EXPECT_EQ(game->state["next"], 0) << "a tap while loading places no bird";
+    }
 
     ASSERT_TRUE(wait_for_pictures(game));
     // What the event loop paints in the window, without a grab drawing it afresh.
