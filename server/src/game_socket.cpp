@@ -1,9 +1,7 @@
 #include "game_socket.h"
 
-#include "foundation/json_reader.h"
 #include "online/network_protocol.h"
 #include "secrets.h"
-#include "server_log.h"
 #include "social_service.h"
 
 #include <QDateTime>
@@ -11,7 +9,6 @@
 #include <QScopeGuard>
 #include <QThread>
 
-#include <QSslSocket>
 #include <QUrl>
 
 #include <algorithm>
@@ -72,6 +69,12 @@ GameSocket::GameSocket(TokenCheck tokens, std::function<std::int64_t()> now_ms, 
     auto *sweeper = new QTimer(this);
     connect(sweeper, &QTimer::timeout, this, &GameSocket::sweep);
     sweeper->start(SWEEP_EVERY_MS);
+    WireThreads::Limits limits;
+    limits.max_message = MAX_MESSAGE;
+    limits.max_backlog = MAX_BACKLOG;
+    limits.messages_per_second = MESSAGES_PER_SECOND;
+    wires_ = std::make_unique<WireThreads>(WireThreads::suggested_threads(), limits);
+    connect(wires_.get(), &WireThreads::arrived, this, &GameSocket::on_arrived);
 }
 
 void GameSocket::keep_ticking()
@@ -113,15 +116,7 @@ void GameSocket::on_tick()
         const auto tell = qScopeGuard([this, flight] {
             QMetaObject::invokeMethod(this, [this, flight] { on_stepped(flight); }, Qt::QueuedConnection);
         });
-        // What the players sent since the step before, in the order it came.
-        for (const auto &[key, m] : inputs)
-            book_.input(key, m);
-        // Per room stepped (its slot): its snapshots in step order, each with the members
-        // it is for, made into a frame on the thread that stepped it; the sockets are
-        // written on their own thread.
-        frames_.clear();
-        const RoomBook::Spread spread = [this](std::size_t n, const RoomBook::Job &job) {
-            frames_.resize(n);
+        const auto side_by_side = [this](std::size_t n, const RoomBook::Job &job) {
             if (n < SPREAD_FROM || pool_.workers() == 0) {
                 for (std::size_t i = 0; i < n; ++i)
                     job(i);
@@ -129,9 +124,19 @@ void GameSocket::on_tick()
                 pool_.run(n, job);
             }
         };
+        // What the players sent since the step before, each room's in the order it came.
+        book_.inputs(inputs, side_by_side);
+        // Per room stepped (its slot): its snapshots in step order, each with the members
+        // it is for, made into a frame on the thread that stepped it; the sockets are
+        // written on their own threads.
+        frames_.clear();
+        const RoomBook::Spread spread = [this, &side_by_side](std::size_t n, const RoomBook::Job &job) {
+            frames_.resize(n);
+            side_by_side(n, job);
+        };
         const RoomBook::Sink sink = [this](std::size_t slot, const std::vector<std::string> &keys,
                                            const std::string &text) {
-            frames_[slot].emplace_back(keys, text_frame(text));
+            frames_[slot].emplace_back(keys, WireThreads::text_frame(text));
         };
         stepped_ = book_.step_rooms(seconds, spread, sink);
     });
@@ -145,7 +150,12 @@ double GameSocket::take_step(Frames &frames)
     const RoomBook::Stepped t = std::exchange(stepped_, {});
     for (const RoomBook::RoundResult &r : std::exchange(rounds_over_, {}))
         round_finished(r);
+    // The rooms the step changed are read as the step left them. The input that came
+    // meanwhile changes no room's state, only where a seat heads: it stays held for the
+    // next step's thread, instead of being applied here for the book's sake.
+    std::vector<std::pair<std::string, json>> held = std::exchange(held_inputs_, {});
     push_rooms(t.rooms, {});
+    held_inputs_ = std::move(held);
     return t.next_step - speed_ * double(clock_.nsecsElapsed() - flight_started_ns_) / 1e9;
 }
 
@@ -184,7 +194,7 @@ void GameSocket::write_frames(const Frames &frames)
         for (const auto &[keys, text] : room)
             for (const std::string &key : keys)
                 if (Connection *c = by_key_.value(QString::fromStdString(key)))
-                    send_frame(c, text);
+                    send_frame(c, text, true);
 }
 
 void GameSocket::fast_forward(double seconds)
@@ -231,129 +241,55 @@ void GameSocket::adopt(QWebSocket *socket, QTcpSocket *tcp)
         socket->deleteLater();
         return;
     }
-    socket->setParent(this);
-    socket->setMaxAllowedIncomingMessageSize(MAX_MESSAGE);
-    socket->setMaxAllowedIncomingFrameSize(MAX_MESSAGE);
     auto owned = std::make_unique<Connection>();
     Connection *c = owned.get();
-    c->socket = socket;
+    c->id = ++serials_;
     c->peer = peer_subject(socket->peerAddress());
-    c->tcp = tcp;
-    c->serial = QStringLiteral("c:%1").arg(++serials_);
-    c->window.start();
+    c->serial = QStringLiteral("c:%1").arg(c->id);
     c->since_budget.start();
     connections_.push_back(std::move(owned));
-    connect(socket, &QWebSocket::textMessageReceived, this, [this, c](const QString &t) { on_message(c, t); });
-    connect(socket, &QWebSocket::binaryMessageReceived, this, [socket](const QByteArray &) {
-        socket->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported);
-    });
-    connect(socket, &QWebSocket::disconnected, this, [this, c] { on_gone(c); });
+    by_id_.insert(c->id, c);
+    c->wire = wires_->take(c->id, socket, tcp);
     // A socket that never says hello would hold its connection for nothing.
-    QTimer::singleShot(hello_timeout_ms, socket, [this, socket] {
-        for (const auto &open : connections_)
-            if (open->socket == socket && open->key.isEmpty())
-                return socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("no hello"));
+    QTimer::singleShot(hello_timeout_ms, this, [this, id = c->id] {
+        if (Connection *open = by_id_.value(id); open && open->key.isEmpty())
+            close(open, QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("no hello"));
     });
+}
+
+void GameSocket::on_arrived()
+{
+    for (WireThreads::Incoming &in : wires_->take_incoming()) {
+        Connection *c = by_id_.value(in.id);
+        if (!c)
+            continue;
+        if (in.gone)
+            on_gone(c);
+        else
+            on_message(c, std::move(in.message));
+    }
 }
 
 void GameSocket::send(Connection *c, const json &m)
 {
-    send_text(c, QString::fromStdString(m.dump()));
+    send_frame(c, WireThreads::text_frame(m.dump()));
 }
 
-namespace {
-
-// What waits to go out on a game socket, the encrypted bytes of a TLS connection too.
-qint64 backlog(const QWebSocket *socket, const QTcpSocket *tcp)
+void GameSocket::send_frame(Connection *c, const QByteArray &frame, bool snapshot)
 {
-    qint64 bytes = socket->bytesToWrite();
-    if (const auto *tls = qobject_cast<const QSslSocket *>(tcp))
-        bytes = std::max(bytes, tls->bytesToWrite() + tls->encryptedBytesToWrite());
-    return bytes;
+    wires_->send(c->wire, frame, snapshot);
 }
 
-// The text of a frame made by text_frame.
-QByteArray text_of(const QByteArray &frame)
+void GameSocket::close(Connection *c, QWebSocketProtocol::CloseCode code, const QString &reason)
 {
-    const auto length = quint8(frame.at(1));
-    return frame.mid(length < 126 ? 2 : length == 126 ? 4 : 10);
+    wires_->close(c->wire, code, reason);
 }
 
-} // namespace
-
-QByteArray GameSocket::text_frame(const std::string &text)
+void GameSocket::on_message(Connection *c, json &&parsed)
 {
-    // Final, unmasked, one opcode "text": what a server's WebSocket writes for a message
-    // that fits one frame.
-    QByteArray frame;
-    const std::uint64_t n = text.size();
-    frame.reserve(qsizetype(n) + 10);
-    frame.append(char(0x81));
-    if (n < 126) {
-        frame.append(char(n));
-    } else if (n < 65536) {
-        frame.append(char(126));
-        for (int shift = 8; shift >= 0; shift -= 8)
-            frame.append(char((n >> shift) & 0xff));
-    } else {
-        frame.append(char(127));
-        for (int shift = 56; shift >= 0; shift -= 8)
-            frame.append(char((n >> shift) & 0xff));
-    }
-    frame.append(text.data(), qsizetype(n));
-    return frame;
-}
-
-void GameSocket::send_text(Connection *c, const QString &text)
-{
-    if (c->dropped || !c->socket || c->socket->state() != QAbstractSocket::ConnectedState)
-        return;
-    c->socket->sendTextMessage(text);
-    mind_backlog(c);
-}
-
-void GameSocket::send_frame(Connection *c, const QByteArray &frame)
-{
-    if (c->dropped || !c->socket || c->socket->state() != QAbstractSocket::ConnectedState)
-        return;
-    // The WebSocket writes each of its own frames whole, on this thread, so a frame
-    // written here never lands inside one of them.
-    if (c->tcp)
-        c->tcp->write(frame);
-    else
-        c->socket->sendTextMessage(QString::fromUtf8(text_of(frame)));
-    mind_backlog(c);
-}
-
-void GameSocket::mind_backlog(Connection *c)
-{
-    if (backlog(c->socket, c->tcp) <= MAX_BACKLOG)
-        return;
-    // A client that reads nothing: closed, later, so that whoever is sending now still
-    // holds a live connection.
-    c->dropped = true;
-    ServerLog::line(QStringLiteral("game socket %1 closed: %2 bytes unread").arg(c->serial).arg(backlog(c->socket, c->tcp)));
-    QTimer::singleShot(0, c->socket, [socket = c->socket] {
-        if (socket)
-            socket->abort();
-    });
-}
-
-void GameSocket::on_message(Connection *c, const QString &text)
-{
-    // A flood is closed; a burst of commands over the limit is answered RATE-LIMIT.
-    if (c->window.elapsed() >= 1000) {
-        c->window.restart();
-        c->messages = 0;
-    }
-    if (++c->messages > MESSAGES_PER_SECOND) {
-        c->socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many messages"));
-        return;
-    }
-    std::optional<json> parsed = JsonReader::parse(text.toStdString());
-    if (!parsed || !parsed->is_object())
-        return;
-    const json &m = *parsed;
+    // A flood was closed, and the message parsed, on the socket's thread; a burst of
+    // commands over the limit is answered RATE-LIMIT.
+    const json &m = parsed;
     const std::string type = text_or(m, "type");
     if (type == "hello")
         return on_hello(c, m);
@@ -366,7 +302,7 @@ void GameSocket::on_message(Connection *c, const QString &text)
     if (type == "account")
         return on_account(c, m);
     if (type == "rt_input")
-        return on_rt_input(c, std::move(*parsed));
+        return on_rt_input(c, std::move(parsed));
     if (type == "presence" || type == "browse") {
         const auto it = m.find("active");
         const bool on = it != m.end() && it->is_boolean() && it->get<bool>();
@@ -389,7 +325,7 @@ void GameSocket::on_hello(Connection *c, const json &m)
 {
     const std::string key = text_or(m, "key");
     if (!c->key.isEmpty() || !NetworkProtocol::valid_hex(key, 64)) {
-        c->socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("bad hello"));
+        close(c, QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("bad hello"));
         return;
     }
     c->key = QString::fromStdString(key);
@@ -397,9 +333,7 @@ void GameSocket::on_hello(Connection *c, const json &m)
         // The newer connection wins; the older one is told why it ends.
         by_key_.remove(c->key);
         older->key.clear();
-        if (older->socket)
-            older->socket->close(QWebSocketProtocol::CloseCode(CLOSE_ELSEWHERE),
-                                 QStringLiteral("connected elsewhere"));
+        close(older, QWebSocketProtocol::CloseCode(CLOSE_ELSEWHERE), QStringLiteral("connected elsewhere"));
     }
     by_key_.insert(c->key, c);
     gone_since_.remove(c->key);
@@ -485,10 +419,7 @@ void GameSocket::on_gone(Connection *c)
     c->user.clear();
     if (!user.isEmpty() && social_)
         push_social(social_->friends_of(user));
-    if (c->socket) {
-        c->socket->disconnect(this);
-        c->socket->deleteLater();
-    }
+    by_id_.remove(c->id);
     std::erase_if(connections_, [c](const std::unique_ptr<Connection> &p) { return p.get() == c; });
 }
 

@@ -9,13 +9,13 @@
 #include "sliding_count.h"
 #include "step_pool.h"
 #include "step_thread.h"
+#include "wire_threads.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -92,7 +92,8 @@ public slots:
 
 private:
     struct Connection {
-        QPointer<QWebSocket> socket;
+        WireThreads::WirePtr wire;   // its socket, read and written on a thread of `wires_`
+        quint64 id = 0;
         QString key;
         bool present = false, browsing = false;
         QString user;
@@ -100,27 +101,21 @@ private:
         QString peer;      // the peer address, an IPv6 one by its /64 network
         QString serial;    // names the connection to the guess throttle
         json last_rooms;
-        QElapsedTimer window;
-        int messages = 0;
         double budget = COMMAND_BURST;   // commands it may send now
         QElapsedTimer since_budget;
-        bool dropped = false;   // over MAX_BACKLOG: nothing more goes out, the socket closes
-        // The connection under the WebSocket: a snapshot's frame, made once for all the
-        // members it is for, is written to it as it is (null: through the WebSocket).
-        QPointer<QTcpSocket> tcp;
     };
-    void on_message(Connection *c, const QString &text);
+    // Takes in what the sockets said, in the order they said it.
+    void on_arrived();
+    void on_message(Connection *c, json &&m);
     void on_hello(Connection *c, const json &m);
     void on_command(Connection *c, const json &m);
     void on_account(Connection *c, const json &m);
     void on_gone(Connection *c);
     void send(Connection *c, const json &m);
-    void send_text(Connection *c, const QString &text);
-    // One whole text frame, header and all, as the WebSocket would write `text`.
-    static QByteArray text_frame(const std::string &text);
-    void send_frame(Connection *c, const QByteArray &frame);
-    // Closes a connection whose client has left too much unread.
-    void mind_backlog(Connection *c);
+    // A snapshot's frame is made once for all the members it is for, and written to each
+    // connection as it is.
+    void send_frame(Connection *c, const QByteArray &frame, bool snapshot = false);
+    void close(Connection *c, QWebSocketProtocol::CloseCode code, const QString &reason);
     void push_rooms(const std::vector<std::string> &rooms, const std::vector<std::string> &keys);
     void push_state(const std::string &key);
     // Asks for the open-room list to go out: at once, or at the end of the current
@@ -136,8 +131,9 @@ private:
     void update_presence(Connection *c);
     void on_rt_input(Connection *c, json &&m);
     // Steps the clocked rooms; runs only while one plays, woken for the next step due.
-    // The step runs on `stepper_` while this thread writes the snapshots of the step
-    // before and reads what the clients send.
+    // The step runs on `stepper_` (the input held for it applied there first, room by
+    // room) while this thread hands the snapshots of the step before to the sockets'
+    // threads and takes in what the clients send.
     void on_tick();
     void keep_ticking();
     void schedule_tick(double next_step_seconds);
@@ -191,6 +187,7 @@ private:
     // before it steps.
     std::vector<std::pair<std::string, json>> held_inputs_;
     std::vector<std::unique_ptr<Connection>> connections_;
+    QHash<quint64, Connection *> by_id_;
     QHash<QString, Connection *> by_key_;
     // Per key: the answers given to its latest command ids, oldest first.
     QHash<QString, std::deque<std::pair<std::string, json>>> answers_;
@@ -203,6 +200,8 @@ private:
     SlidingCount social_commands_;
     GuessThrottle guesses_;
     quint64 serials_ = 0;
+    // The sockets' threads; they stop before the connections go.
+    std::unique_ptr<WireThreads> wires_;
     // Last, so it stops before anything its step uses goes.
     StepThread stepper_;
 };

@@ -27,7 +27,7 @@ bool all_digits(const QByteArray &text)
 } // namespace
 
 ConnectionGuard::ConnectionGuard(QTcpSocket *socket, const ConnectionLimits &limits)
-    : QObject(socket), socket_(socket), limits_(limits)
+    : QObject(socket), socket_(socket), limits_(limits), deadline_(this)
 {
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] {
@@ -177,9 +177,10 @@ public:
         : QObject(socket), peers_(std::move(peers)), peer_(std::move(peer)) {}
     ~PeerPlace() override
     {
-        const auto it = peers_->find(peer_);
-        if (it != peers_->end() && --*it <= 0)
-            peers_->erase(it);
+        std::lock_guard lock(peers_->mutex);
+        const auto it = peers_->open.find(peer_);
+        if (it != peers_->open.end() && --*it <= 0)
+            peers_->open.erase(it);
     }
 
 private:
@@ -192,13 +193,19 @@ private:
 bool guard_next(QTcpSocket *socket, const std::shared_ptr<PeerTable> &peers, const ConnectionLimits &limits)
 {
     const QString peer = peer_key(socket->peerAddress());
-    int &open = (*peers)[peer];
-    if (open >= limits.per_peer) {
+    bool room = false;
+    {
+        std::lock_guard lock(peers->mutex);
+        int &open = peers->open[peer];
+        room = open < limits.per_peer;
+        if (room)
+            ++open;
+    }
+    if (!room) {
         socket->abort();
         socket->deleteLater();
         return false;
     }
-    ++open;
     new PeerPlace(socket, peers, peer);
     new ConnectionGuard(socket, limits);
     return true;

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
 
 struct ConnectionLimits {
     int request_ms = 10000;     // from the connection, or from the previous answer, to a complete request
@@ -53,8 +54,12 @@ private:
     QTimer deadline_;
 };
 
-// How many connections each peer address holds now.
-using PeerTable = QHash<QString, int>;
+// How many connections each peer address holds now. A game socket's connection ends
+// on the thread it was moved to, and gives its place back there.
+struct PeerTable {
+    std::mutex mutex;
+    QHash<QString, int> open;
+};
 
 // Accepts a connection only when its peer has room (else closes it and answers false),
 // and guards the ones it accepts.

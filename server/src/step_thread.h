@@ -1,7 +1,7 @@
 #pragma once
 // One thread that runs a task away from the caller's, one task at a time: the game
-// socket's thread hands it the rooms' step and goes on writing the sockets and reading
-// input meanwhile. `wait` returns once the task has returned, so everything it wrote is
+// socket's thread hands it the rooms' step and goes on with the sockets' traffic
+// meanwhile. `wait` returns once the task has returned, so everything it wrote is
 // seen by the caller afterwards.
 #include <condition_variable>
 #include <exception>

@@ -67,6 +67,9 @@ public:
     virtual void input(int seat, double x, double y) { (void)seat; (void)x; (void)y; }
     // The realtime snapshot a seat is sent (the Room's state by default).
     virtual json snapshot_for(int seat) const { return state_for(seat); }
+    // The snapshot when every seat is sent the same one, read where it is kept (null:
+    // each seat's is asked for by `snapshot_for`).
+    virtual const json *snapshot_for_all() const { return nullptr; }
 };
 
 struct HostedGame {

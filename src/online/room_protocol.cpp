@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 
 using json = nlohmann::json;
 using NetworkProtocol::integer_or;
@@ -419,6 +420,15 @@ void RoomBook::hand_out_snapshots(const Room &room, std::size_t slot, const Sink
 {
     // Most games show every seat the same state: it is written out once for all of them,
     // by hand around the state, as nlohmann would (keys in order), without copying it.
+    const std::string head = "{\"room\":" + json(room.id).dump() + ",\"round\":" + std::to_string(room.round)
+                             + ",\"state\":";
+    if (const json *shared = room.session->snapshot_for_all()) {
+        std::vector<std::string> keys;
+        for (const Member &m : room.members)
+            keys.push_back(m.key);
+        sink(slot, keys, head + shared->dump() + ",\"type\":\"rt_state\"}");
+        return;
+    }
     std::vector<std::pair<json, std::vector<std::string>>> states;
     for (const Member &m : room.members) {
         json state = room.session->snapshot_for(m.seat);
@@ -428,8 +438,6 @@ void RoomBook::hand_out_snapshots(const Room &room, std::size_t slot, const Sink
         else
             states.push_back({std::move(state), {m.key}});
     }
-    const std::string head = "{\"room\":" + json(room.id).dump() + ",\"round\":" + std::to_string(room.round)
-                             + ",\"state\":";
     for (const auto &[state, keys] : states)
         sink(slot, keys, head + state.dump() + ",\"type\":\"rt_state\"}");
 }
@@ -437,9 +445,32 @@ void RoomBook::hand_out_snapshots(const Room &room, std::size_t slot, const Sink
 bool RoomBook::input(const std::string &key, const json &message)
 {
     const auto held = seat_of_key_.find(key);
-    if (held == seat_of_key_.end())
-        return false;
-    Room &room = rooms_.at(held->second);
+    return held != seat_of_key_.end() && input_to(rooms_.at(held->second), key, message);
+}
+
+void RoomBook::inputs(const std::vector<std::pair<std::string, json>> &all, const Spread &spread)
+{
+    // Sorted into rooms here; the jobs then touch nothing but their own room.
+    std::vector<std::pair<Room *, std::vector<std::size_t>>> rooms;
+    std::unordered_map<const Room *, std::size_t> slot_of;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto held = seat_of_key_.find(all[i].first);
+        if (held == seat_of_key_.end())
+            continue;
+        Room &room = rooms_.at(held->second);
+        const auto [slot, fresh] = slot_of.try_emplace(&room, rooms.size());
+        if (fresh)
+            rooms.push_back({&room, {}});
+        rooms[slot->second].second.push_back(i);
+    }
+    spread(rooms.size(), [this, &rooms, &all](std::size_t slot) {
+        for (const std::size_t i : rooms[slot].second)
+            input_to(*rooms[slot].first, all[i].first, all[i].second);
+    });
+}
+
+bool RoomBook::input_to(Room &room, const std::string &key, const json &message)
+{
     if ((room.status != "playing" && !room.session->lobby()) || text_or(message, "room") != room.id
         || integer_or(message, "round", -1) != room.round)
         return false;

@@ -80,6 +80,9 @@ public:
     // One "rt_input" of `key` (the whole message); false when it does not apply to the
     // round its room plays now, or when it is not newer than the key's last one.
     bool input(const std::string &key, const json &message);
+    // Many of them, in the order they came: each room's own are applied in that order,
+    // the rooms side by side through `spread` (as for step_rooms: one job per room).
+    void inputs(const std::vector<std::pair<std::string, json>> &all, const Spread &spread);
     // The realtime snapshot `key` is sent: {room, round, state}, null when none.
     json snapshot(const std::string &key) const;
 
@@ -140,6 +143,7 @@ private:
     void tell_online(Room &room);
     // Each member's snapshot of `room` after a step, to `sink`.
     void hand_out_snapshots(const Room &room, std::size_t slot, const Sink &sink);
+    bool input_to(Room &room, const std::string &key, const json &message);
     void round_begins(Room &room);
     void tell_if_over(Room &room);
     std::string fresh_invite();

@@ -16,6 +16,7 @@ public:
     std::string command(int seat, const std::string &action, const json &payload) override;
     bool round_over() const override;
     json state_for(int seat) const override { (void)seat; return state_; }
+    const json *snapshot_for_all() const override { return &state_; }
     json scores() const override { return scores_; }
     void seat_left(int seat) override;
     void seat_online(int seat, bool online) override;

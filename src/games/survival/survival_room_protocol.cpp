@@ -21,6 +21,7 @@ public:
     bool needs_revision(const std::string &) const override { return false; }
     bool round_over() const override { return false; }
     json state_for(int) const override { return state_; }
+    const json *snapshot_for_all() const override { return &state_; }
     json scores() const override { return json::object(); }
 
     void start_round(long long, int) override
