@@ -97,6 +97,17 @@ void CoverImage::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, scaled_);
 }
 
+void paint_ahead_once(bool &done, const std::function<void(QPainter &)> &strokes)
+{
+    if (done)
+        return;
+    done = true;
+    QImage scratch(64, 32, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter p(&scratch);
+    strokes(p);
+}
+
 void set_ink(QLabel *label, const QColor &ink)
 {
     QPalette pal = label->palette();

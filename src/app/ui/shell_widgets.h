@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 // A rounded box painted directly: no style sheet, so it never cascades onto the
 // controls inside it. Its layout margins follow the box's inner margins.
 class BoxWidget : public QWidget {
@@ -54,6 +56,12 @@ private:
     QImage prescaled_;
     QPixmap scaled_;
 };
+
+class QPainter;
+// Runs `strokes` once (while `done` is false) into a small picture of the kind the
+// window paints on, so the glyphs and shapes a screen's first frame needs are
+// already in the caches that frame reads.
+void paint_ahead_once(bool &done, const std::function<void(QPainter &)> &strokes);
 
 class QLabel;
 // Sets a label's text colour through its palette, for panels that keep their own

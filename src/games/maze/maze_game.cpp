@@ -140,16 +140,11 @@ void MazeGame::build()
 void MazeGame::prepare_pad()
 {
     static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // Into a picture of the kind the window paints on, so the glyphs land in the caches a frame reads.
-    QImage scratch(64, 32, QImage::Format_ARGB32_Premultiplied);
-    scratch.fill(Qt::transparent);
-    QPainter p(&scratch);
-    p.setFont(Fonts::FONT(22));
-    for (const Arrow &a : kArrows)
-        p.drawText(QPointF(4, 26), QString::fromUtf8(a.text));
+    paint_ahead_once(done, [](QPainter &p) {
+        p.setFont(Fonts::FONT(22));
+        for (const Arrow &a : kArrows)
+            p.drawText(QPointF(4, 26), QString::fromUtf8(a.text));
+    });
 }
 
 void MazeGame::build_pad()

@@ -1,6 +1,7 @@
 #include "games/nufets/nufets_board.h"
 
 #include "app/shell/fonts.h"
+#include "app/ui/shell_widgets.h"
 #include "games/nufets/nufets_art.h"
 #include "games/nufets/nufets_game.h"
 #include "games/nufets/nufets_rules.h"
@@ -57,46 +58,41 @@ QImage forest_backdrop(QSize pixels, qreal dpr, const QRect &clip, const QRectF 
 void NufetsBoard::prepare_painting()
 {
     static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // Into a picture of the kind the window paints on, so the glyphs land in the caches a frame reads.
-    QImage scratch(64, 32, QImage::Format_ARGB32_Premultiplied);
-    scratch.fill(Qt::transparent);
-    QPainter p(&scratch);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    // The shapes and the turned, faded pictures of a frame, each once.
-    p.setPen(QPen(QColor(0x72d9d5), 1.5));
-    p.setBrush(QColor(0x15, 0x28, 0x30, 0xeb));
-    p.drawRoundedRect(QRectF(2.5, 2.5, 40, 16), 7, 7);
-    p.drawEllipse(QPointF(16, 16), 15, 15);
-    p.drawArc(QRectF(4, 4, 48, 48), -int(0.1 * 180 * 16), -int(0.8 * 180 * 16));
-    p.drawLine(QPointF(1, 1), QPointF(60, 30));
-    QImage sprite(24, 24, QImage::Format_ARGB32_Premultiplied);
-    sprite.fill(QColor(0x80, 0x60, 0x40, 0xc0));
-    p.save();
-    p.translate(30, 28);
-    p.rotate(4);
-    p.setOpacity(0.65);
-    p.drawImage(QRectF(-10.5, -20.5, 21, 21), sprite, QRectF(sprite.rect()));
-    p.restore();
-    p.drawImage(QRectF(0.5, 0.5, 30, 15), sprite, QRectF(sprite.rect()));
-    const QString digits = QStringLiteral("0123456789 / г×,!");
-    const struct {
-        QFont font;
-        QString text;
-    } labels[] = {
-        {Fonts::BOLD(11), digits},                                             // plaques
-        {Fonts::BOLD(10), digits},                                             // seats and weights
-        {Fonts::BOLD(20), QStringLiteral("!")},                                // an overloaded branch
-        {Fonts::BOLD(12), QStringLiteral("Следующая")},
-        {Fonts::FONT(11), QStringLiteral("Осталось: ") + digits},
-        {Fonts::FONT(12), NufetsRules::NAMES.join(QLatin1Char(' '))},
-        {Fonts::BOLD(13), digits},
-    };
-    for (const auto &l : labels)
-        centred_text(p, l.text, 32, 24, l.font, Qt::white);
+    paint_ahead_once(done, [](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // The shapes and the turned, faded pictures of a frame, each once.
+        p.setPen(QPen(QColor(0x72d9d5), 1.5));
+        p.setBrush(QColor(0x15, 0x28, 0x30, 0xeb));
+        p.drawRoundedRect(QRectF(2.5, 2.5, 40, 16), 7, 7);
+        p.drawEllipse(QPointF(16, 16), 15, 15);
+        p.drawArc(QRectF(4, 4, 48, 48), -int(0.1 * 180 * 16), -int(0.8 * 180 * 16));
+        p.drawLine(QPointF(1, 1), QPointF(60, 30));
+        QImage sprite(24, 24, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(QColor(0x80, 0x60, 0x40, 0xc0));
+        p.save();
+        p.translate(30, 28);
+        p.rotate(4);
+        p.setOpacity(0.65);
+        p.drawImage(QRectF(-10.5, -20.5, 21, 21), sprite, QRectF(sprite.rect()));
+        p.restore();
+        p.drawImage(QRectF(0.5, 0.5, 30, 15), sprite, QRectF(sprite.rect()));
+        const QString digits = QStringLiteral("0123456789 / г×,!");
+        const struct {
+            QFont font;
+            QString text;
+        } labels[] = {
+            {Fonts::BOLD(11), digits},                                             // plaques
+            {Fonts::BOLD(10), digits},                                             // seats and weights
+            {Fonts::BOLD(20), QStringLiteral("!")},                                // an overloaded branch
+            {Fonts::BOLD(12), QStringLiteral("Следующая")},
+            {Fonts::FONT(11), QStringLiteral("Осталось: ") + digits},
+            {Fonts::FONT(12), NufetsRules::NAMES.join(QLatin1Char(' '))},
+            {Fonts::BOLD(13), digits},
+        };
+        for (const auto &l : labels)
+            centred_text(p, l.text, 32, 24, l.font, Qt::white);
+    });
 }
 
 void NufetsBoard::prepare_pictures(qreal dpr, bool backdrop)
