@@ -319,7 +319,7 @@ QString Main::detail_sheet_rules(const Palette &palette)
     QString css = QStringLiteral("QPushButton[look=\"bare\"], QPushButton[look=\"bare\"]:hover, QPushButton[look=\"bare\"]:pressed, "
                                  "QPushButton[look=\"bare\"]:focus, QPushButton[look=\"bare\"]:disabled "
                                  "{ background: transparent; border: none; padding: 0; }\n");
-    css += TableToolkit::stable_rules(palette, true, QStringLiteral("QPushButton[look=\"stable_icon\"]"));
+    css += TableToolkit::stable_looks(palette);
     for (const bool primary : {false, true}) {
         const QString look = QLatin1String(primary ? "QPushButton[look=\"mode_primary\"]" : "QPushButton[look=\"mode\"]");
         QColor fill = primary ? palette.selected : palette.surface;

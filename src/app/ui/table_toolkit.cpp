@@ -9,9 +9,10 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
-
+#include <QStyle>
 
 namespace {
 
@@ -65,11 +66,81 @@ QString TableToolkit::stable_rules(const Palette &palette, bool icon, const QStr
     return css;
 }
 
+namespace {
+
+QString stable_look_name(bool icon, bool checkable)
+{
+    return QStringLiteral("stable_%1%2").arg(QLatin1String(icon ? "icon" : "text"), QLatin1String(checkable ? "_check" : ""));
+}
+
+// The window's rules lose to any sheet of a container between the window and the
+// button (a dialog's card, a scroll area's), whatever they select, where a button's
+// own sheet wins. A button that comes to stand in such a container takes its look
+// as its own sheet, as every button once had.
+class StableLookGuard : public QObject {
+public:
+    static StableLookGuard *instance()
+    {
+        static StableLookGuard *guard = new StableLookGuard;
+        return guard;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Polish && type != QEvent::ParentChange && type != QEvent::StyleChange)
+            return false;
+        auto *button = static_cast<QPushButton *>(watched);
+        if (!button->styleSheet().isEmpty() || !button->property("look").toString().startsWith(QLatin1String("stable_"))) {
+            button->removeEventFilter(this);
+            return false;
+        }
+        for (QWidget *up = button->parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+            if (!up->styleSheet().isEmpty()) {
+                button->removeEventFilter(this);
+                button->setProperty("look", QVariant());
+                button->setStyleSheet(button->property("stable_own_sheet").toString());
+                break;
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+QString TableToolkit::stable_looks(const Palette &palette)
+{
+    QString css;
+    for (const bool icon : {true, false})
+        for (const bool checkable : {false, true})
+            css += stable_rules(palette, icon,
+                                QStringLiteral("QPushButton[look=\"%1\"]").arg(stable_look_name(icon, checkable)),
+                                checkable);
+    return css;
+}
+
 void TableToolkit::_stable_button(QPushButton *button, bool icon) const
 {
     if (!button || !host)
         return;
-    button->setStyleSheet(stable_rules(host->palette, icon, QStringLiteral("QPushButton"), button->isCheckable()));
+    if (!button->styleSheet().isEmpty()) {
+        button->setStyleSheet(stable_rules(host->palette, icon, QStringLiteral("QPushButton"), button->isCheckable()));
+    } else {
+        const QString look = stable_look_name(icon, button->isCheckable());
+        button->setProperty("stable_own_sheet",
+                            stable_rules(host->palette, icon, QStringLiteral("QPushButton"), button->isCheckable()));
+        button->installEventFilter(StableLookGuard::instance());
+        if (button->property("look").toString() != look) {
+            button->setProperty("look", look);
+            // A button already drawn takes the new look's rules now; a new one
+            // takes them when it is first shown.
+            if (button->testAttribute(Qt::WA_WState_Polished)) {
+                button->style()->unpolish(button);
+                button->style()->polish(button);
+                button->update();
+            }
+        }
+    }
     finish_stable(host, button, icon);
 }
 
@@ -77,8 +148,20 @@ void TableToolkit::_stable_icon_look(QPushButton *button) const
 {
     if (!button || !host)
         return;
-    button->setProperty("look", "stable_icon");
+    button->setProperty("look", stable_look_name(true, false));
     finish_stable(host, button, true);
+}
+
+QString TableToolkit::_own_sheet(QPushButton *button) const
+{
+    if (!button || !host)
+        return {};
+    const QString look = button->property("look").toString();
+    if (!button->styleSheet().isEmpty() || !look.startsWith(QLatin1String("stable_")))
+        return button->styleSheet();
+    button->setProperty("look", QVariant());
+    return stable_rules(host->palette, look.startsWith(QLatin1String("stable_icon")), QStringLiteral("QPushButton"),
+                        look.endsWith(QLatin1String("_check")));
 }
 
 QPushButton *TableToolkit::_icon_button(const QString &icon, std::function<void()> callback, const QString &label) const
@@ -103,7 +186,7 @@ void TableToolkit::_style_new_game_button(QPushButton *button) const
     button->setMinimumSize(100, 40);
     button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     // The toolkit's own styles with wider side margins.
-    QString css = button->styleSheet();
+    QString css = _own_sheet(button);
     css.replace(QStringLiteral("padding: 6px 0px 6px 0px;"), QStringLiteral("padding: 6px 10px 6px 10px;"));
     button->setStyleSheet(css);
 }

@@ -37,14 +37,23 @@ public:
     // assistive tools and is not displayed. Returned without a parent.
     QPushButton *_icon_button(const QString &icon, std::function<void()> callback, const QString &label) const;
     // The flat state styles of the toolbars; `icon` picks the translucent icon look.
+    // Drawn by the window's sheet (`stable_looks`) through the button's `look`: a
+    // screen has many of these, and a sheet of each button's own would be parsed
+    // and polished again for every one at every build. A button that already has a
+    // sheet of its own is given the look as its own sheet, as it always was.
     void _stable_button(QPushButton *button, bool icon = false) const;
-    // The same look drawn by the window's sheet (`stable_rules` with the selector
-    // QPushButton[look="stable_icon"]): for buttons of pages built often, which
-    // would otherwise parse and polish a sheet of their own at every build.
+    // The icon look, for a button that never becomes checkable.
     void _stable_icon_look(QPushButton *button) const;
+    // The whole sheet a button draws by, written as its own: a button that adds rules
+    // to its toolbar look starts from this, so its rules and the look's meet in one
+    // sheet, as they did when every button had its own.
+    QString _own_sheet(QPushButton *button) const;
     // The rules of the stable look for `selector` (one state pseudo-class is added to
     // it per rule); a checkable button's checked look comes with `checkable`.
     static QString stable_rules(const Palette &palette, bool icon, const QString &selector, bool checkable = false);
+    // The window's rules for every stable look, by `look`: "stable_icon",
+    // "stable_icon_check", "stable_text", "stable_text_check".
+    static QString stable_looks(const Palette &palette);
     void _style_new_game_button(QPushButton *button) const;
 
     // The row of a game screen's header whose back arrow asks before leaving

@@ -94,7 +94,7 @@ void CollectionGame::build_card_row(QVBoxLayout *rows)
             css += QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; }"
                                   "QPushButton:hover, QPushButton:focus { border-color: %3; }")
                        .arg(css_color(look.fill), css_color(look.border), css_color(host->palette.accent));
-        b->setStyleSheet(b->styleSheet() + css);
+        b->setStyleSheet(helper->_own_sheet(b) + css);
     }
 }
 

@@ -136,7 +136,7 @@ void CollectionGame::build()
         deck->setObjectName(QStringLiteral("CollectionDeck"));
         deck->setCheckable(true);
         const StateLook &on = ControlLooks::of(host->palette).toggle_lit;
-        deck->setStyleSheet(deck->styleSheet() + QStringLiteral(
+        deck->setStyleSheet(helper->_own_sheet(deck) + QStringLiteral(
                                 "QPushButton:checked { background-color: %1; "
                                 "border: 1px solid %2; border-radius: 12px; }\n")
                                                      .arg(cssColor(on.fill), cssColor(on.border)));

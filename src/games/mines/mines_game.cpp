@@ -173,7 +173,7 @@ void MinesGame::build_toolbar()
     }, QStringLiteral("Ставить флажки"));
     flag_button->setObjectName(QStringLiteral("MinesFlagMode"));
     flag_button->setCheckable(true);
-    flag_button->setStyleSheet(flag_button->styleSheet()
+    flag_button->setStyleSheet(helper->_own_sheet(flag_button)
                                + QStringLiteral("QPushButton:checked { border: 1px solid %1; }\n")
                                      .arg(cssColor(host->palette.accent)));
     QPushButton *target = mines_icon_button(QStringLiteral("target.svg"), [self] { if (self) self->recentre(); },

@@ -150,7 +150,7 @@ void TowerGame::build_controls()
     physics_button->setFocusPolicy(Qt::TabFocus);
     // The toolbar look has no pressed-in state of its own; a toggled button keeps the pressed one.
     const StateLook &on = ControlLooks::of(host->palette).toggle_held;
-    physics_button->setStyleSheet(physics_button->styleSheet()
+    physics_button->setStyleSheet(helper->_own_sheet(physics_button)
                                   + QStringLiteral("QPushButton:checked { background: %1; border: 1px solid %2; }\n")
                                         .arg(cssColor(on.fill), cssColor(on.border)));
     connect(physics_button, &QPushButton::toggled, this, [self](bool on) { if (self) self->set_physics(on); });

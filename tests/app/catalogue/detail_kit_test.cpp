@@ -146,8 +146,9 @@ QString own_sheet(const Main &m, const QString &look)
     };
     if (look == "bare")
         return bareButtonCss();
-    if (look == "stable_icon")
-        return TableToolkit::stable_rules(p, true, QStringLiteral("QPushButton"));
+    if (look.startsWith("stable_"))
+        return TableToolkit::stable_rules(p, look.startsWith("stable_icon"), QStringLiteral("QPushButton"),
+                                          look.endsWith("_check"));
     if (look.startsWith("mode")) {
         const bool primary = look == "mode_primary";
         QColor fill = primary ? p.selected : p.surface;
@@ -194,10 +195,11 @@ TEST(DetailKit, SharedLooksDrawEveryStateAsAButtonsOwnSheetDid)
         m.start({"--test", "--page=games", theme});
         TabsPage::flush();
         QApplication::setActiveWindow(&m);
-        for (const QString look : {"bare", "stable_icon", "mode", "mode_primary", "tab", "tab_active", "segment", "segment_current",
-                                   "nav", "nav_active"}) {
+        for (const QString look : {"bare", "stable_icon", "stable_icon_check", "stable_text", "stable_text_check", "mode",
+                                   "mode_primary", "tab", "tab_active", "segment", "segment_current", "nav", "nav_active"}) {
             auto make = [&](bool shared) {
                 auto *b = new QPushButton(QStringLiteral("Нормальная"), m.content);
+                b->setCheckable(look.endsWith("_check"));
                 if (shared)
                     b->setProperty("look", look);
                 else
@@ -221,6 +223,7 @@ TEST(DetailKit, SharedLooksDrawEveryStateAsAButtonsOwnSheetDid)
                 [](QPushButton *b, bool on) { b->setDown(on); },
                 [](QPushButton *b, bool on) { on ? b->setFocus() : b->clearFocus(); },
                 [](QPushButton *b, bool on) { b->setEnabled(!on); },
+                [](QPushButton *b, bool on) { b->setChecked(on); },
             };
             const QImage rest = shared->grab().toImage();
             for (size_t state = 0; state < std::size(states); ++state) {
@@ -228,8 +231,12 @@ TEST(DetailKit, SharedLooksDrawEveryStateAsAButtonsOwnSheetDid)
                 states[state](shared, true);
                 const QImage a = shared->grab().toImage();
                 // The states are really there to compare: these looks light up on hover,
-                // press and focus.
-                if ((look == "segment" || look == "mode" || look == "stable_icon" || look == "nav") && state >= 1 && state <= 3) {
+                // press and focus, and a toggle's when it is checked.
+                if ((look == "segment" || look == "mode" || look.startsWith("stable_") || look == "nav") && state >= 1 &&
+                    state <= 3) {
+                    EXPECT_NE(a, rest);
+                }
+                if (look.endsWith("_check") && state == 5) {
                     EXPECT_NE(a, rest);
                 }
                 states[state](shared, false);

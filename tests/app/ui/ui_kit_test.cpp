@@ -1,4 +1,5 @@
 #include "app/shell/main_window.h"
+#include "app/shell/theme_style.h"
 #include "app/ui/table_toolkit.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,10 @@ TEST(TableToolkit, ButtonsOutliveTheirToolkit)
     button->click();
     button->click();
     EXPECT_EQ(pressed, 2);
-    const QString css = button->styleSheet();
+    // Drawn by the window's sheet; the rules it draws by, written out as its own.
+    EXPECT_EQ(button->property("look").toString(), "stable_icon");
+    EXPECT_TRUE(button->styleSheet().isEmpty());
+    const QString css = TableToolkit(&w.m)._own_sheet(button);
     EXPECT_TRUE(css.contains("border-radius: 12px"));
     // Disabled: no fill, a faint outline, the ink in 718693.
     const int disabled = css.indexOf("QPushButton:disabled");
@@ -135,5 +139,37 @@ TEST(TableToolkit, FocusAddsTheOutlineToTheStateFill)
         EXPECT_NE(QColor(focused.pixel(80, 0)), QColor(plain.pixel(80, 0)));
         button->clearFocus();
         delete button;
+    }
+}
+
+TEST(TableToolkit, AToolbarButtonInAContainerWithASheetOfItsOwnDrawsAsWithItsOwnSheet)
+{
+    // A dialog's card carries the whole theme sheet, which beats the window's rules
+    // whatever they select: a toolbar button inside must still look like one.
+    Window w;
+    TableToolkit kit(&w.m);
+    const auto place = [&w](QPushButton *b, int y, bool card) {
+        QWidget *holder = new QWidget(w.m.content);
+        if (card)
+            holder->setStyleSheet(ThemeStyle::sheet(Palette::dark()));
+        holder->setGeometry(0, y, 200, 60);
+        b->setParent(holder);
+        b->setGeometry(10, 5, 120, 44);
+        holder->show();
+        return holder;
+    };
+    for (const bool card : {false, true}) {
+        SCOPED_TRACE(card ? "in a card with its own sheet" : "in the window");
+        auto *shared = new QPushButton(QStringLiteral("Подсказка"));
+        kit._stable_button(shared, false);
+        auto *own = new QPushButton(QStringLiteral("Подсказка"));
+        own->setStyleSheet(TableToolkit::stable_rules(w.m.palette, false, QStringLiteral("QPushButton")));
+        QWidget *a = place(shared, 0, card), *b = place(own, 100, card);
+        QApplication::processEvents();
+        EXPECT_EQ(shared->grab().toImage(), own->grab().toImage());
+        // Only where the window's rules reach it does the button go without a sheet.
+        EXPECT_EQ(shared->styleSheet().isEmpty(), !card);
+        delete a;
+        delete b;
     }
 }
