@@ -48,8 +48,9 @@ bool Main::has_detail_page(const QString &id) const
 
 void Main::_games()
 {
-    // A card may open its game at once; the screens' toolbar icons are drawn meanwhile.
-    Icons::prepare_ahead();
+    // A card may open its game at once; the screens' toolbar icons are drawn meanwhile,
+    // once the page is on screen: at start-up they would hold up the first frame.
+    after_next_paint(content, [] { Icons::prepare_ahead(); });
     // The cards show nothing that changes while the window keeps its colours and pixel
     // ratio: the same games, titles, modes and covers.
     const QString key = QStringLiteral("%1|%2|%3|%4|%5")

@@ -1,9 +1,11 @@
 #include "app/ui/shell_widgets.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 BoxWidget::BoxWidget(const BoxStyle &style, QWidget *parent) : QWidget(parent)
 {
@@ -106,6 +108,39 @@ void paint_ahead_once(bool &done, const std::function<void(QPainter &)> &strokes
     scratch.fill(Qt::transparent);
     QPainter p(&scratch);
     strokes(p);
+}
+
+namespace {
+
+class NextPaint : public QObject {
+public:
+    NextPaint(QWidget *watched, std::function<void()> work) : QObject(watched), work_(std::move(work))
+    {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && work_) {
+            watched->removeEventFilter(this);
+            // After the paint, not inside it: the frame is finished first.
+            QTimer::singleShot(0, watched, std::move(work_));
+            work_ = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> work_;
+};
+
+} // namespace
+
+void after_next_paint(QWidget *widget, std::function<void()> work)
+{
+    if (widget && work)
+        new NextPaint(widget, std::move(work));
 }
 
 void set_ink(QLabel *label, const QColor &ink)

@@ -63,6 +63,11 @@ class QPainter;
 // already in the caches that frame reads.
 void paint_ahead_once(bool &done, const std::function<void(QPainter &)> &strokes);
 
+// Runs `work` once `widget` has been painted next (soon after, from the event loop),
+// for work a page needs later that must not delay the frame: nothing runs if the
+// widget is gone first.
+void after_next_paint(QWidget *widget, std::function<void()> work);
+
 class QLabel;
 // Sets a label's text colour through its palette, for panels that keep their own
 // colours in both themes (a style sheet would cascade onto the label's siblings).

@@ -1,5 +1,6 @@
 #include "app/shell/main_window.h"
 #include "app/shell/theme_style.h"
+#include "app/ui/shell_widgets.h"
 #include "app/ui/table_toolkit.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace {
@@ -172,4 +174,28 @@ TEST(TableToolkit, AToolbarButtonInAContainerWithASheetOfItsOwnDrawsAsWithItsOwn
         delete a;
         delete b;
     }
+}
+
+TEST(UiKit, WorkAfterTheNextPaintWaitsForItAndDiesWithTheWidget)
+{
+    QWidget shown;
+    shown.resize(50, 50);
+    int runs = 0;
+    after_next_paint(&shown, [&runs] { ++runs; });
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 0) << "nothing was painted yet";
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitFor([&runs] { return runs == 1; }, 5000));
+    shown.update();
+    QTest::qWait(50);
+    EXPECT_EQ(runs, 1) << "once";
+
+    auto *gone = new QWidget;
+    gone->resize(50, 50);
+    gone->show();
+    bool ran = false;
+    after_next_paint(gone, [&ran] { ran = true; });
+    delete gone;
+    QTest::qWait(50);
+    EXPECT_FALSE(ran) << "the widget was gone before it was painted";
 }
