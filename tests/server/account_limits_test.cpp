@@ -34,16 +34,17 @@ protected:
 TEST_F(SlowHashTest, ABurstOfWrongPasswordsIsEvaluatedNoFurtherThanTheLimit)
 {
     ASSERT_EQ(register_account("burst@example.ru", kPassword).status, 200);
-    // Sixty wrong guesses and then the right password, all on their own connections
-    // before the first answer can come.
+    // Sixty wrong guesses, all on their own connections before the first answer can come.
+    // The server reads the connections in no fixed order, so the right password goes
+    // only once they are answered: inside the burst it could be weighed first.
     std::vector<std::unique_ptr<QTcpSocket>> sockets;
-    for (int i = 0; i < 61; ++i) {
+    for (int i = 0; i < 60; ++i) {
         sockets.push_back(std::make_unique<QTcpSocket>());
         sockets.back()->connectToHost(QHostAddress::LocalHost, server.port());
         ASSERT_TRUE(sockets.back()->waitForConnected(5000));
     }
-    for (int i = 0; i < 61; ++i)
-        sockets[i]->write(login_request("burst@example.ru", i < 60 ? "wrong guess " + std::to_string(i) : kPassword));
+    for (int i = 0; i < 60; ++i)
+        sockets[i]->write(login_request("burst@example.ru", "wrong guess " + std::to_string(i)));
     std::vector<QByteArray> answers(sockets.size());
     const auto all_answered = [&] {
         bool all = true;
@@ -61,14 +62,17 @@ TEST_F(SlowHashTest, ABurstOfWrongPasswordsIsEvaluatedNoFurtherThanTheLimit)
     }
     int evaluated = 0, limited = 0;
     for (const QByteArray &a : answers) {
-        EXPECT_FALSE(a.startsWith("HTTP/1.1 200")) << "the right password after the failures got a session";
         if (a.startsWith("HTTP/1.1 429"))
             ++limited;
-        else if (!a.isEmpty())
+        else if (a.startsWith("HTTP/1.1 401"))
             ++evaluated;
+        else
+            ADD_FAILURE() << "a wrong guess was answered " << a.left(a.indexOf('\r')).toStdString();
     }
     EXPECT_LE(evaluated, 10);
-    EXPECT_EQ(evaluated + limited, 61);
+    EXPECT_EQ(evaluated + limited, 60);
+    // The right password within the window is refused like the guesses, without a hash.
+    EXPECT_EQ(code_of(post("/api/auth/login", {{"email", "burst@example.ru"}, {"password", kPassword}})), "AUTH-RATE");
     // The failures were counted: once the window is over, the right password needs a code.
     server.advance_clock(16 * 60);
     EXPECT_EQ(code_of(post("/api/auth/login", {{"email", "burst@example.ru"}, {"password", kPassword}})), "AUTH-VERIFY");
