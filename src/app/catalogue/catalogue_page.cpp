@@ -139,39 +139,17 @@ void Main::_game_card(const GameEntry &entry)
     title->setMinimumHeight(22);
     column->addWidget(title);
 
-    auto *strip = new QWidget;
-    strip->setMinimumHeight(24);
-    auto *stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    stripLayout->setSpacing(8);
-    stripLayout->addStretch(1);
+    std::vector<ModeStrip::Icon> icons;
     for (const QString &mode : entry.effective_modes()) {
         const QPixmap texture = _icon(QString::fromLatin1(modeIcon(mode)), 20);
-        auto *icon = new QLabel;
-        icon->setObjectName(QStringLiteral("ModeIcon_") + mode);
         const QSize shown = texture.isNull() ? QSize(20, 20) : texture.size() / 4;
-        icon->setFixedSize(shown);
-        icon->setPixmap(IconArt::tinted(texture, palette.text)
-                            .scaled(shown * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        icon->setScaledContents(true);
-        stripLayout->addWidget(icon);
+        icons.push_back({IconArt::tinted(texture, palette.text)
+                             .scaled(shown * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                         shown});
     }
-    if (entry.beta) {
-        BoxStyle badgeStyle = _style(Qt::transparent, 6, palette.accent);
-        badgeStyle.margins = QMargins();
-        auto *badge = new BoxWidget(badgeStyle);
-        badge->setObjectName(QStringLiteral("BetaBadge"));
-        badge->setFixedSize(21, 21);
-        auto *letter = new QLabel(QStringLiteral("Б"), badge);
-        letter->setFont(Fonts::BOLD(11));
-        letter->setAlignment(Qt::AlignCenter);
-        letter->setGeometry(0, 0, 21, 21);
-        QPalette pal = letter->palette();
-        pal.setColor(QPalette::WindowText, palette.accent);
-        letter->setPalette(pal);
-        stripLayout->addWidget(badge);
-    }
-    stripLayout->addStretch(1);
+    auto *strip = new ModeStrip(std::move(icons), entry.beta, palette.accent);
+    strip->setObjectName(QStringLiteral("ModeStrip"));
+    strip->setMinimumHeight(24);
     column->addWidget(strip);
 
     QColor pictureFill = palette.card;

@@ -1,8 +1,12 @@
 #include "app/catalogue/game_card.h"
 
+#include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QTouchEvent>
@@ -11,7 +15,31 @@
 
 namespace {
 constexpr double kDragSlop = 8.0;
-}
+
+// A fixed-size place in the strip's row: not empty, so the row puts its spacing
+// between places as between widgets.
+class Place : public QLayoutItem {
+public:
+    explicit Place(QSize size) : size_(size) {}
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSize() const override { return size_; }
+    QSize maximumSize() const override { return size_; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    void setGeometry(const QRect &r) override { rect_ = r; }
+    QRect geometry() const override { return rect_; }
+    bool isEmpty() const override { return false; }
+    // Centred in what the row gives, as a fixed-size widget is.
+    QRect placed() const
+    {
+        return QRect(rect_.x() + (rect_.width() - size_.width()) / 2, rect_.y() + (rect_.height() - size_.height()) / 2,
+                     size_.width(), size_.height());
+    }
+
+private:
+    QSize size_;
+    QRect rect_;
+};
+} // namespace
 
 GameCard::GameCard(Main *host, std::function<void()> launch, QWidget *parent)
     : BoxWidget(BoxStyle{}, parent), host_(host), launch_(std::move(launch))
@@ -131,4 +159,82 @@ void GameCard::pressed()
     }
     if (launch_)
         launch_();
+}
+
+ModeStrip::ModeStrip(std::vector<Icon> icons, bool badge, const QColor &accent, QWidget *parent)
+    : QWidget(parent), icons_(std::move(icons)), badge_(badge), accent_(accent), row_(new QHBoxLayout)
+{
+    // Expanding across, as the row of labels between two stretches was: the card's
+    // column and the catalogue's grid share out width by it.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(SPACING);
+    row_->addStretch(1);
+    for (const Icon &icon : icons_)
+        row_->addItem(new Place(icon.shown));
+    if (badge_)
+        row_->addItem(new Place(QSize(BADGE, BADGE)));
+    row_->addStretch(1);
+}
+
+ModeStrip::~ModeStrip()
+{
+    delete row_;
+}
+
+QSize ModeStrip::sizeHint() const
+{
+    return row_->sizeHint();
+}
+
+QSize ModeStrip::minimumSizeHint() const
+{
+    return row_->minimumSize();
+}
+
+std::vector<QRect> ModeStrip::places() const
+{
+    row_->setGeometry(rect());
+    std::vector<QRect> out;
+    for (int i = 0; i < row_->count(); ++i)
+        if (auto *place = dynamic_cast<Place *>(row_->itemAt(i)))
+            out.push_back(place->placed());
+    return out;
+}
+
+void ModeStrip::paintEvent(QPaintEvent *)
+{
+    const std::vector<QRect> at = places();
+    const qreal ratio = devicePixelRatioF();
+    {
+        QPainter p(this);
+        for (size_t i = 0; i < icons_.size() && i < at.size(); ++i) {
+            // What a label with scaled contents paints: the picture at its device size.
+            QImage image = icons_[i].pixmap.toImage();
+            const QSize device = at[i].size() * ratio;
+            if (image.size() != device)
+                image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            image.setDevicePixelRatio(ratio);
+            style()->drawItemPixmap(&p, at[i], Qt::AlignLeft | Qt::AlignVCenter, QPixmap::fromImage(image));
+        }
+    }
+    if (!badge_ || at.size() <= icons_.size())
+        return;
+    const QRect badge = at[icons_.size()];
+    {
+        QPainter p(this);
+        BoxStyle style;
+        style.fill = Qt::transparent;
+        style.radius = 6;
+        style.border = accent_;
+        p.translate(badge.topLeft());
+        BoxWidget::paint(p, QRect(QPoint(), badge.size()), style);
+    }
+    QPainter p(this);
+    p.translate(badge.topLeft());
+    p.setFont(Fonts::BOLD(11));
+    QPalette letter = palette();
+    letter.setColor(QPalette::WindowText, accent_);
+    style()->drawItemText(&p, QRect(QPoint(), badge.size()), Qt::AlignCenter | Qt::TextForceLeftToRight, letter,
+                          isEnabled(), QStringLiteral("Б"), QPalette::WindowText);
 }

@@ -2,11 +2,13 @@
 
 #include "app/ui/shell_widgets.h"
 
+#include <QBoxLayout>
 #include <QPointF>
 #include <QPointer>
 #include <QPushButton>
 
 #include <functional>
+#include <vector>
 
 class Main;
 
@@ -40,4 +42,37 @@ private:
     QPointF press_point_;
     bool dragged_ = false;
     bool hovered_ = false;
+};
+
+// The row of mode icons under a card's title, with the beta badge after them,
+// centred: one widget that paints them all where a row of labels in a box layout
+// would put them (same size hints, spacing and centring), so a catalogue of many
+// cards has a few widgets fewer per card to polish and lay out.
+class ModeStrip : public QWidget {
+    Q_OBJECT
+public:
+    struct Icon {
+        QPixmap pixmap;   // drawn into `shown`, as a label with scaled contents draws it
+        QSize shown;
+    };
+    static constexpr int SPACING = 8;
+    static constexpr int BADGE = 21;
+
+    // `badge` shows the beta letter in `accent` after the icons.
+    ModeStrip(std::vector<Icon> icons, bool badge, const QColor &accent, QWidget *parent = nullptr);
+    ~ModeStrip() override;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // Where each icon, then the badge, sits for the strip's present size.
+    std::vector<QRect> places() const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    std::vector<Icon> icons_;
+    bool badge_;
+    QColor accent_;
+    QHBoxLayout *row_;   // places fixed-size items only; on no widget
 };

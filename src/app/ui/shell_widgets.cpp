@@ -23,25 +23,30 @@ void BoxWidget::setBoxStyle(const BoxStyle &style)
 void BoxWidget::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    paint(p, rect(), style_);
+}
+
+void BoxWidget::paint(QPainter &p, const QRect &area, const BoxStyle &style)
+{
     p.setRenderHint(QPainter::Antialiasing);
-    const bool border = style_.border.alpha() > 0;
-    QRectF r = rect();
-    if (border && !style_.borderTopOnly)
+    const bool border = style.border.alpha() > 0;
+    QRectF r = area;
+    if (border && !style.borderTopOnly)
         r.adjust(0.5, 0.5, -0.5, -0.5);
-    if (style_.fill.alpha() > 0) {
+    if (style.fill.alpha() > 0) {
         p.setPen(Qt::NoPen);
-        p.setBrush(style_.fill);
-        p.drawRoundedRect(r, style_.radius, style_.radius);
+        p.setBrush(style.fill);
+        p.drawRoundedRect(r, style.radius, style.radius);
     }
     if (!border)
         return;
-    if (style_.borderTopOnly) {
+    if (style.borderTopOnly) {
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.fillRect(QRect(0, 0, width(), 1), style_.border);
+        p.fillRect(QRect(area.x(), area.y(), area.width(), 1), style.border);
     } else {
-        p.setPen(QPen(style_.border, 1));
+        p.setPen(QPen(style.border, 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r, style_.radius, style_.radius);
+        p.drawRoundedRect(r, style.radius, style.radius);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QPainter;
+
 // A rounded box painted directly: no style sheet, so it never cascades onto the
 // controls inside it. Its layout margins follow the box's inner margins.
 class BoxWidget : public QWidget {
@@ -15,6 +17,8 @@ public:
     explicit BoxWidget(const BoxStyle &style, QWidget *parent = nullptr);
     void setBoxStyle(const BoxStyle &style);
     const BoxStyle &boxStyle() const { return style_; }
+    // The box of `style` over `area`, as the widget draws itself; sets the painter's antialiasing.
+    static void paint(QPainter &p, const QRect &area, const BoxStyle &style);
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -57,7 +61,6 @@ private:
     QPixmap scaled_;
 };
 
-class QPainter;
 // Runs `strokes` once (while `done` is false) into a small picture of the kind the
 // window paints on, so the glyphs and shapes a screen's first frame needs are
 // already in the caches that frame reads.
