@@ -6,15 +6,21 @@
 #include <QBoxLayout>
 #include "app/catalogue/game_art.h"
 #include "app/shell/fonts.h"
+#include "app/shell/responsive.h"
+#include "app/shell/window_format.h"
 #include "app/catalogue/game_card.h"
 #include "app/ui/icon_art.h"
 #include "app/ui/icons.h"
 #include "app/ui/shell_widgets.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -63,15 +69,32 @@ void Main::_games()
         content->layout()->addWidget(kept_games_grid);
         kept_games_grid->show();
         games_grid = kept_games_grid;
+        _finish_cards();
     } else {
         if (kept_games_grid)
             kept_games_grid->deleteLater();
+        pending_cards.clear();
         _create_games_grid();
-        for (const GameEntry &entry : GAMES())
-            if (game_ready(entry.id))
+        const int at_once = _cards_at_once();
+        cards_after_first_frame = false;
+        int made = 0;
+        for (const GameEntry &entry : GAMES()) {
+            if (!game_ready(entry.id))
+                continue;
+            if (made++ < at_once)
                 _game_card(entry);
+            else
+                pending_cards << entry.id;
+        }
         kept_games_grid = games_grid;
         kept_games_key = key;
+        if (!pending_cards.isEmpty()) {
+            QPointer<Main> self(this);
+            after_next_paint(content, [self] {
+                if (self)
+                    self->_finish_cards();
+            });
+        }
     }
     // The way back into an online room, while one is held or known from a saved one.
     if (network && !network->finishing && (!network->room.empty() || network->has_saved_room))
@@ -104,6 +127,58 @@ void Main::_return_to_room_row()
     big.setPixelSize(24);
     end->setFont(big);
     add_to(row, end);
+}
+
+namespace {
+// A card's least height (title, mode row, picture, margins) and the gap between rows.
+constexpr int kCardLeastHeight = 172;
+constexpr int kRowGap = 10;
+} // namespace
+
+int Main::_cards_at_once() const
+{
+    if (!cards_after_first_frame || !isVisible() || options.capture)
+        return std::numeric_limits<int>::max();
+    const Responsive::Frame f = Responsive::frame(width(), QStringLiteral("games"), !WindowFormat::desktop());
+    return Responsive::grid_columns(f) * (height() / (kCardLeastHeight + kRowGap) + 2);
+}
+
+void Main::_finish_cards()
+{
+    const QStringList ids = pending_cards;
+    pending_cards.clear();
+    if (ids.isEmpty() || !kept_games_grid)
+        return;
+    auto *grid = static_cast<QGridLayout *>(kept_games_grid->layout());
+    // Tab goes from card to card in the catalogue's order, as if all were built at once.
+    QWidget *previous = nullptr;
+    for (int i = grid->count() - 1; i >= 0 && !previous; --i)
+        if (auto *card = qobject_cast<GameCard *>(grid->itemAt(i)->widget()))
+            previous = card->launch_button();
+    const QPointer<QWidget> shown = games_grid;
+    games_grid = kept_games_grid;
+    for (const QString &id : ids) {
+        const GameEntry *entry = find_game(id);
+        if (!entry || !game_ready(id))
+            continue;
+        _game_card(*entry);
+        auto *card = qobject_cast<GameCard *>(grid->itemAt(grid->count() - 1)->widget());
+        if (!card)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, card->launch_button());
+        previous = card->launch_button();
+        // Shown now on screen; in a hidden catalogue, with it.
+        if (kept_games_grid->isVisible())
+            card->show();
+    }
+    games_grid = shown;
+    // On screen, the new cards take their columns and widths and the page its height
+    // now; a hidden catalogue takes them when it is shown again.
+    if (games_grid && games_grid == kept_games_grid) {
+        _responsive();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
 }
 
 void Main::_create_games_grid()

@@ -227,7 +227,10 @@ void Main::start(const QStringList &args)
     // when none was asked for); a normal start checks the stored session first.
     const QString requested = current_page;
     const bool checking = !preview && requested == QLatin1String("account");
+    // The catalogue's cards out of sight wait for the first frame.
+    cards_after_first_frame = true;
     _show_page(checking ? QStringLiteral("startup") : requested);
+    cards_after_first_frame = false;
     if (!preview)
         _storage_notice();
     // The window's first frame may be drawn before the page's widgets are shown and

@@ -105,6 +105,10 @@ public:
     // `kept_games_key` says what they were built for (colours, pixel ratio).
     QPointer<QWidget> kept_games_grid;
     QString kept_games_key;
+    // The cards of the kept catalogue still to be built: at start-up, those out of
+    // sight come after the window's first frame.
+    QStringList pending_cards;
+    bool cards_after_first_frame = false;
     QPointer<QWidget> board_grid;
     QHash<QString, QPixmap> icon_cache;
 
@@ -191,6 +195,12 @@ public:
     void _games();
     void _create_games_grid();
     void _game_card(const struct GameEntry &entry);
+    // How many cards the catalogue builds before the window's first frame: the rows
+    // in sight and one more; every card after start-up or when no frame is to come
+    // (a hidden window, a capture).
+    int _cards_at_once() const;
+    // Builds the kept catalogue's cards still pending, after the others.
+    void _finish_cards();
     QWidget *_art(const QString &id, double height);
     void _choose_game(const struct GameEntry &entry);
 

@@ -109,6 +109,8 @@ TEST(Navigation, TheCatalogueIsKeptBetweenVisitsUntilTheColoursChange)
         QApplication::processEvents();
     };
     settle();
+    // The cards out of sight come after the first frame.
+    settle();
     const QImage fresh = m.grab().toImage();
     QPointer<QWidget> card = m.content->findChild<QWidget *>("Card_chess");
     ASSERT_TRUE(card);

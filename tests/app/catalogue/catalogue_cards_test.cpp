@@ -1,0 +1,136 @@
+// The catalogue's cards: a window on screen builds those in sight before its first
+// frame and the others right after it, ending where building all at once would.
+#include "app/catalogue/catalogue.h"
+#include "app/catalogue/game_card.h"
+#include "app/shell/main_window.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+namespace {
+
+QGridLayout *grid_of(Main &m)
+{
+    return m.games_grid ? qobject_cast<QGridLayout *>(m.games_grid->layout()) : nullptr;
+}
+
+struct Placed {
+    QString name;
+    int row, column;
+    QRect geometry;
+    bool operator==(const Placed &o) const
+    {
+        return name == o.name && row == o.row && column == o.column && geometry == o.geometry;
+    }
+};
+
+std::vector<Placed> cards_of(Main &m)
+{
+    std::vector<Placed> out;
+    QGridLayout *grid = grid_of(m);
+    if (!grid)
+        return out;
+    for (int i = 0; i < grid->count(); ++i)
+        if (QWidget *w = grid->itemAt(i)->widget(); w && w->property("game_card").toBool()) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            out.push_back({w->objectName(), row, column, w->geometry()});
+        }
+    std::sort(out.begin(), out.end(), [](const Placed &a, const Placed &b) {
+        return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    });
+    return out;
+}
+
+// The launch buttons in the order Tab visits them.
+QStringList tab_order(Main &m)
+{
+    QStringList out;
+    QWidget *first = m.content->findChild<QPushButton *>("LaunchGame");
+    QWidget *w = first;
+    for (int guard = 0; w && guard < 2000; ++guard) {
+        if (w->objectName() == QLatin1String("LaunchGame") && w->parentWidget())
+            out << w->parentWidget()->objectName();
+        w = w->nextInFocusChain();
+        if (w == first)
+            break;
+    }
+    return out;
+}
+
+void settle()
+{
+    for (int i = 0; i < 6; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
+// Every ready game's card, in the catalogue's order.
+QStringList every_card(Main &m)
+{
+    QStringList out;
+    for (const GameEntry &entry : GAMES())
+        if (m.game_ready(entry.id))
+            out << QStringLiteral("Card_") + entry.id;
+    return out;
+}
+
+} // namespace
+
+TEST(CatalogueCards, ThoseOutOfSightComeAfterTheFirstFrameWhereTheyWouldHaveBeen)
+{
+    for (const QSize window : {QSize(402, 860), QSize(800, 1000)}) {
+        SCOPED_TRACE(testing::Message() << window.width() << "x" << window.height());
+        // All at once: a window that is shown only after its first page is built.
+        Main whole;
+        whole.resize(window);
+        whole.start({"--test", "--page=games"});
+        whole.show();
+        settle();
+        const std::vector<Placed> want = cards_of(whole);
+        ASSERT_EQ(int(want.size()), every_card(whole).size());
+
+        Main m;
+        m.resize(window);
+        m.show();
+        m.start({"--test", "--page=games"});
+        // Before the first frame: every card in sight or partly so is there already.
+        const std::vector<Placed> first = cards_of(m);
+        EXPECT_LT(first.size(), want.size());
+        const QRect sight(QPoint(), m.findChild<QScrollArea *>()->viewport()->size());
+        for (const Placed &card : want) {
+            const QPoint at = whole.games_grid->mapTo(whole.findChild<QScrollArea *>()->viewport(), card.geometry.topLeft());
+            if (!sight.intersects(QRect(at, card.geometry.size())))
+                continue;
+            EXPECT_TRUE(std::any_of(first.begin(), first.end(), [&](const Placed &p) { return p.name == card.name; }))
+                << card.name.toStdString() << " is in sight but missing from the first frame";
+        }
+        settle();
+        EXPECT_EQ(cards_of(m), want);
+        EXPECT_EQ(tab_order(m), tab_order(whole));
+        EXPECT_EQ(tab_order(m), every_card(m));
+    }
+}
+
+TEST(CatalogueCards, APageLeftBeforeTheRestCameIsWholeOnTheWayBack)
+{
+    Main m;
+    m.resize(402, 860);
+    m.show();
+    m.start({"--test", "--page=games"});
+    ASSERT_LT(int(cards_of(m).size()), every_card(m).size());
+    m._show_page(QStringLiteral("settings"));
+    settle();
+    m._show_page(QStringLiteral("games"));
+    settle();
+    QStringList names;
+    for (const Placed &card : cards_of(m))
+        names << card.name;
+    EXPECT_EQ(names, every_card(m));
+    EXPECT_EQ(tab_order(m), every_card(m));
+    for (const Placed &card : cards_of(m))
+        EXPECT_TRUE(m.content->findChild<QWidget *>(card.name)->isVisible()) << card.name.toStdString();
+}
