@@ -131,10 +131,15 @@ bool Main::dark_theme_chosen() const
 
 void Main::_apply_theme()
 {
+    _apply_theme_colours();
+    setFont(Fonts::FONT(14));
+}
+
+void Main::_apply_theme_colours()
+{
     palette = dark_theme_chosen() ? Palette::dark() : Palette::light();
     GameArt::drop_cache();
     setStyleSheet(ThemeStyle::sheet(palette) + GameCard::sheet_rules() + detail_sheet_rules(palette) + nav_sheet_rules());
-    setFont(Fonts::FONT(14));
     QPalette pal = QWidget::palette();
     pal.setColor(QPalette::Window, palette.bg);
     pal.setColor(QPalette::WindowText, palette.text);

@@ -199,7 +199,6 @@ void Main::start(const QStringList &args)
     // Nothing from here to the shell reads a store, so they open on a worker thread
     // meanwhile; every one is open (or has failed) before the first page.
     auto stores_open = std::async(std::launch::async, [this] { open_stores(); });
-    fonts.get();
 
     // The stored window format on desktops, unless this is a test run.
     if (WindowFormat::desktop() && !options.test)
@@ -218,7 +217,10 @@ void Main::start(const QStringList &args)
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { _focus_changed(state == Qt::ApplicationActive); });
 
-    _apply_theme();
+    // The fonts are needed from the shell on; what comes before reads none.
+    _apply_theme_colours();
+    fonts.get();
+    setFont(Fonts::FONT(14));
     _build_shell();
 
     stores_open.get();

@@ -141,6 +141,9 @@ public:
     void _confirm_reset();
     void _reset_settings();
     void _apply_theme();
+    // The theme but for the window's font: the sheet, colours, frame rate and sound.
+    // Reads no font, so start-up runs it while the fonts register.
+    void _apply_theme_colours();
     bool dark_theme_chosen() const;
 
     // --- the settings pages (app/settings) ---
