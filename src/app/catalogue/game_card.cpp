@@ -208,15 +208,22 @@ void ModeStrip::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     {
         QPainter p(this);
-        for (size_t i = 0; i < icons_.size() && i < at.size(); ++i) {
-            // What a label with scaled contents paints: the picture at its device size.
-            QImage image = icons_[i].pixmap.toImage();
-            const QSize device = at[i].size() * ratio;
-            if (image.size() != device)
-                image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            image.setDevicePixelRatio(ratio);
-            style()->drawItemPixmap(&p, at[i], Qt::AlignLeft | Qt::AlignVCenter, QPixmap::fromImage(image));
+        if (drawn_ratio_ != ratio || drawn_.size() != icons_.size()) {
+            // What a label with scaled contents paints: the picture at its device size,
+            // made once for the pixel ratio.
+            drawn_.clear();
+            for (const Icon &icon : icons_) {
+                QImage image = icon.pixmap.toImage();
+                const QSize device = icon.shown * ratio;
+                if (image.size() != device)
+                    image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                image.setDevicePixelRatio(ratio);
+                drawn_.push_back(QPixmap::fromImage(image));
+            }
+            drawn_ratio_ = ratio;
         }
+        for (size_t i = 0; i < drawn_.size() && i < at.size(); ++i)
+            style()->drawItemPixmap(&p, at[i], Qt::AlignLeft | Qt::AlignVCenter, drawn_[i]);
     }
     if (!badge_ || at.size() <= icons_.size())
         return;

@@ -75,4 +75,6 @@ private:
     bool badge_;
     QColor accent_;
     QHBoxLayout *row_;   // places fixed-size items only; on no widget
+    std::vector<QPixmap> drawn_;   // the icons as painted, at drawn_ratio_
+    qreal drawn_ratio_ = 0;
 };
