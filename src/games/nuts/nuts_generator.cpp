@@ -29,6 +29,9 @@ std::vector<ReverseMove> candidates(const Stacks &stacks, const std::set<Stacks>
 {
     std::vector<ReverseMove> out;
     const int n = int(stacks.size());
+    // Each move is tried on one working copy and taken back: a transfer reverses
+    // exactly, and a copy of every bolt per candidate was most of a deal's time.
+    Stacks work = stacks;
     for (int s = 0; s < n; ++s) {
         const auto &src = stacks[s];
         if (src.empty())
@@ -46,9 +49,10 @@ std::vector<ReverseMove> candidates(const Stacks &stacks, const std::set<Stacks>
                 const auto &dst = stacks[t];
                 if (int(dst.size()) + count > NutsRules::CAPACITY || (!dst.empty() && dst.back() == colour))
                     continue;
-                Stacks next = stacks;
-                NutsRules::transfer(next, s, t, count);
-                if (visited.count(next))
+                NutsRules::transfer(work, s, t, count);
+                const bool seen = visited.count(work) != 0;
+                NutsRules::transfer(work, t, s, count);
+                if (seen)
                     continue;
                 out.push_back({s, t, count});
                 if (!dst.empty())

@@ -1,6 +1,8 @@
 #include "games/nuts/nuts_generator.h"
 #include "games/nuts/nuts_rules.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -225,4 +227,18 @@ TEST(NutsGenerator, EveryDealIsFairAndSolvable)
             }
         }
     }
+}
+
+// A seed names one deal for good: saved games, shared seeds and a second player's
+// copy of a room all rely on the same seed dealing the same bolts. The digest is of
+// every deal below as the generator has always dealt it.
+TEST(NutsGenerator, ASeedDealsTheSameBoltsItAlwaysDealt)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (int bolts = NutsRules::MIN_BOLTS; bolts <= NutsRules::MAX_BOLTS; ++bolts)
+        for (int mode = 0; mode < 3; ++mode)
+            for (int level = 0; level < 3; ++level)
+                for (long long seed : {1LL, 2LL, 77LL, 4096LL, 123456789LL, 9000000000LL})
+                    digest.addData(QByteArray::fromStdString(NutsRules::generate(bolts, mode, level, seed).dump()));
+    EXPECT_EQ(digest.result().toHex().toStdString(), "74252b8e92c4a3dca7ec6f98db6013c5a2842cbbd397698eef83727ce3c453d4");
 }
