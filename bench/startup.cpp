@@ -5,6 +5,7 @@
 // weighs on both alike.
 //   bench_startup            runs both kinds of child many times and prints min/median/max
 #include "app/shell/main_window.h"
+#include "foundation/process_memory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,6 +63,8 @@ public:
 
 int child(int argc, char **argv, bool bare)
 {
+    // As the program's own main() does; the bare window too, so like meets like.
+    ProcessMemory::give_back_large_blocks();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setOrganizationName("NuFa");

@@ -1,10 +1,12 @@
 #include "app/shell/main_window.h"
 #include "foundation/file_limits.h"
+#include "foundation/process_memory.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    ProcessMemory::give_back_large_blocks();
     FileLimits::survive_size_limit();
     // A capture on a machine without a display still renders, off screen.
     bool capture = false;

@@ -103,13 +103,7 @@ double corner_mask(QPointF offset, QSizeF cover_size)
 
 namespace {
 
-// Painting and prefetching happen on the GUI thread only, so these need no lock.
-QHash<QString, QImage> &decoded()
-{
-    static QHash<QString, QImage> cache;
-    return cache;
-}
-
+// Painting and prefetching happen on the GUI thread only, so this needs no lock.
 QHash<QString, std::shared_future<QImage>> &decoding()
 {
     static QHash<QString, std::shared_future<QImage>> pending;
@@ -127,25 +121,22 @@ QString cover_file(const QString &kind)
 
 QImage image(const QString &relative_path)
 {
-    QHash<QString, QImage> &cache = decoded();
-    auto it = cache.find(relative_path);
-    if (it == cache.end()) {
-        auto pending = decoding().find(relative_path);
-        if (pending != decoding().end()) {
-            it = cache.insert(relative_path, pending->get());
-            decoding().erase(pending);
-        } else {
-            it = cache.insert(relative_path, load(relative_path));
-        }
+    // Not kept: a card keeps the cover drawn from it, and the file is decoded again
+    // only for a new size or theme, which is rare beside the megabytes it would hold.
+    auto pending = decoding().find(relative_path);
+    if (pending != decoding().end()) {
+        QImage out = pending->get();
+        decoding().erase(pending);
+        return out;
     }
-    return *it;
+    return load(relative_path);
 }
 
 void prefetch(const QStringList &kinds)
 {
     for (const QString &kind : kinds) {
         const QString file = cover_file(kind);
-        if (file.isEmpty() || decoded().contains(file) || decoding().contains(file))
+        if (file.isEmpty() || decoding().contains(file))
             continue;
         decoding().insert(file, std::async(std::launch::async, [file] { return load(file); }).share());
     }

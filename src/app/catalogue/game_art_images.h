@@ -36,8 +36,8 @@ Placement fit_whole(QSizeF image, QSizeF control);
 // rectangle of `cover_size`: 1 inside, 0 outside, a cubic step across 1.2 px of edge.
 double corner_mask(QPointF offset, QSizeF cover_size);
 
-// A cover image from the read-only data folder, loaded on first use and shared
-// by every card; a null image when the file is missing or unreadable.
+// A cover image from the read-only data folder, decoded at each call (the cards
+// keep what they draw from it); a null image when the file is missing or unreadable.
 QImage image(const QString &relative_path);
 // Starts decoding the cover images of `kinds` on worker threads; image() then
 // waits for its decoding instead of doing it.

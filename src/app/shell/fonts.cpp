@@ -3,6 +3,7 @@
 #include "foundation/app_paths.h"
 
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 namespace Fonts {
@@ -21,6 +22,17 @@ QString familyOf(int id, const QString &fallback, const QString &preferred)
         return preferred;
     return families.isEmpty() ? fallback : families.first();
 }
+// A font stored whole in the program's resources is handed over where it lies:
+// reading it from its file, as Qt does, would copy it into memory, and the font
+// engine reads its file again when it first draws.
+int add_font(const QString &path)
+{
+    const QResource stored(path);
+    if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression && stored.size() > 0)
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(stored.data()), qsizetype(stored.size())));
+    return QFontDatabase::addApplicationFont(path);
+}
 } // namespace
 
 void register_fonts()
@@ -28,8 +40,8 @@ void register_fonts()
     if (g_registered)
         return;
     g_registered = true;
-    const int regular = QFontDatabase::addApplicationFont(AppPaths::asset("fonts/OpenSans-Regular.ttf"));
-    const int bold = QFontDatabase::addApplicationFont(AppPaths::asset("fonts/OpenSans-Semibold.ttf"));
+    const int regular = add_font(AppPaths::asset("fonts/OpenSans-Regular.ttf"));
+    const int bold = add_font(AppPaths::asset("fonts/OpenSans-Semibold.ttf"));
     g_regular = familyOf(regular, g_regular, QStringLiteral("Open Sans"));
     g_bold = familyOf(bold, g_bold, QStringLiteral("Open Sans Semibold"));
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+// Pictures are the program's large blocks: decoded covers, page backgrounds, the
+// frames a screen draws into. The C library normally learns from the first large
+// block freed to keep later ones of that size inside its heap, where a freed one
+// stays counted against the program until the heap happens to shrink. Told
+// instead to map every block from 128 KiB up on its own, each goes back to the
+// system the moment it is freed.
+namespace ProcessMemory {
+
+constexpr long LARGE_BLOCK = 128 * 1024;
+
+// Once, at the start of main(), before the first large block.
+void give_back_large_blocks();
+
+} // namespace ProcessMemory

@@ -1,0 +1,77 @@
+#include "foundation/process_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// Seen from outside, so the compiler cannot drop a block that is only filled and freed.
+void *volatile g_kept = nullptr;
+
+char *filled_block(std::size_t bytes, int value)
+{
+    auto *block = static_cast<char *>(std::malloc(bytes));
+    std::memset(block, value, bytes);
+    g_kept = block;
+    return block;
+}
+
+// Counted from the page tables themselves: the kernel's running total in "status"
+// may lag behind by many pages.
+long resident_kib()
+{
+    FILE *status = std::fopen("/proc/self/smaps_rollup", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "Rss:", 4) == 0)
+            kib = std::atol(line + 4);
+    std::fclose(status);
+    return kib;
+}
+
+// Runs in a child of its own, so the setting reaches no other test. A large picture is freed first,
+// which is what teaches the library to keep blocks of that size; a smaller one that
+// follows must still leave the process's memory when it is freed.
+[[noreturn]] void free_a_picture_after_a_larger_one(bool policy)
+{
+    if (policy)
+        ProcessMemory::give_back_large_blocks();
+    const std::size_t large = 8u << 20, picture = 3u << 20;
+    std::free(filled_block(large, 1));
+    char *second = filled_block(picture, 2);
+    const long holding = resident_kib();
+    // Something small allocated after it, as a page would, keeps it from being
+    // the heap's last block, which the library would give back anyway.
+    void *after = std::malloc(64);
+    g_kept = after;
+    std::free(second);
+    const long freed = resident_kib();
+    std::free(after);
+    _exit(holding > 0 && holding - freed >= long(picture / 1024) * 3 / 4 ? 0 : 1);
+}
+
+} // namespace
+
+TEST(ProcessMemoryDeathTest, AFreedPictureLeavesTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(free_a_picture_after_a_larger_one(true), testing::ExitedWithCode(0), "");
+}
+
+// The same child without the policy keeps the picture's memory: without this the
+// test above would prove nothing on a library that behaves differently.
+TEST(ProcessMemoryDeathTest, WithoutThePolicyTheLibraryKeepsIt)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the policy is only needed with the GNU C library";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(free_a_picture_after_a_larger_one(false), testing::ExitedWithCode(1), "");
+}
