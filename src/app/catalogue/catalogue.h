@@ -89,6 +89,9 @@ struct GameEntry {
     void (*cover)(QPainter &, const CoverSpace &) = nullptr;
     // The file an image cover is drawn from, which start-up decodes ahead.
     const char *cover_image = nullptr;
+    // Whether the cover writes anything; one that does not is made at start-up
+    // while the fonts are still registering.
+    bool cover_text = true;
     // A new play screen (a QWidget that is a GameScreen); null while the game has none.
     QWidget *(*screen)() = nullptr;
     // Builds the page before play into the host's content; null: the card starts the game at once.

@@ -133,7 +133,41 @@ namespace {
 // A card's least height (title, mode row, picture, margins) and the gap between rows.
 constexpr int kCardLeastHeight = 172;
 constexpr int kRowGap = 10;
+// A card's inner margin and the height of its picture.
+constexpr int kCardPadding = 10;
+constexpr int kPictureHeight = 90;
+// How many cards start-up prepares for: more than a window shows at once.
+constexpr int kFirstCards = 12;
 } // namespace
+
+QStringList Main::_first_cards() const
+{
+    QStringList ids;
+    for (const GameEntry &entry : GAMES())
+        if (ids.size() < kFirstCards && game_ready(entry.id))
+            ids << entry.id;
+    return ids;
+}
+
+QSize Main::_card_art_size() const
+{
+    const Responsive::Frame f = Responsive::frame(width(), QStringLiteral("games"), !WindowFormat::desktop());
+    return {Responsive::card_width(f, Responsive::grid_columns(f)) - 2 * kCardPadding, kPictureHeight};
+}
+
+void Main::_covers_while(const std::function<bool()> &waiting)
+{
+    const QSize size = _card_art_size();
+    if (size.isEmpty())
+        return;
+    const QStringList ids = _first_cards();
+    const int in_sight = std::min<qsizetype>(ids.size(), _cards_at_once());
+    for (int i = 0; i < in_sight && waiting(); ++i) {
+        const GameEntry *entry = find_game(ids[i]);
+        if (entry && entry->cover && !entry->cover_text)
+            GameArt::cached(entry->id, size, palette.accent, palette.line, devicePixelRatioF());
+    }
+}
 
 int Main::_cards_at_once() const
 {
@@ -205,7 +239,7 @@ void Main::_game_card(const GameEntry &entry)
     });
     card->setObjectName(QStringLiteral("Card_") + entry.id);
     auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(10, 10, 10, 10);
+    column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     column->setSpacing(8);
 
     QLabel *title = _label(entry.title, 14, false, true);
@@ -233,10 +267,10 @@ void Main::_game_card(const GameEntry &entry)
     pictureStyle.margins = QMargins();
     auto *picture = new BoxWidget(pictureStyle);
     picture->setObjectName(QStringLiteral("CardArt"));
-    picture->setFixedHeight(90);
+    picture->setFixedHeight(kPictureHeight);
     auto *pictureLayout = new QVBoxLayout(picture);
     pictureLayout->setContentsMargins(0, 0, 0, 0);
-    if (QWidget *art = _art(entry.id, 90))
+    if (QWidget *art = _art(entry.id, kPictureHeight))
         pictureLayout->addWidget(art);
     column->addWidget(picture);
 

@@ -27,6 +27,7 @@
 #include <QImageWriter>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <future>
 
@@ -157,11 +158,7 @@ void Main::start(const QStringList &args)
         std::vector<StartupPrefetch::IconRequest>{{"games", 28}, {"events", 28}, {"local", 28}, {"settings", 28},
                                                   {"user", 20}, {"local", 20}, {"network_players", 20}});
     // The image covers of the cards a window shows first decode meanwhile too.
-    QStringList first_cards;
-    for (const GameEntry &entry : GAMES())
-        if (first_cards.size() < 12 && game_ready(entry.id))
-            first_cards << entry.id;
-    GameArtImages::prefetch(first_cards);
+    GameArtImages::prefetch(_first_cards());
     // The font database is thread-safe; registering loads the system's font
     // configuration, which takes a while, so it runs beside the preferences and stores.
     auto fonts = std::async(std::launch::async, [] { Fonts::register_fonts(); });
@@ -219,6 +216,14 @@ void Main::start(const QStringList &args)
 
     // The fonts are needed from the shell on; what comes before reads none.
     _apply_theme_colours();
+    // Until they are registered there is nothing else to do: the catalogue's covers
+    // that write no text are made meanwhile, so its first frame only copies them. The
+    // catalogue comes first, or after the check of a stored session.
+    if (current_page == QLatin1String("games") || (!preview && current_page == QLatin1String("account"))) {
+        cards_after_first_frame = true;
+        _covers_while([&fonts] { return fonts.wait_for(std::chrono::seconds(0)) != std::future_status::ready; });
+        cards_after_first_frame = false;
+    }
     fonts.get();
     setFont(Fonts::FONT(14));
     _build_shell();

@@ -204,6 +204,13 @@ public:
     int _cards_at_once() const;
     // Builds the kept catalogue's cards still pending, after the others.
     void _finish_cards();
+    // The first cards of the catalogue, which start-up prepares for.
+    QStringList _first_cards() const;
+    // The size of a card's picture in this window.
+    QSize _card_art_size() const;
+    // Makes the covers of the cards in sight that write no text, one by one while
+    // `waiting` says there is time.
+    void _covers_while(const std::function<bool()> &waiting);
     QWidget *_art(const QString &id, double height);
     void _choose_game(const struct GameEntry &entry);
 

@@ -12,6 +12,7 @@ GameEntry hockey_entry()
             .ready = true,
             .modes = {"solo", "local", "online"},
             .cover = &GameArt::_draw_hockey_preview,
+            .cover_text = false,
             .screen = []() -> QWidget * { return new HockeyGame; },
             .detail = &HockeyDetail::build,
             .play = {.mode = ModeRule::GameMode, .saves_on_leave = true, .resume = &Main::hockey_resume_id},

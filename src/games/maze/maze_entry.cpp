@@ -12,6 +12,7 @@ GameEntry maze_entry()
             .ready = true,
             .modes = {"solo"},
             .cover = &GameArt::_draw_maze_preview,
+            .cover_text = false,
             .screen = []() -> QWidget * { return new MazeGame; },
             .detail = &MazeDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::maze_resume_id},

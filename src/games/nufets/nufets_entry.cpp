@@ -13,6 +13,7 @@ GameEntry nufets_entry()
             .modes = {"solo"},
             .cover = &GameArt::_draw_nufets_cover,
             .cover_image = "nufets/cover.webp",
+            .cover_text = false,
             .screen = []() -> QWidget * { return new NufetsGame; },
             .detail = &NufetsDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::nufets_resume_id},

@@ -13,6 +13,7 @@ GameEntry tower_entry()
             .modes = {"solo"},
             .cover = &GameArt::_draw_tower_cover,
             .cover_image = "tower-cover.svg",
+            .cover_text = false,
             .screen = []() -> QWidget * { return new TowerGame; },
             .detail = &TowerDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::tower_resume_id},

@@ -12,6 +12,7 @@ GameEntry traffic_entry()
             .modes = {"solo", "online"},
             .cover = &GameArt::_draw_traffic_cover,
             .cover_image = "game-covers/traffic.webp",
+            .cover_text = false,
             .screen = []() -> QWidget * { return new TrafficGame; },
             .detail = &TrafficDetail::build,
             .play = {.mode = ModeRule::OnlineOrSolo, .saves_on_leave = true},

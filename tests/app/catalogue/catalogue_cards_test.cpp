@@ -1,6 +1,7 @@
 // The catalogue's cards: a window on screen builds those in sight before its first
 // frame and the others right after it, ending where building all at once would.
 #include "app/catalogue/catalogue.h"
+#include "app/catalogue/game_art.h"
 #include "app/catalogue/game_card.h"
 #include "app/shell/main_window.h"
 
@@ -133,4 +134,41 @@ TEST(CatalogueCards, APageLeftBeforeTheRestCameIsWholeOnTheWayBack)
     EXPECT_EQ(tab_order(m), every_card(m));
     for (const Placed &card : cards_of(m))
         EXPECT_TRUE(m.content->findChild<QWidget *>(card.name)->isVisible()) << card.name.toStdString();
+}
+
+// While the fonts register, start-up makes the covers that write no text. They are
+// only worth it when they are the very pictures the cards then ask for: the same
+// size, colours and pixel ratio.
+TEST(CatalogueCards, CoversMadeBeforeTheFontsAreThoseTheCardsAskFor)
+{
+    for (const QSize window : {QSize(402, 860), QSize(800, 1000)})
+        for (const char *theme : {"--dark", "--light"}) {
+            SCOPED_TRACE(testing::Message() << window.width() << "x" << window.height() << " " << theme);
+            Main m;
+            m.resize(window);
+            m.show();
+            m.start({"--test", "--page=games", theme});
+            settle();
+
+            GameArt::drop_cache();
+            m.cards_after_first_frame = true;
+            m._covers_while([] { return false; });
+            EXPECT_EQ(GameArt::cached_count(), 0) << "no time, no covers";
+            m._covers_while([] { return true; });
+            m.cards_after_first_frame = false;
+            const int made = GameArt::cached_count();
+            EXPECT_GE(made, 3);
+
+            int asked = 0;
+            for (GameArt *art : m.games_grid->findChildren<GameArt *>()) {
+                const GameEntry *entry = find_game(art->kind());
+                if (!entry || entry->cover_text || !m._first_cards().contains(art->kind()))
+                    continue;
+                ++asked;
+                EXPECT_EQ(art->size(), m._card_art_size()) << art->kind().toStdString();
+                GameArt::cached(art->kind(), art->size(), art->accent(), art->muted(), art->devicePixelRatioF());
+                EXPECT_EQ(GameArt::cached_count(), made) << art->kind().toStdString() << " was made for another card";
+            }
+            EXPECT_EQ(asked, made);
+        }
 }
