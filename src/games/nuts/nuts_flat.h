@@ -12,6 +12,7 @@
 // keeps the game playable and readable; it does not try to look the same.
 namespace nuts_flat {
 
-QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene &scene);
+// Drawn in `bands` bands of rows side by side; 0: as many as the machine has room for.
+QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene &scene, int bands = 0);
 
 } // namespace nuts_flat

@@ -335,3 +335,26 @@ TEST(NutsRenderer, RedrawnBoxesMatchAWholeFrame)
         frame("landed", true);
     }
 }
+
+// The flat picture is painted in bands of rows side by side; however many, the
+// picture is the one painted whole, pixel for pixel, a move in flight included.
+TEST(NutsBoard, FlatPictureInBandsIsThePictureWhole)
+{
+    for (const QSize view : {QSize(402, 560), QSize(800, 900), QSize(300, 130)}) {
+        Board b(view);
+        b.game.selected = 1;
+        for (int step = 0; step < 2; ++step) {
+            if (step == 1) {
+                // [1,1,1] from bolt 1 onto the empty bolt 5, caught in the air.
+                b.game.state["stacks"] = json::parse("[[0,0,0,1],[],[2,2,2,2],[3,3,3,3],[0],[1,1,1]]");
+                b.board->animate(1, 5, 1, 0, 0, 3);
+                b.board->step(0.2);
+            }
+            const std::vector<NutsRenderer::Instance> items = b.board->instances();
+            const QImage whole = nuts_flat::render(items, b.board->scene, 1);
+            for (int bands : {2, 3, 4, 7})
+                EXPECT_TRUE(nuts_flat::render(items, b.board->scene, bands) == whole)
+                    << view.width() << "x" << view.height() << " step " << step << " in " << bands << " bands";
+        }
+    }
+}
