@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 using nlohmann::json;
 
 namespace {
@@ -58,10 +60,20 @@ void NutsDetail::build(Main *h)
     h->nuts_mode = std::clamp(h->nuts_mode, 0, 2);
     h->nuts_difficulty = std::clamp(h->nuts_difficulty, 0, 2);
     h->nuts_bolts = std::clamp(h->nuts_bolts, NutsRules::MIN_BOLTS, NutsRules::MAX_BOLTS);
-    h->settings["nuts_mode"] = h->nuts_mode;
-    h->settings["nuts_difficulty"] = h->nuts_difficulty;
-    h->settings["nuts_bolts"] = h->nuts_bolts;
-    h->_save_settings();
+    // The page keeps the choices made on it; the file is written when one changed,
+    // not at every build of the page (on the way into a game, among others).
+    bool changed = false;
+    const std::pair<const char *, int> choices[] = {
+        {"nuts_mode", h->nuts_mode}, {"nuts_difficulty", h->nuts_difficulty}, {"nuts_bolts", h->nuts_bolts}};
+    for (const auto &[key, value] : choices) {
+        const auto stored = h->settings.find(key);
+        if (stored != h->settings.end() && *stored == value)
+            continue;
+        h->settings[key] = value;
+        changed = true;
+    }
+    if (changed)
+        h->_save_settings();
     h->nuts_resume_id.clear();
     kit::detail_header(h, QStringLiteral("Гайки и болты"));
     NutsBoard::prepare_ahead(h);

@@ -1,5 +1,6 @@
 #include "nuts_fixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using nlohmann::json;
@@ -257,6 +258,27 @@ TEST(NutsDetail, OptionsAndCaptions)
     EXPECT_FALSE(w.button("NutsBoltsLess")->isEnabled());
     EXPECT_EQ(w.button("NutsBoltsLess")->text(), QString::fromUtf8("\u2212"));
     EXPECT_EQ(Preferences::intValue(w.m.settings, "nuts_bolts"), 4);
+}
+
+// The page keeps the choices made on it in the preferences file, and writes the
+// file only when one of them changed: building the page is no reason to write.
+TEST(NutsDetail, ThePreferencesAreWrittenOnlyWhenAChoiceChanged)
+{
+    NutsWindow w;
+    ASSERT_FALSE(w.m.settings_path.isEmpty());
+    QFile::remove(w.m.settings_path);
+    w.m._show_page("games");
+    w.m._show_page("detail");
+    w.flush();
+    EXPECT_FALSE(QFile::exists(w.m.settings_path)) << "the page was built again with nothing changed";
+
+    ASSERT_TRUE(w.click("Ходы"));
+    Preferences::Dict stored;
+    ASSERT_TRUE(Preferences::readFile(w.m.settings_path, stored));
+    EXPECT_EQ(Preferences::intValue(stored, "nuts_mode"), 2);
+    ASSERT_TRUE(w.click("NutsBoltsMore"));
+    ASSERT_TRUE(Preferences::readFile(w.m.settings_path, stored));
+    EXPECT_EQ(Preferences::intValue(stored, "nuts_bolts"), 7);
 }
 
 // Every board of a window draws with the window's one renderer, whatever step
