@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <QThread>
 
 #include <algorithm>
@@ -29,33 +28,28 @@ QRectF box(const NutsScene &scene, const QMatrix4x4 &model, float rx, float ry, 
     return QRectF(QPointF(l, t), QPointF(r, b));
 }
 
-} // namespace
-
-namespace {
-
-// Where each item lands on screen, with room for its pen and antialiasing.
-QRectF reach(const NutsRenderer::Instance &item, const NutsScene &scene)
+// The screen box of an item's shape; empty for an item drawn flat as nothing.
+QRectF shape_box(const NutsRenderer::Instance &item, const NutsScene &scene)
 {
     switch (item.mesh) {
     case NutsRenderer::SHADOW:
-        return box(scene, item.model, 1, 0, 1).adjusted(-2, -2, 2, 2);
+        return box(scene, item.model, 1, 0, 1);
     case NutsRenderer::FOOTING:
-        return box(scene, item.model, 0.79f, 0.07f, 0.79f).adjusted(-2, -2, 2, 2);
+        return box(scene, item.model, 0.79f, 0.07f, 0.79f);
     case NutsRenderer::ROD:
-        return box(scene, item.model, 0.185f, 0.92f, 0.0f).adjusted(-2, -2, 2, 2);
+        return box(scene, item.model, 0.185f, 0.92f, 0.0f);
     case NutsRenderer::NUT:
-        return box(scene, item.model, 0.68f, 0.2f, 0.68f).adjusted(-2, -2, 2, 2);
+        return box(scene, item.model, 0.68f, 0.2f, 0.68f);
     default:
         return {};
     }
 }
 
-void draw(QPainter &p, const NutsRenderer::Instance &item, const NutsScene &scene)
+void draw(QPainter &p, const NutsRenderer::Instance &item, const QRectF &r)
 {
     const QColor c = item.material.albedo;
     switch (item.mesh) {
     case NutsRenderer::SHADOW: {
-        const QRectF r = box(scene, item.model, 1, 0, 1);
         QRadialGradient g(r.center(), r.width() / 2);
         g.setColorAt(0.36, QColor(1, 4, 5, 82));
         g.setColorAt(1, QColor(1, 4, 5, 0));
@@ -65,14 +59,12 @@ void draw(QPainter &p, const NutsRenderer::Instance &item, const NutsScene &scen
         break;
     }
     case NutsRenderer::FOOTING: {
-        const QRectF r = box(scene, item.model, 0.79f, 0.07f, 0.79f);
         p.setPen(QPen(c.darker(140), 1.5));
         p.setBrush(c);
         p.drawEllipse(r);
         break;
     }
     case NutsRenderer::ROD: {
-        const QRectF r = box(scene, item.model, 0.185f, 0.92f, 0.0f);
         QLinearGradient g(r.topLeft(), r.topRight());
         g.setColorAt(0, c.darker(125));
         g.setColorAt(0.4, c.lighter(115));
@@ -83,7 +75,6 @@ void draw(QPainter &p, const NutsRenderer::Instance &item, const NutsScene &scen
         break;
     }
     case NutsRenderer::NUT: {
-        const QRectF r = box(scene, item.model, 0.68f, 0.2f, 0.68f);
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         g.setColorAt(0, c.lighter(125));
         g.setColorAt(1, c.darker(135));
@@ -110,10 +101,10 @@ QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene 
     if (bands <= 0)
         bands = std::min(QThread::idealThreadCount(), 2);
     bands = std::clamp(bands, 1, std::max(1, image.height() / 64));
-    std::vector<QRectF> reaches;
-    reaches.reserve(items.size());
+    std::vector<QRectF> shapes;
+    shapes.reserve(items.size());
     for (const NutsRenderer::Instance &item : items)
-        reaches.push_back(reach(item, scene));
+        shapes.push_back(shape_box(item, scene));
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     // Each band of rows is painted on its own thread, every item that reaches it in
@@ -125,9 +116,12 @@ QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene 
         p.setRenderHint(QPainter::Antialiasing);
         if (bands > 1)
             p.setClipRect(QRect(0, top, image.width(), bottom - top));
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (reaches[i].bottom() >= top && reaches[i].top() <= bottom)
-                draw(p, items[i], scene);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            // With room for the pen and the antialiased edge.
+            const QRectF reach = shapes[i].adjusted(-2, -2, 2, 2);
+            if (reach.bottom() >= top && reach.top() <= bottom)
+                draw(p, items[i], shapes[i]);
+        }
     };
     std::vector<std::future<void>> others;
     const int h = image.height();
