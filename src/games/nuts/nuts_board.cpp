@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using nlohmann::json;
 
@@ -278,7 +279,7 @@ void NutsBoard::render()
         }
     }
     if (picture.isNull()) {
-        picture = nuts_flat::render(items, scene);
+        picture = nuts_flat::render(items, scene, 0, std::exchange(image_, QImage()));
         changed = rect();
     }
     image_ = picture;

@@ -90,9 +90,12 @@ void draw(QPainter &p, const NutsRenderer::Instance &item, const QRectF &r)
 
 } // namespace
 
-QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene &scene, int bands)
+QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene &scene, int bands, QImage reuse)
 {
-    QImage image(scene.viewport_width(), scene.viewport_height(), QImage::Format_ARGB32_Premultiplied);
+    const QSize size(scene.viewport_width(), scene.viewport_height());
+    const QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    QImage image = reuse.size() == size && reuse.format() == format && reuse.isDetached() ? std::move(reuse)
+                                                                                          : QImage(size, format);
     image.fill(Qt::transparent);
     if (image.isNull())
         return image;

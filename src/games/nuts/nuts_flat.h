@@ -13,6 +13,10 @@
 namespace nuts_flat {
 
 // Drawn in `bands` bands of rows side by side; 0: as many as the machine has room for.
-QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene &scene, int bands = 0);
+// `reuse` is the picture of an earlier frame: when nothing else holds it and it has
+// the size, the new frame is painted into its memory instead of fresh memory,
+// which the system would have to map and clear at every frame.
+QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene &scene, int bands = 0,
+              QImage reuse = QImage());
 
 } // namespace nuts_flat

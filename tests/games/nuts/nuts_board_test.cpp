@@ -214,6 +214,32 @@ TEST(NutsBoard, FlatPictureShowsTheSameState)
     EXPECT_EQ(empty.alpha(), 0) << "nothing above an empty bolt";
 }
 
+// A frame of the flat picture is painted into the memory of the one before when
+// nothing else holds it, and looks as a picture painted afresh; a picture still
+// held elsewhere, or of another size, is left alone.
+TEST(NutsBoard, FlatFramesReuseTheirPicturesMemory)
+{
+    Board b({402, 560});
+    const NutsScene &scene = b.board->scene;
+    QImage previous = nuts_flat::render(b.board->instances(), scene);
+    const uchar *memory = previous.constBits();
+    b.game.state["stacks"] = json::parse("[[0,0,0,1],[],[2,2,2,2],[3,3,3,3],[0],[1,1,1]]");
+    b.board->animate(1, 5, 1, 0, 0, 3);
+    b.board->step(0.2);
+    const std::vector<NutsRenderer::Instance> items = b.board->instances();
+    const QImage fresh = nuts_flat::render(items, scene);
+    const QImage next = nuts_flat::render(items, scene, 0, std::move(previous));
+    EXPECT_EQ(next.constBits(), memory);
+    EXPECT_TRUE(next == fresh);
+
+    const QImage held = next;
+    const QImage other = nuts_flat::render(items, scene, 0, held);
+    EXPECT_NE(other.constBits(), held.constBits()) << "a picture still on screen is not painted over";
+    EXPECT_TRUE(held == fresh);
+    QImage small(10, 10, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(nuts_flat::render(items, scene, 0, std::move(small)) == fresh);
+}
+
 // A slow renderer softens the picture a step at a time, judged by the median of
 // the first frames at each step; once a step fits it stays, and a view told its
 // step keeps it whatever the frames take.
