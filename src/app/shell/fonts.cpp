@@ -44,6 +44,10 @@ void register_fonts()
     const int bold = add_font(AppPaths::asset("fonts/OpenSans-Semibold.ttf"));
     g_regular = familyOf(regular, g_regular, QStringLiteral("Open Sans"));
     g_bold = familyOf(bold, g_bold, QStringLiteral("Open Sans Semibold"));
+    // Adding a font empties Qt's list of the system's fonts, and the first text
+    // measured after would read them all again on the thread that measures it, at
+    // start-up the main one. Read here, on the thread that registers.
+    QFontDatabase::families();
 }
 
 QFont FONT(int pixels)

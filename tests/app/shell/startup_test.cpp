@@ -15,10 +15,11 @@ namespace {
 struct ProgramRun {
     int code = -1;
     QString err;
+    qint64 pid = 0;
 };
 
 // The real program, with a data folder of its own.
-ProgramRun runProgram(const QTemporaryDir &home, const QStringList &args)
+ProgramRun runProgram(const QTemporaryDir &home, const QStringList &args, const QProcessEnvironment &extra = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -26,13 +27,16 @@ ProgramRun runProgram(const QTemporaryDir &home, const QStringList &args)
     env.insert("XDG_DATA_HOME", home.filePath("data"));
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert(extra);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(NUFAPLAY_BINARY_DIR "/nufaplay"), args);
+    const qint64 pid = p.processId();
     if (!p.waitForFinished(30000)) {
         p.kill();
         return {};
     }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError()),
+            pid};
 }
 
 QStringList filesUnder(const QString &dir)
@@ -77,6 +81,32 @@ TEST(Startup, CaptureWritesPngAndLeavesNoDataBehind)
         EXPECT_FALSE(f.endsWith(".sqlite3")) << f.toStdString();
         EXPECT_NE(f, "preferences.cfg");
     }
+}
+
+// Qt reads the list of the system's fonts (a few milliseconds) again after every font
+// the program adds. Start-up adds its fonts on a worker thread; the list must be read
+// there too, not by the main thread's first text while the first page waits.
+TEST(Startup, TheSystemsFontsAreListedOffTheMainThread)
+{
+    QTemporaryDir home;
+    QProcessEnvironment log;
+    // Qt's font database says each font it lists, and the thread's id says who listed it.
+    log.insert("QT_LOGGING_RULES", "qt.text.font.db.debug=true");
+    log.insert("QT_MESSAGE_PATTERN", "%{threadid} %{category}: %{message}");
+    const ProgramRun r = runProgram(home, {"--test", "--page=games", "--capture=" + home.filePath("games.png")}, log);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    // On Linux the main thread's id is the process's.
+    const QString main_thread = QString::number(r.pid);
+    int listed = 0, on_main = 0;
+    for (const QString &line : r.err.split('\n')) {
+        if (!line.contains(QLatin1String("qt.text.font.db: Adding font:")))
+            continue;
+        ++listed;
+        if (line.section(' ', 0, 0) == main_thread)
+            ++on_main;
+    }
+    ASSERT_GT(listed, 0) << "the font database's log was not seen: " << r.err.left(2000).toStdString();
+    EXPECT_EQ(on_main, 0) << on_main << " of " << listed << " fonts were listed on the main thread";
 }
 
 TEST(Startup, CaptureThatCannotBeSavedFails)
