@@ -174,7 +174,9 @@ int Main::_cards_at_once() const
     if (!cards_after_first_frame || !isVisible() || options.capture)
         return std::numeric_limits<int>::max();
     const Responsive::Frame f = Responsive::frame(width(), QStringLiteral("games"), !WindowFormat::desktop());
-    return Responsive::grid_columns(f) * (height() / (kCardLeastHeight + kRowGap) + 2);
+    // A row is in sight when it starts above the window's bottom edge, and no card is
+    // shorter than the least height: that many rows, and the one cut by the edge.
+    return Responsive::grid_columns(f) * (height() / (kCardLeastHeight + kRowGap) + 1);
 }
 
 void Main::_finish_cards()
