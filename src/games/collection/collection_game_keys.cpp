@@ -170,8 +170,20 @@ void CollectionGame::build_word_rows(QVBoxLayout *rows)
             best[word[i]] = std::max(best.value(word[i], -1), marks[size_t(i)]);
     }
     static const char *const kRows[3] = {"ЙЦУКЕНГШЩЗХЪ", "ФЫВАПРОЛДЖЭ", "ЯЧСМИТЬБЮ"};
-    static const char *const kFills[3] = {"#3c4c59", "#927334", "#28796b"};
+    // One sheet for the whole keyboard, each key's mark picking its colours: a sheet
+    // of each key's own would be read, and make a style of its own, for every key at
+    // every rebuild.
+    static const QString kKeySheet = [] {
+        const char *const fills[3] = {"#3c4c59", "#927334", "#28796b"};
+        QString sheet = QStringLiteral("QPushButton { padding: 0px; min-width: 0px; }");
+        for (int mark = 0; mark < 3; ++mark)
+            sheet += QStringLiteral("QPushButton[mark=\"%1\"] { background-color: %2; color: #ffffff; border-radius: 6px; }")
+                         .arg(mark)
+                         .arg(QLatin1String(fills[mark]));
+        return sheet;
+    }();
     auto *keys = new QWidget;
+    keys->setStyleSheet(kKeySheet);
     auto *lines = new QVBoxLayout(keys);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
@@ -189,11 +201,7 @@ void CollectionGame::build_word_rows(QVBoxLayout *rows)
             b->setMinimumWidth(0);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             b->setFocusPolicy(Qt::NoFocus);
-            const int mark = best.value(ch, -1);
-            b->setStyleSheet(mark < 0 ? QStringLiteral("QPushButton { padding: 0px; min-width: 0px; }")
-                                      : QStringLiteral("QPushButton { background-color: %1; color: #ffffff; "
-                                                       "border-radius: 6px; padding: 0px; min-width: 0px; }")
-                                            .arg(QLatin1String(kFills[mark])));
+            b->setProperty("mark", best.value(ch, -1));
             line->addWidget(b);
         }
         lines->addWidget(row);

@@ -143,8 +143,13 @@ TEST(CollectionGame, WordKeysTakeFiveLettersAndARepeatedGuessUsesNoTry)
     EXPECT_EQ(g->state["guesses"].size(), 1u);
     EXPECT_EQ(g->state["actions"], 1);
     // The keys carry the best mark of their letter: Е elsewhere in the word, С absent.
-    EXPECT_TRUE(w.button("CollectionKeyЕ")->styleSheet().contains("#927334"));
-    EXPECT_TRUE(w.button("CollectionKeyС")->styleSheet().contains("#3c4c59"));
+    const auto key_fill = [&w](const char *name) {
+        const QImage key = w.button(name)->grab().toImage();
+        return QColor(key.pixel(4, key.height() / 2));
+    };
+    EXPECT_EQ(key_fill("CollectionKeyЕ"), QColor("#927334"));
+    EXPECT_EQ(key_fill("CollectionKeyС"), QColor("#3c4c59"));
+    EXPECT_NE(key_fill("CollectionKeyЖ"), QColor("#3c4c59"));
     // Held keys do not repeat.
     QTest::keyClick(g, Qt::Key_Backspace);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(), true);
