@@ -120,19 +120,21 @@ void CollectionGame::build_kakuro_rows(QVBoxLayout *rows)
     grid->setSpacing(6);
     const bool cell = selection.size() == 3 && selection[0] == "cell";
     const ButtonLooks &keys = ControlLooks::of(host->palette).keypad;
+    // The digits' look is the pad's sheet, read once, rather than a sheet on each digit.
     const auto state = [](const char *name, const StateLook &l) {
-        return QStringLiteral("QPushButton%1 { background-color: %2; border-color: %3; color: %4; }\n")
+        return QStringLiteral("QPushButton[digit=\"true\"]%1 { background-color: %2; border-color: %3; color: %4; }\n")
             .arg(QLatin1String(name), cssColor(l.fill), cssColor(l.border), cssColor(l.ink));
     };
-    const QString look = QStringLiteral("QPushButton { border: 1px solid %1; border-radius: %2px; padding: 0px; }\n")
-                             .arg(cssColor(keys.normal.border))
-                             .arg(keys.radius) +
-                         state("", keys.normal) + state(":hover", keys.hover) + state(":pressed", keys.pressed) +
-                         state(":disabled", keys.disabled);
+    pad->setStyleSheet(
+        QStringLiteral("QPushButton[digit=\"true\"] { border: 1px solid %1; border-radius: %2px; padding: 0px; }\n")
+            .arg(cssColor(keys.normal.border))
+            .arg(keys.radius) +
+        state("", keys.normal) + state(":hover", keys.hover) + state(":pressed", keys.pressed) +
+        state(":disabled", keys.disabled));
     for (int n = 1; n <= 9; ++n) {
         QPushButton *b = host->_button(QString::number(n), [self, n] { if (self) self->enter_digit(n); });
         b->setObjectName(QStringLiteral("CollectionDigit%1").arg(n));
-        b->setStyleSheet(look);
+        b->setProperty("digit", true);
         b->setFont(Fonts::FONT(20));
         b->setFixedHeight(44);
         b->setFocusPolicy(Qt::NoFocus);
