@@ -17,4 +17,11 @@ void give_back_large_blocks()
 #endif
 }
 
+void give_back_freed()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace ProcessMemory

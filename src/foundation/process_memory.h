@@ -13,4 +13,9 @@ constexpr long LARGE_BLOCK = 128 * 1024;
 // Once, at the start of main(), before the first large block.
 void give_back_large_blocks();
 
+// Small blocks freed stay in the heap of the thread that used them, counted against
+// the program, though that thread may have ended. Hands every whole page of them
+// back; for a moment when a burst of work on other threads is over.
+void give_back_freed();
+
 } // namespace ProcessMemory

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -57,7 +59,40 @@ long resident_kib()
     _exit(holding > 0 && holding - freed >= long(picture / 1024) * 3 / 4 ? 0 : 1);
 }
 
+// Runs in a child of its own. A thread fills many small blocks and frees them, but
+// for one made last, which keeps them from being the top of its heap, then ends.
+// What it freed leaves the process's memory only when given back.
+[[noreturn]] void free_small_blocks_on_a_thread_that_ends(bool give_back)
+{
+    const std::size_t count = 8192, bytes = 1024;
+    std::thread([&] {
+        std::vector<char *> blocks;
+        blocks.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            blocks.push_back(filled_block(bytes, 3));
+        g_kept = std::malloc(4096);
+        for (char *block : blocks)
+            std::free(block);
+    }).join();
+    const long holding = resident_kib();
+    if (give_back)
+        ProcessMemory::give_back_freed();
+    const long after = resident_kib();
+    _exit(holding > 0 && holding - after >= long(count * bytes / 1024) / 2 ? 0 : 1);
+}
+
 } // namespace
+
+TEST(ProcessMemoryDeathTest, WhatAnEndedThreadFreedLeavesTheProcessWhenGivenBack)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only the GNU C library keeps it";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(free_small_blocks_on_a_thread_that_ends(true), testing::ExitedWithCode(0), "");
+    // Not given back, it stays: without this the check above would prove nothing.
+    EXPECT_EXIT(free_small_blocks_on_a_thread_that_ends(false), testing::ExitedWithCode(1), "");
+}
 
 TEST(ProcessMemoryDeathTest, AFreedPictureLeavesTheProcess)
 {

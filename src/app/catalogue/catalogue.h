@@ -92,6 +92,9 @@ struct GameEntry {
     // Whether the cover writes anything; one that does not is made at start-up
     // while the fonts are still registering.
     bool cover_text = true;
+    // Whether the cover may be drawn on a worker thread: its scene builds no widget
+    // and keeps no cache shared between threads.
+    bool cover_any_thread = false;
     // A new play screen (a QWidget that is a GameScreen); null while the game has none.
     QWidget *(*screen)() = nullptr;
     // Builds the page before play into the host's content; null: the card starts the game at once.

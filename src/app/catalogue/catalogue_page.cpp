@@ -169,6 +169,37 @@ void Main::_covers_while(const std::function<bool()> &waiting)
     }
 }
 
+Main::CoverOrder Main::_covers_beside() const
+{
+    CoverOrder order{_card_art_size(), palette.accent, palette.line, devicePixelRatioF(), {}};
+    if (order.size.isEmpty())
+        return order;
+    const QStringList ids = _first_cards();
+    // The row the window's edge cuts is left to the first frame, which draws a cover
+    // only where a card shows.
+    const int columns =
+        Responsive::grid_columns(Responsive::frame(width(), QStringLiteral("games"), !WindowFormat::desktop()));
+    const int in_sight = std::min<qsizetype>(ids.size(), _cards_at_once() - columns);
+    for (int i = 0; i < in_sight; ++i)
+        if (const GameEntry *entry = find_game(ids[i]); entry && entry->cover && entry->cover_any_thread)
+            order.kinds << entry->id;
+    return order;
+}
+
+Main::Covers Main::_draw_covers(const CoverOrder &order)
+{
+    Covers pictures;
+    for (const QString &kind : order.kinds)
+        pictures.emplace_back(kind, GameArt::render(kind, order.size, order.accent, order.muted, order.ratio));
+    return pictures;
+}
+
+void Main::_keep_covers(const CoverOrder &order, const Covers &pictures)
+{
+    for (const auto &[kind, picture] : pictures)
+        GameArt::keep(kind, order.size, order.accent, order.muted, order.ratio, picture);
+}
+
 int Main::_cards_at_once() const
 {
     if (!cards_after_first_frame || !isVisible() || options.capture)

@@ -94,6 +94,15 @@ const QImage &GameArt::cached(const QString &kind, QSize size, const QColor &acc
     return *found;
 }
 
+void GameArt::keep(const QString &kind, QSize size, const QColor &accent, const QColor &muted, qreal device_pixel_ratio,
+                   const QImage &picture)
+{
+    QHash<QString, QImage> &cache = cover_cache();
+    if (cache.size() >= 96)
+        cache.clear();
+    cache.insert(cover_key(kind, size, accent, muted, device_pixel_ratio), picture);
+}
+
 void GameArt::drop_cache()
 {
     cover_cache().clear();

@@ -44,6 +44,9 @@ public:
     // The picture render() gives, made on first use and kept until drop_cache().
     static const QImage &cached(const QString &kind, QSize size, const QColor &accent, const QColor &muted,
                                 qreal device_pixel_ratio);
+    // Keeps `picture`, made by render() elsewhere (on another thread), as cached() would have made it.
+    static void keep(const QString &kind, QSize size, const QColor &accent, const QColor &muted,
+                     qreal device_pixel_ratio, const QImage &picture);
     static void drop_cache();
     static int cached_count();
     // Every catalogue id whose entry has a cover, in the catalogue's order.

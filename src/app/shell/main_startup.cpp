@@ -7,6 +7,7 @@
 #include "app/shell/fonts.h"
 #include "app/shell/frame_driver.h"
 #include "foundation/local_store.h"
+#include "foundation/process_memory.h"
 #include "online/app_updater.h"
 #include "app/events/events_page.h"
 #include "app/friends/friends_page.h"
@@ -161,7 +162,17 @@ void Main::start(const QStringList &args)
     GameArtImages::prefetch(_first_cards());
     // The font database is thread-safe; registering loads the system's font
     // configuration, which takes a while, so it runs beside the preferences and stores.
-    auto fonts = std::async(std::launch::async, [] { Fonts::register_fonts(); });
+    // The same thread then draws the covers in sight that write text, where their
+    // scenes allow it, while the shell and the page are built: a thread of their own
+    // would keep its stack and heap for the program's life.
+    std::promise<void> registered;
+    std::future<void> fonts = registered.get_future();
+    std::promise<CoverOrder> cover_order;
+    auto covers = std::async(std::launch::async, [&registered, order = cover_order.get_future()]() mutable {
+        Fonts::register_fonts();
+        registered.set_value();
+        return _draw_covers(order.get());
+    });
 
     // A close request on the play page goes through the leave flow (closeEvent).
     QApplication::setQuitOnLastWindowClosed(false);
@@ -219,11 +230,17 @@ void Main::start(const QStringList &args)
     // Until they are registered there is nothing else to do: the catalogue's covers
     // that write no text are made meanwhile, so its first frame only copies them. The
     // catalogue comes first, or after the check of a stored session.
-    if (current_page == QLatin1String("games") || (!preview && current_page == QLatin1String("account"))) {
-        cards_after_first_frame = true;
+    const bool catalogue_first =
+        current_page == QLatin1String("games") || (!preview && current_page == QLatin1String("account"));
+    CoverOrder beside;
+    cards_after_first_frame = true;
+    if (catalogue_first)
+        beside = _covers_beside();
+    // Answered in every case: the registering thread waits for it.
+    cover_order.set_value(beside);
+    if (catalogue_first)
         _covers_while([&fonts] { return fonts.wait_for(std::chrono::seconds(0)) != std::future_status::ready; });
-        cards_after_first_frame = false;
-    }
+    cards_after_first_frame = false;
     fonts.get();
     setFont(Fonts::FONT(14));
     _build_shell();
@@ -249,11 +266,15 @@ void Main::start(const QStringList &args)
         if (auto *w = qobject_cast<QWidget *>(child); w && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
             w->show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    _keep_covers(beside, covers.get());
 
     // The network client, created once the first page is on screen.
     _start_network();
 
     prefetch_.reset();
+    // The workers of start-up are done (the fonts, the stores, the covers, the
+    // background): what they freed goes back before the first frame.
+    ProcessMemory::give_back_freed();
 
     _capture_if_requested();
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QHash>
+#include <QImage>
 #include <QMap>
 #include <QPixmap>
 #include <QPointer>
@@ -199,8 +200,8 @@ public:
     void _create_games_grid();
     void _game_card(const struct GameEntry &entry);
     // How many cards the catalogue builds before the window's first frame: the rows
-    // in sight and one more; every card after start-up or when no frame is to come
-    // (a hidden window, a capture).
+    // in sight, the last one cut by the window's edge; every card after start-up or
+    // when no frame is to come (a hidden window, a capture).
     int _cards_at_once() const;
     // Builds the kept catalogue's cards still pending, after the others.
     void _finish_cards();
@@ -211,6 +212,20 @@ public:
     // Makes the covers of the cards in sight that write no text, one by one while
     // `waiting` says there is time.
     void _covers_while(const std::function<bool()> &waiting);
+    // The covers of the cards in sight that may be drawn off the main thread, and
+    // what for: start-up has them drawn on the thread that registered the fonts
+    // while the shell and the page are built.
+    struct CoverOrder {
+        QSize size;
+        QColor accent, muted;
+        qreal ratio = 1;
+        QStringList kinds;
+    };
+    using Covers = std::vector<std::pair<QString, QImage>>;
+    CoverOrder _covers_beside() const;
+    static Covers _draw_covers(const CoverOrder &order);
+    // Puts them where the cards look for their covers.
+    static void _keep_covers(const CoverOrder &order, const Covers &pictures);
     QWidget *_art(const QString &id, double height);
     void _choose_game(const struct GameEntry &entry);
 

@@ -13,8 +13,9 @@ namespace {
 
 // About two boards of the largest cards in both decks.
 constexpr qsizetype kBytesKept = 48 << 20;
-qsizetype bytes_kept = 0;
-quint64 uses = 0;
+// Per thread, like the pictures: the catalogue's covers are drawn off the main thread too.
+thread_local qsizetype bytes_kept = 0;
+thread_local quint64 uses = 0;
 
 struct Entry {
     QImage image;
@@ -23,7 +24,7 @@ struct Entry {
 
 QHash<QString, Entry> &cache()
 {
-    static QHash<QString, Entry> pictures;
+    thread_local QHash<QString, Entry> pictures;
     return pictures;
 }
 

@@ -196,11 +196,16 @@ void CollectionBoard::card(const QRectF &rect, int value, bool face, const json 
 {
     drawn.push_back({QStringLiteral("card"), rect, value, QString(), face});
     add_hit(rect, data);
-    if (painter && value >= 0 && value < 52) {
-        QFont f = font;
-        painter->setFont(f);
-        SolitaireVisuals::draw_card(*painter, rect, value, face, nuf_deck());
-    }
+    if (painter)
+        paint_card(*painter, rect, value, face, font, nuf_deck());
+}
+
+void CollectionBoard::paint_card(QPainter &p, const QRectF &rect, int value, bool face, const QFont &font, bool nuf_deck)
+{
+    if (value < 0 || value >= 52)
+        return;
+    p.setFont(font);
+    SolitaireVisuals::draw_card(p, rect, value, face, nuf_deck);
 }
 
 void CollectionBoard::uno_card(const QRectF &rect, const json &value, bool back, bool selected)
@@ -212,7 +217,7 @@ void CollectionBoard::uno_card(const QRectF &rect, const json &value, bool back,
         Nufs::draw_card(*painter, rect, colour, number, back, selected, nuf_deck());
 }
 
-void CollectionBoard::pips(const QRectF &half, int value, double unit, double radius)
+void CollectionBoard::pips(QPainter &p, const QRectF &half, int value, double unit, double radius)
 {
     static const std::vector<std::vector<QPointF>> pattern = {
         {},
@@ -226,7 +231,7 @@ void CollectionBoard::pips(const QRectF &half, int value, double unit, double ra
     if (value < 0 || value > 6)
         return;
     for (const QPointF &o : pattern[size_t(value)])
-        painter->drawEllipse(half.center() + o * unit, radius, radius);
+        p.drawEllipse(half.center() + o * unit, radius, radius);
 }
 
 void CollectionBoard::tile(const QRectF &rect, const std::array<int, 2> &values, const json &data, double opacity)
@@ -234,26 +239,31 @@ void CollectionBoard::tile(const QRectF &rect, const std::array<int, 2> &values,
     drawn.push_back({QStringLiteral("tile"), rect, values[0] * 7 + values[1]});
     const bool lit = is_hovered(data);
     add_hit(rect, data);
-    if (!painter)
-        return;
-    painter->save();
-    painter->setOpacity(painter->opacity() * opacity);
+    if (painter)
+        paint_tile(*painter, rect, values, lit, opacity);
+}
+
+void CollectionBoard::paint_tile(QPainter &p, const QRectF &rect, const std::array<int, 2> &values, bool lit,
+                                 double opacity)
+{
+    p.save();
+    p.setOpacity(p.opacity() * opacity);
     const QColor face = QColor::fromRgbF(0.9f, 0.94f, 0.96f);
-    painter->setPen(QPen(QColor(0x43616f), 1));
-    painter->setBrush(lit ? face.lighter(112) : face);
-    painter->drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
+    p.setPen(QPen(QColor(0x43616f), 1));
+    p.setBrush(lit ? face.lighter(112) : face);
+    p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
     const double w = rect.width(), h = rect.height();
-    painter->setPen(QPen(QColor(0x6b8591), 1.4));
-    painter->drawLine(QPointF(rect.left() + w / 2, rect.top() + 5), QPointF(rect.left() + w / 2, rect.bottom() - 5));
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(0x18303b));
+    p.setPen(QPen(QColor(0x6b8591), 1.4));
+    p.drawLine(QPointF(rect.left() + w / 2, rect.top() + 5), QPointF(rect.left() + w / 2, rect.bottom() - 5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x18303b));
     const double unit = std::min(w / 9, h / 4);
     const double radius = std::max(1.4, w / 29);
     for (int k = 0; k < 2; ++k) {
         const QRectF half(rect.left() + w * 0.5 * k, rect.top(), w / 2, h);
-        pips(half, values[size_t(k)], unit, radius);
+        pips(p, half, values[size_t(k)], unit, radius);
     }
-    painter->restore();
+    p.restore();
 }
 
 // --- opponents ---------------------------------------------------------------

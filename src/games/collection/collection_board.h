@@ -106,6 +106,10 @@ public:
              const QColor &ink = QColor(0xeff7fc), int size = 18, const nlohmann::json &data = nullptr);
     void label(const QRectF &rect, const QString &text, const QColor &ink, int size);
     bool nuf_deck() const;
+    // What card() and tile() paint, on any painter and from any thread: the
+    // catalogue's covers are drawn with them beside the main thread.
+    static void paint_card(QPainter &p, const QRectF &rect, int value, bool face, const QFont &font, bool nuf_deck);
+    static void paint_tile(QPainter &p, const QRectF &rect, const std::array<int, 2> &values, bool lit, double opacity);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -118,7 +122,7 @@ protected:
     void add_hit(const QRectF &rect, const nlohmann::json &data);
     bool is_hovered(const nlohmann::json &data) const;
     // The domino pips of one tile half, in the painter's current frame.
-    void pips(const QRectF &half, int value, double unit, double radius);
+    static void pips(QPainter &p, const QRectF &half, int value, double unit, double radius);
     void uno_card(const QRectF &rect, const nlohmann::json &value, bool back, bool selected);
 
 private:

@@ -28,6 +28,7 @@ GameEntry card_game(const char *id, const char *title, QStringList modes, Cover 
             .ready = true,
             .modes = std::move(modes),
             .cover = cover,
+            .cover_any_thread = true,
             .screen = []() -> QWidget * { return new CollectionGame; },
             .detail = &CollectionDetail::build,
             .play = {.mode = ModeRule::GameMode,

@@ -1,5 +1,6 @@
 #include "games/collection/collection_preview.h"
 
+#include "app/shell/fonts.h"
 #include "games/collection/nuf_cards.h"
 
 #include <QPainter>
@@ -28,19 +29,24 @@ void CollectionPreview::paintEvent(QPaintEvent *)
 
 void CollectionPreview::paint(QPainter &p, const QString &kind, QSizeF size)
 {
-    CollectionPreview preview;
-    preview.kind = kind;
-    preview.paint_scene(p, size);
+    // Drawn without a control of its own: the catalogue draws its covers on worker
+    // threads too, where no widget may be made. A board without a screen deals the
+    // plain playing cards.
+    scene(p, kind, size, Fonts::BOLD(14), false);
 }
 
 void CollectionPreview::paint_scene(QPainter &p, QSizeF size)
 {
     hits.clear();
     drawn.clear();
+    scene(p, kind, size, font, nuf_deck());
+}
+
+void CollectionPreview::scene(QPainter &p, const QString &kind, QSizeF size, const QFont &font, bool nuf_deck)
+{
     const double unit = std::min(size.width() / 150, size.height() / 95);
     if (unit <= 0)
         return;
-    painter = &p;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -54,6 +60,9 @@ void CollectionPreview::paint_scene(QPainter &p, QSizeF size)
         p.translate(centre + at * unit);
         p.rotate(angle * kDegrees);
         p.scale(unit, unit);
+    };
+    const auto card = [&](const QRectF &rect, int value, bool face) {
+        CollectionBoard::paint_card(p, rect, value, face, font, nuf_deck);
     };
     if (kind == QLatin1String("uno")) {
         const int cards[3][2] = {{0, 7}, {2, 3}, {4, 14}};
@@ -93,10 +102,8 @@ void CollectionPreview::paint_scene(QPainter &p, QSizeF size)
             p.rotate(90);
             // A quarter turn clockwise puts the tile's left half at the top; the
             // first number belongs there.
-            tile(QRectF(-36, -18, 72, 36), values[i]);
+            CollectionBoard::paint_tile(p, QRectF(-36, -18, 72, 36), values[i], false, 1);
         }
     }
     p.restore();
-    painter = nullptr;
-    hits.clear();
 }

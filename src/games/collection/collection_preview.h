@@ -15,9 +15,12 @@ public:
 
     // The scene of `kind` fitted and centred in `size`.
     void paint_scene(QPainter &p, QSizeF size);
-    // The same without a control on screen, for covers painted as pictures.
+    // The same without a control, for covers painted as pictures, on any thread.
     static void paint(QPainter &p, const QString &kind, QSizeF size);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    static void scene(QPainter &p, const QString &kind, QSizeF size, const QFont &font, bool nuf_deck);
 };

@@ -19,7 +19,8 @@ const std::array<QColor, 5> Nufs::COLORS = {QColor("#e88d80"), QColor("#dfbd70")
 
 const Nufs::Style &Nufs::style(const QString &key, const QColor &fill, const QColor &edge)
 {
-    static QHash<QString, Style> styles;
+    // Each thread keeps its own: the catalogue draws covers off the main thread too.
+    thread_local QHash<QString, Style> styles;
     auto it = styles.find(key);
     if (it == styles.end())
         it = styles.insert(key, Style{fill, edge, 6});
@@ -28,7 +29,7 @@ const Nufs::Style &Nufs::style(const QString &key, const QColor &fill, const QCo
 
 const CardTexture &Nufs::emblem(const QColor &ink)
 {
-    static std::map<QString, std::unique_ptr<CardTexture>> textures;
+    thread_local std::map<QString, std::unique_ptr<CardTexture>> textures;
     const QString key = ink.name(QColor::HexRgb).mid(1);
     auto &slot = textures[key];
     if (!slot)
@@ -76,7 +77,7 @@ void Nufs::feather(QPainter &p, const QPointF &centre, qreal unit, const QColor 
 void Nufs::text(QPainter &p, const QPointF &point, const QString &text, int pixels, const QColor &colour)
 {
     // A card face sets a few sizes again and again; resolving a font is not cheap.
-    static QHash<int, std::pair<QFont, QFontMetricsF>> fonts;
+    thread_local QHash<int, std::pair<QFont, QFontMetricsF>> fonts;
     auto it = fonts.find(pixels);
     if (it == fonts.end()) {
         const QFont font = Fonts::BOLD(pixels);

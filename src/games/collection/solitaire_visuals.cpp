@@ -19,7 +19,8 @@ QColor SolitaireVisuals::ink(int suit) { return suit == 1 || suit == 2 ? QColor(
 
 const CardTexture &SolitaireVisuals::suit_texture(int suit, bool muted)
 {
-    static std::array<std::unique_ptr<CardTexture>, 8> textures;
+    // Per thread, as the colour cards' textures.
+    thread_local std::array<std::unique_ptr<CardTexture>, 8> textures;
     suit = qBound(0, suit, 3);
     auto &slot = textures[suit + (muted ? 4 : 0)];
     if (!slot)

@@ -10,6 +10,8 @@
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace {
 
 QGridLayout *grid_of(Main &m)
@@ -170,5 +172,44 @@ TEST(CatalogueCards, CoversMadeBeforeTheFontsAreThoseTheCardsAskFor)
                 EXPECT_EQ(GameArt::cached_count(), made) << art->kind().toStdString() << " was made for another card";
             }
             EXPECT_EQ(asked, made);
+        }
+}
+
+// The card games' covers in sight are drawn on a worker while the shell is built;
+// they are only worth it as the very pictures the cards then ask for.
+TEST(CatalogueCards, CoversDrawnBesideTheShellAreThoseTheCardsAskFor)
+{
+    for (const QSize window : {QSize(402, 860), QSize(800, 1000)})
+        for (const char *theme : {"--dark", "--light"}) {
+            SCOPED_TRACE(testing::Message() << window.width() << "x" << window.height() << " " << theme);
+            Main m;
+            m.resize(window);
+            m.show();
+            m.start({"--test", "--page=games", theme});
+            settle();
+
+            GameArt::drop_cache();
+            m.cards_after_first_frame = true;
+            const Main::CoverOrder order = m._covers_beside();
+            m.cards_after_first_frame = false;
+            Main::_keep_covers(order, std::async(std::launch::async, [&order] { return Main::_draw_covers(order); }).get());
+            const int made = GameArt::cached_count();
+            EXPECT_GE(made, 3);
+
+            int asked = 0;
+            for (GameArt *art : m.games_grid->findChildren<GameArt *>()) {
+                const GameEntry *entry = find_game(art->kind());
+                if (!entry || !entry->cover_any_thread || !art->isVisible() ||
+                    art->visibleRegion().isEmpty())
+                    continue;
+                ++asked;
+                const QImage &kept =
+                    GameArt::cached(art->kind(), art->size(), art->accent(), art->muted(), art->devicePixelRatioF());
+                EXPECT_EQ(GameArt::cached_count(), made) << art->kind().toStdString() << " was made for another card";
+                EXPECT_EQ(kept, GameArt::render(art->kind(), art->size(), art->accent(), art->muted(),
+                                                art->devicePixelRatioF()))
+                    << art->kind().toStdString() << " differs from the main thread's";
+            }
+            EXPECT_GE(asked, 3);
         }
 }

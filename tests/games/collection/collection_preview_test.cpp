@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <future>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,4 +76,23 @@ TEST(CollectionPreviewScene, TheControlLetsPressesThroughAndTheCoversDrawIt)
         const QImage cover = GameArt::render(QString::fromLatin1(kind), QSize(150, 95), Qt::cyan, Qt::gray, 1.0);
         EXPECT_EQ(ink(cover), ink(scene(QString::fromLatin1(kind), QSize(150, 95)))) << kind;
     }
+}
+
+// The catalogue draws these covers on worker threads: there they are the same
+// pictures as on the main thread, the first time and the next (the card caches
+// are each thread's own).
+TEST(CollectionPreviewScene, AWorkerThreadDrawsTheSameCovers)
+{
+    for (const qreal ratio : {1.0, 2.0})
+        for (const QColor accent : {QColor(0x12d6ff), QColor(0x0077aa)})
+            for (const char *kind : {"domino", "uno", "durak", "solitaire"}) {
+                SCOPED_TRACE(testing::Message() << kind << " x" << ratio << " " << accent.name().toStdString());
+                const auto draw = [&] {
+                    return GameArt::render(QString::fromLatin1(kind), QSize(151, 90), accent, Qt::gray, ratio);
+                };
+                const QImage here = draw();
+                const auto there = std::async(std::launch::async, [&] { return std::make_pair(draw(), draw()); }).get();
+                EXPECT_EQ(there.first, here);
+                EXPECT_EQ(there.second, here);
+            }
 }
