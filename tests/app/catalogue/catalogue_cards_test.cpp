@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 
 namespace {
@@ -138,10 +139,11 @@ TEST(CatalogueCards, APageLeftBeforeTheRestCameIsWholeOnTheWayBack)
         EXPECT_TRUE(m.content->findChild<QWidget *>(card.name)->isVisible()) << card.name.toStdString();
 }
 
-// While the fonts register, start-up makes the covers that write no text. They are
-// only worth it when they are the very pictures the cards then ask for: the same
-// size, colours and pixel ratio.
-TEST(CatalogueCards, CoversMadeBeforeTheFontsAreThoseTheCardsAskFor)
+namespace {
+
+// Runs `check` on a catalogue shown in the phone and the tablet window, in both
+// themes, with no cover made yet.
+void in_every_catalogue(const std::function<void(Main &)> &check)
 {
     for (const QSize window : {QSize(402, 860), QSize(800, 1000)})
         for (const char *theme : {"--dark", "--light"}) {
@@ -151,65 +153,66 @@ TEST(CatalogueCards, CoversMadeBeforeTheFontsAreThoseTheCardsAskFor)
             m.show();
             m.start({"--test", "--page=games", theme});
             settle();
-
             GameArt::drop_cache();
-            m.cards_after_first_frame = true;
-            m._covers_while([] { return false; });
-            EXPECT_EQ(GameArt::cached_count(), 0) << "no time, no covers";
-            m._covers_while([] { return true; });
-            m.cards_after_first_frame = false;
-            const int made = GameArt::cached_count();
-            EXPECT_GE(made, 3);
-
-            int asked = 0;
-            for (GameArt *art : m.games_grid->findChildren<GameArt *>()) {
-                const GameEntry *entry = find_game(art->kind());
-                if (!entry || entry->cover_text || !m._first_cards().contains(art->kind()))
-                    continue;
-                ++asked;
-                EXPECT_EQ(art->size(), m._card_art_size()) << art->kind().toStdString();
-                GameArt::cached(art->kind(), art->size(), art->accent(), art->muted(), art->devicePixelRatioF());
-                EXPECT_EQ(GameArt::cached_count(), made) << art->kind().toStdString() << " was made for another card";
-            }
-            EXPECT_EQ(asked, made);
+            check(m);
         }
+}
+
+} // namespace
+
+// While the fonts register, start-up makes the covers that write no text. They are
+// only worth it when they are the very pictures the cards then ask for: the same
+// size, colours and pixel ratio.
+TEST(CatalogueCards, CoversMadeBeforeTheFontsAreThoseTheCardsAskFor)
+{
+    in_every_catalogue([](Main &m) {
+        m.cards_after_first_frame = true;
+        m._covers_while([] { return false; });
+        EXPECT_EQ(GameArt::cached_count(), 0) << "no time, no covers";
+        m._covers_while([] { return true; });
+        m.cards_after_first_frame = false;
+        const int made = GameArt::cached_count();
+        EXPECT_GE(made, 3);
+
+        int asked = 0;
+        for (GameArt *art : m.games_grid->findChildren<GameArt *>()) {
+            const GameEntry *entry = find_game(art->kind());
+            if (!entry || entry->cover_text || !m._first_cards().contains(art->kind()))
+                continue;
+            ++asked;
+            EXPECT_EQ(art->size(), m._card_art_size()) << art->kind().toStdString();
+            GameArt::cached(art->kind(), art->size(), art->accent(), art->muted(), art->devicePixelRatioF());
+            EXPECT_EQ(GameArt::cached_count(), made) << art->kind().toStdString() << " was made for another card";
+        }
+        EXPECT_EQ(asked, made);
+    });
 }
 
 // The card games' covers in sight are drawn on a worker while the shell is built;
 // they are only worth it as the very pictures the cards then ask for.
 TEST(CatalogueCards, CoversDrawnBesideTheShellAreThoseTheCardsAskFor)
 {
-    for (const QSize window : {QSize(402, 860), QSize(800, 1000)})
-        for (const char *theme : {"--dark", "--light"}) {
-            SCOPED_TRACE(testing::Message() << window.width() << "x" << window.height() << " " << theme);
-            Main m;
-            m.resize(window);
-            m.show();
-            m.start({"--test", "--page=games", theme});
-            settle();
+    in_every_catalogue([](Main &m) {
+        m.cards_after_first_frame = true;
+        const Main::CoverOrder order = m._covers_beside();
+        m.cards_after_first_frame = false;
+        Main::_keep_covers(order, std::async(std::launch::async, [&order] { return Main::_draw_covers(order); }).get());
+        const int made = GameArt::cached_count();
+        EXPECT_GE(made, 3);
 
-            GameArt::drop_cache();
-            m.cards_after_first_frame = true;
-            const Main::CoverOrder order = m._covers_beside();
-            m.cards_after_first_frame = false;
-            Main::_keep_covers(order, std::async(std::launch::async, [&order] { return Main::_draw_covers(order); }).get());
-            const int made = GameArt::cached_count();
-            EXPECT_GE(made, 3);
-
-            int asked = 0;
-            for (GameArt *art : m.games_grid->findChildren<GameArt *>()) {
-                const GameEntry *entry = find_game(art->kind());
-                if (!entry || !entry->cover_any_thread || !art->isVisible() ||
-                    art->visibleRegion().isEmpty())
-                    continue;
-                ++asked;
-                const QImage &kept =
-                    GameArt::cached(art->kind(), art->size(), art->accent(), art->muted(), art->devicePixelRatioF());
-                EXPECT_EQ(GameArt::cached_count(), made) << art->kind().toStdString() << " was made for another card";
-                EXPECT_EQ(kept, GameArt::render(art->kind(), art->size(), art->accent(), art->muted(),
-                                                art->devicePixelRatioF()))
-                    << art->kind().toStdString() << " differs from the main thread's";
-            }
-            EXPECT_GE(asked, 3);
+        int asked = 0;
+        for (GameArt *art : m.games_grid->findChildren<GameArt *>()) {
+            const GameEntry *entry = find_game(art->kind());
+            if (!entry || !entry->cover_any_thread || !art->isVisible() || art->visibleRegion().isEmpty())
+                continue;
+            ++asked;
+            const QImage &kept =
+                GameArt::cached(art->kind(), art->size(), art->accent(), art->muted(), art->devicePixelRatioF());
+            EXPECT_EQ(GameArt::cached_count(), made) << art->kind().toStdString() << " was made for another card";
+            EXPECT_EQ(kept, GameArt::render(art->kind(), art->size(), art->accent(), art->muted(),
+                                            art->devicePixelRatioF()))
+                << art->kind().toStdString() << " differs from the main thread's";
         }
+        EXPECT_GE(asked, 3);
+    });
 }
