@@ -277,7 +277,12 @@ void Main::_update_board()
         }
         if (mark) {
             mark->setText(shown);
-            mark->setStyleSheet(markColourCss(colourOf == QLatin1String("X") ? palette.accent : palette.text, opacity));
+            // The usual look is the board's sheet; a mark in the accent or faded has one
+            // of its own, set only when it changes: a sheet set restyles the mark.
+            const bool usual = colourOf != QLatin1String("X") && opacity == 1.0;
+            const QString css = usual ? QString() : markColourCss(colourOf == QLatin1String("X") ? palette.accent : palette.text, opacity);
+            if (mark->styleSheet() != css)
+                mark->setStyleSheet(css);
         }
         cell->setEnabled(enabled);
     }
@@ -353,6 +358,13 @@ void Main::build_tic_board()
     boardArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *grid = new TicGrid(palette.muted, palette.accent);
     grid->setObjectName(QStringLiteral("TicBoard"));
+    // The cells' and the marks' look, read once for the board rather than once a cell.
+    const QString cell_rule = QStringLiteral("QPushButton[tic_cell=\"true\"]");
+    grid->setStyleSheet(QStringLiteral("%1, %1:hover, %1:pressed, %1:focus, %1:disabled "
+                                       "{ background: transparent; border: none; padding: 0; }\n"
+                                       "%1:focus { border: 1px solid %2; border-radius: 6px; }\n"
+                                       "QLabel#Mark { %3 }\n")
+                            .arg(cell_rule, cssColor(palette.accent), markColourCss(palette.text, 1.0)));
     auto *gridLayout = new QGridLayout(grid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(0);
@@ -363,8 +375,6 @@ void Main::build_tic_board()
         cell->setProperty("tic_cell", true);
         cell->setCursor(Qt::PointingHandCursor);
         cell->setAccessibleName(QStringLiteral("Клетка %1").arg(i + 1));
-        cell->setStyleSheet(bareButtonCss() + QStringLiteral("QPushButton:focus { border: 1px solid %1; border-radius: 6px; }")
-                                                  .arg(cssColor(palette.accent)));
         auto *mark = new QLabel(cell);
         mark->setObjectName(QStringLiteral("Mark"));
         mark->setFont(Fonts::BOLD(72));
