@@ -340,3 +340,38 @@ TEST(TicPlay, FocusRingStaysOnTheCellThatWasClicked)
     const QRect cell = w.m.cells[4]->geometry();
     EXPECT_EQ(QColor(board.pixel(cell.center().x(), cell.top())).rgb(), w.m.palette.accent.rgb());
 }
+
+namespace {
+
+// Counts the restyles of the widgets it watches.
+struct RestyleCount : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        count += e->type() == QEvent::StyleChange;
+        return false;
+    }
+};
+
+} // namespace
+
+// The board is refreshed at every move, hover and focus change; a mark whose look
+// stays is not restyled (nine restyles took a third of a millisecond a refresh).
+TEST(TicPlay, ARefreshRestylesOnlyTheMarksWhoseLookChanged)
+{
+    Window w;
+    w.open_detail();
+    button(w.m, "Mode_solo")->click();
+    ASSERT_EQ(w.m.cells.size(), 9);
+    flush();
+    RestyleCount restyles;
+    for (QPushButton *cell : w.m.cells)
+        cell->findChild<QLabel *>("Mark")->installEventFilter(&restyles);
+    w.m._update_board();
+    w.m._update_board();
+    EXPECT_EQ(restyles.count, 0) << "nothing changed";
+    // The player's X and the computer's answer: only the X takes the accent.
+    QTest::mouseClick(w.m.cells[4], Qt::LeftButton);
+    EXPECT_EQ(restyles.count, 1);
+    EXPECT_FALSE(w.m.cells[4]->findChild<QLabel *>("Mark")->styleSheet().isEmpty());
+}
