@@ -79,28 +79,34 @@ QStringList GameArt::kinds()
     return ids;
 }
 
+namespace {
+
+// Puts `picture` under `key`. A window resized by hand leaves many sizes behind;
+// they are not worth keeping.
+QHash<QString, QImage>::const_iterator store(const QString &key, const QImage &picture)
+{
+    QHash<QString, QImage> &cache = cover_cache();
+    if (cache.size() >= 96)
+        cache.clear();
+    return cache.insert(key, picture);
+}
+
+} // namespace
+
 const QImage &GameArt::cached(const QString &kind, QSize size, const QColor &accent, const QColor &muted,
                               qreal device_pixel_ratio)
 {
-    QHash<QString, QImage> &cache = cover_cache();
     const QString key = cover_key(kind, size, accent, muted, device_pixel_ratio);
-    auto found = cache.constFind(key);
-    if (found == cache.constEnd()) {
-        // A window resized by hand leaves many sizes behind; they are not worth keeping.
-        if (cache.size() >= 96)
-            cache.clear();
-        found = cache.insert(key, render(kind, size, accent, muted, device_pixel_ratio));
-    }
+    auto found = cover_cache().constFind(key);
+    if (found == cover_cache().constEnd())
+        found = store(key, render(kind, size, accent, muted, device_pixel_ratio));
     return *found;
 }
 
 void GameArt::keep(const QString &kind, QSize size, const QColor &accent, const QColor &muted, qreal device_pixel_ratio,
                    const QImage &picture)
 {
-    QHash<QString, QImage> &cache = cover_cache();
-    if (cache.size() >= 96)
-        cache.clear();
-    cache.insert(cover_key(kind, size, accent, muted, device_pixel_ratio), picture);
+    store(cover_key(kind, size, accent, muted, device_pixel_ratio), picture);
 }
 
 void GameArt::drop_cache()
