@@ -4,6 +4,7 @@
 // round, and each round's ratio is taken, so a busy moment of the machine
 // weighs on both alike.
 //   bench_startup            runs both kinds of child many times and prints min/median/max
+#include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "foundation/process_memory.h"
 
@@ -66,6 +67,9 @@ int child(int argc, char **argv, bool bare)
     // As the program's own main() does; the bare window too, so like meets like.
     ProcessMemory::give_back_large_blocks();
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's main() starts reading the system's font configuration here.
+    if (!bare)
+        Fonts::read_system_configuration_ahead();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("NuFa");
     QApplication::setApplicationName("NuFaPlay");

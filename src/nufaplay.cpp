@@ -1,3 +1,4 @@
+#include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 #include "foundation/file_limits.h"
 #include "foundation/process_memory.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     if (capture && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    Fonts::read_system_configuration_ahead();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("NuFa"));
     QApplication::setApplicationName(QStringLiteral("NuFaPlay"));

@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6opengl6-dev qt6-svg-dev qt6-websockets-dev
   qt6-image-formats-plugins nlohmann-json3-dev libsqlitecpp-dev libsqlite3-dev libgtest-dev
   fonts-open-sans xvfb xauth libgl1-mesa-dri openssl stockfish qqwing sqlite3
-  qt6-httpserver-dev libsodium-dev libqt6sql6-sqlite)
+  qt6-httpserver-dev libsodium-dev libqt6sql6-sqlite libfontconfig-dev)
 
 missing=()
 for p in "${packages[@]}"; do

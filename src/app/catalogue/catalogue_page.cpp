@@ -155,18 +155,39 @@ QSize Main::_card_art_size() const
     return {Responsive::card_width(f, Responsive::grid_columns(f)) - 2 * kCardPadding, kPictureHeight};
 }
 
-void Main::_covers_while(const std::function<bool()> &waiting)
+Main::CoverOrder Main::_plain_covers() const
 {
-    const QSize size = _card_art_size();
-    if (size.isEmpty())
-        return;
+    CoverOrder order{_card_art_size(), palette.accent, palette.line, devicePixelRatioF(), {}};
+    if (order.size.isEmpty())
+        return order;
     const QStringList ids = _first_cards();
     const int in_sight = std::min<qsizetype>(ids.size(), _cards_at_once());
-    for (int i = 0; i < in_sight && waiting(); ++i) {
-        const GameEntry *entry = find_game(ids[i]);
-        if (entry && entry->cover && !entry->cover_text)
-            GameArt::cached(entry->id, size, palette.accent, palette.line, devicePixelRatioF());
+    for (int i = 0; i < in_sight; ++i)
+        if (const GameEntry *entry = find_game(ids[i]);
+            entry && entry->cover && !entry->cover_text && entry->cover_any_thread)
+            order.kinds << entry->id;
+    return order;
+}
+
+void Main::_covers_while(CoverClaims &claims, const std::function<bool()> &waiting)
+{
+    const CoverOrder &order = claims.order;
+    while (waiting()) {
+        const int i = claims.next++;
+        if (i >= order.kinds.size())
+            return;
+        GameArt::cached(order.kinds[i], order.size, order.accent, order.muted, order.ratio);
     }
+}
+
+Main::Covers Main::_claim_covers(CoverClaims &claims)
+{
+    const CoverOrder &order = claims.order;
+    Covers pictures;
+    for (int i = claims.next++; i < order.kinds.size(); i = claims.next++)
+        pictures.emplace_back(order.kinds[i],
+                              GameArt::render(order.kinds[i], order.size, order.accent, order.muted, order.ratio));
+    return pictures;
 }
 
 Main::CoverOrder Main::_covers_beside() const
@@ -181,7 +202,8 @@ Main::CoverOrder Main::_covers_beside() const
         Responsive::grid_columns(Responsive::frame(width(), QStringLiteral("games"), !WindowFormat::desktop()));
     const int in_sight = std::min<qsizetype>(ids.size(), _cards_at_once() - columns);
     for (int i = 0; i < in_sight; ++i)
-        if (const GameEntry *entry = find_game(ids[i]); entry && entry->cover && entry->cover_any_thread)
+        if (const GameEntry *entry = find_game(ids[i]);
+            entry && entry->cover && entry->cover_text && entry->cover_any_thread)
             order.kinds << entry->id;
     return order;
 }

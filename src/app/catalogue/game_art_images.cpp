@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <mutex>
 
 namespace GameArtImages {
 
@@ -103,11 +104,17 @@ double corner_mask(QPointF offset, QSizeF cover_size)
 
 namespace {
 
-// Painting and prefetching happen on the GUI thread only, so this needs no lock.
+// The decodings under way; start-up draws some covers on a worker.
 QHash<QString, std::shared_future<QImage>> &decoding()
 {
     static QHash<QString, std::shared_future<QImage>> pending;
     return pending;
+}
+
+std::mutex &decoding_lock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 // The file behind each image cover, as its game's entry names it.
@@ -123,17 +130,17 @@ QImage image(const QString &relative_path)
 {
     // Not kept: a card keeps the cover drawn from it, and the file is decoded again
     // only for a new size or theme, which is rare beside the megabytes it would hold.
-    auto pending = decoding().find(relative_path);
-    if (pending != decoding().end()) {
-        QImage out = pending->get();
-        decoding().erase(pending);
-        return out;
+    std::shared_future<QImage> pending;
+    {
+        const std::lock_guard<std::mutex> hold(decoding_lock());
+        pending = decoding().take(relative_path);
     }
-    return load(relative_path);
+    return pending.valid() ? pending.get() : load(relative_path);
 }
 
 void prefetch(const QStringList &kinds)
 {
+    const std::lock_guard<std::mutex> hold(decoding_lock());
     for (const QString &kind : kinds) {
         const QString file = cover_file(kind);
         if (file.isEmpty() || decoding().contains(file))

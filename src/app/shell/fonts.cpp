@@ -6,12 +6,19 @@
 #include <QResource>
 #include <QStringList>
 
+#include <future>
+
+#ifdef NUFAPLAY_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace Fonts {
 
 namespace {
 QString g_regular = QStringLiteral("Open Sans");
 QString g_bold = QStringLiteral("Open Sans Semibold");
 bool g_registered = false;
+std::future<void> g_system_configuration;
 
 QString familyOf(int id, const QString &fallback, const QString &preferred)
 {
@@ -35,11 +42,24 @@ int add_font(const QString &path)
 }
 } // namespace
 
+void read_system_configuration_ahead()
+{
+#ifdef NUFAPLAY_FONTCONFIG
+    // FcInit keeps the configuration for the process; Qt's own call to it then
+    // returns at once.
+    if (!g_system_configuration.valid())
+        g_system_configuration = std::async(std::launch::async, [] { FcInit(); });
+#endif
+}
+
 void register_fonts()
 {
     if (g_registered)
         return;
     g_registered = true;
+    // Two threads loading the configuration at once would each load it whole.
+    if (g_system_configuration.valid())
+        g_system_configuration.get();
     const int regular = add_font(AppPaths::asset("fonts/OpenSans-Regular.ttf"));
     const int bold = add_font(AppPaths::asset("fonts/OpenSans-Semibold.ttf"));
     g_regular = familyOf(regular, g_regular, QStringLiteral("Open Sans"));

@@ -6,6 +6,11 @@
 // The two typefaces of the program, registered once from the read-only data folder.
 namespace Fonts {
 
+// Starts loading the system's font configuration on a thread of its own, before
+// the application object exists: it takes about as long as everything start-up does
+// before it registers the fonts, which waits for it. Where Qt does not take its fonts
+// from that configuration it does nothing.
+void read_system_configuration_ahead();
 void register_fonts();
 // Regular (FONT) and semibold (BOLD) at a pixel size.
 QFont FONT(int pixels = 14);

@@ -19,6 +19,7 @@
 #include "app/shell/scaled_window.h"
 #include "app/shell/system_theme.h"
 #include "app/shell/window_format.h"
+#include "app/ui/shell_widgets.h"
 #include "online/achievement_store.h"
 #include "tic/tic_experience.h"
 
@@ -228,18 +229,25 @@ void Main::start(const QStringList &args)
     // The fonts are needed from the shell on; what comes before reads none.
     _apply_theme_colours();
     // Until they are registered there is nothing else to do: the catalogue's covers
-    // that write no text are made meanwhile, so its first frame only copies them. The
-    // catalogue comes first, or after the check of a stored session.
+    // that write no text are made meanwhile, here and on a worker, so its first frame
+    // only copies them. The catalogue comes first, or after the check of a stored
+    // session.
     const bool catalogue_first =
         current_page == QLatin1String("games") || (!preview && current_page == QLatin1String("account"));
     CoverOrder beside;
+    CoverClaims plain;
+    std::future<Covers> plain_drawn;
     cards_after_first_frame = true;
-    if (catalogue_first)
+    if (catalogue_first) {
         beside = _covers_beside();
+        plain.order = _plain_covers();
+        plain_drawn = std::async(std::launch::async, [&plain] { return _claim_covers(plain); });
+    }
     // Answered in every case: the registering thread waits for it.
     cover_order.set_value(beside);
     if (catalogue_first)
-        _covers_while([&fonts] { return fonts.wait_for(std::chrono::seconds(0)) != std::future_status::ready; });
+        _covers_while(plain,
+                      [&fonts] { return fonts.wait_for(std::chrono::seconds(0)) != std::future_status::ready; });
     cards_after_first_frame = false;
     fonts.get();
     setFont(Fonts::FONT(14));
@@ -267,10 +275,16 @@ void Main::start(const QStringList &args)
             w->show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     _keep_covers(beside, covers.get());
+    if (plain_drawn.valid())
+        _keep_covers(plain.order, plain_drawn.get());
 
     // The network client, created once the first page is on screen.
     _start_network();
 
+    if (auto *cover = qobject_cast<CoverImage *>(background.data())) {
+        const StartupPrefetch::Background picture = prefetch_->background();
+        cover->set_picture(picture.picture, picture.covering);
+    }
     prefetch_.reset();
     // The workers of start-up are done (the fonts, the stores, the covers, the
     // background): what they freed goes back before the first frame.

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -209,12 +210,7 @@ public:
     QStringList _first_cards() const;
     // The size of a card's picture in this window.
     QSize _card_art_size() const;
-    // Makes the covers of the cards in sight that write no text, one by one while
-    // `waiting` says there is time.
-    void _covers_while(const std::function<bool()> &waiting);
-    // The covers of the cards in sight that may be drawn off the main thread, and
-    // what for: start-up has them drawn on the thread that registered the fonts
-    // while the shell and the page are built.
+    // Covers of the cards in sight to draw at start-up, and what for.
     struct CoverOrder {
         QSize size;
         QColor accent, muted;
@@ -222,8 +218,22 @@ public:
         QStringList kinds;
     };
     using Covers = std::vector<std::pair<QString, QImage>>;
+    // Those that write text and may be drawn off the main thread: start-up has them
+    // drawn on the thread that registered the fonts while the shell and the page are
+    // built.
     CoverOrder _covers_beside() const;
     static Covers _draw_covers(const CoverOrder &order);
+    // Those that write no text, made while the fonts register by this thread and a
+    // worker, each taking the next one not yet taken.
+    struct CoverClaims {
+        CoverOrder order;
+        std::atomic<int> next{0};
+    };
+    CoverOrder _plain_covers() const;
+    // This thread's share: one by one into the cache while `waiting` says there is time.
+    void _covers_while(CoverClaims &claims, const std::function<bool()> &waiting);
+    // The worker's: every one still untaken.
+    static Covers _claim_covers(CoverClaims &claims);
     // Puts them where the cards look for their covers.
     static void _keep_covers(const CoverOrder &order, const Covers &pictures);
     QWidget *_art(const QString &id, double height);

@@ -78,12 +78,12 @@ void Main::_build_shell()
     bg_rect_ = new FillWidget(palette.bg, this);
     bg_rect_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    StartupPrefetch::Background picture;
-    if (prefetch_)
-        picture = prefetch_->background();
-    else
-        picture.picture = QImage(AppPaths::asset("background-graphite-v1.png"));
-    background = new CoverImage(picture.picture, picture.covering, this);
+    // At start-up the picture is still being decoded and scaled; it is put in before
+    // the first frame.
+    QImage picture;
+    if (!prefetch_)
+        picture = QImage(AppPaths::asset("background-graphite-v1.png"));
+    background = new CoverImage(picture, {}, this);
     background->setAttribute(Qt::WA_TransparentForMouseEvents);
     _update_background();
 

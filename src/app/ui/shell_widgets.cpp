@@ -80,6 +80,14 @@ QImage CoverImage::cover(const QImage &picture, QSize size)
     return scaled.copy(QRect(QPoint((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2), size));
 }
 
+void CoverImage::set_picture(const QImage &picture, const QImage &prescaled)
+{
+    picture_ = picture;
+    prescaled_ = prescaled;
+    scaled_ = QPixmap();
+    update();
+}
+
 void CoverImage::resizeEvent(QResizeEvent *)
 {
     // Scaled lazily at the next paint, once per size: the sizes a widget passes

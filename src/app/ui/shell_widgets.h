@@ -50,6 +50,8 @@ public:
 
     // `picture` scaled to cover `size`, centred, cut to `size`.
     static QImage cover(const QImage &picture, QSize size);
+    // Shows another picture (`prescaled` as above).
+    void set_picture(const QImage &picture, const QImage &prescaled = {});
 
 protected:
     void paintEvent(QPaintEvent *) override;

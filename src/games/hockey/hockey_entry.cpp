@@ -13,6 +13,7 @@ GameEntry hockey_entry()
             .modes = {"solo", "local", "online"},
             .cover = &GameArt::_draw_hockey_preview,
             .cover_text = false,
+            .cover_any_thread = true,
             .screen = []() -> QWidget * { return new HockeyGame; },
             .detail = &HockeyDetail::build,
             .play = {.mode = ModeRule::GameMode, .saves_on_leave = true, .resume = &Main::hockey_resume_id},

@@ -13,6 +13,7 @@ GameEntry maze_entry()
             .modes = {"solo"},
             .cover = &GameArt::_draw_maze_preview,
             .cover_text = false,
+            .cover_any_thread = true,
             .screen = []() -> QWidget * { return new MazeGame; },
             .detail = &MazeDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::maze_resume_id},

@@ -14,6 +14,7 @@ GameEntry nufets_entry()
             .cover = &GameArt::_draw_nufets_cover,
             .cover_image = "nufets/cover.webp",
             .cover_text = false,
+            .cover_any_thread = true,
             .screen = []() -> QWidget * { return new NufetsGame; },
             .detail = &NufetsDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::nufets_resume_id},

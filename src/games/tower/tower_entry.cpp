@@ -14,6 +14,7 @@ GameEntry tower_entry()
             .cover = &GameArt::_draw_tower_cover,
             .cover_image = "tower-cover.svg",
             .cover_text = false,
+            .cover_any_thread = true,
             .screen = []() -> QWidget * { return new TowerGame; },
             .detail = &TowerDetail::build,
             .play = {.saves_on_leave = true, .resume = &Main::tower_resume_id},

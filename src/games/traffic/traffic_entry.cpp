@@ -13,6 +13,7 @@ GameEntry traffic_entry()
             .cover = &GameArt::_draw_traffic_cover,
             .cover_image = "game-covers/traffic.webp",
             .cover_text = false,
+            .cover_any_thread = true,
             .screen = []() -> QWidget * { return new TrafficGame; },
             .detail = &TrafficDetail::build,
             .play = {.mode = ModeRule::OnlineOrSolo, .saves_on_leave = true},

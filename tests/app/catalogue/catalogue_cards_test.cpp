@@ -160,17 +160,26 @@ void in_every_catalogue(const std::function<void(Main &)> &check)
 
 } // namespace
 
-// While the fonts register, start-up makes the covers that write no text. They are
-// only worth it when they are the very pictures the cards then ask for: the same
-// size, colours and pixel ratio.
+// While the fonts register, start-up makes the covers that write no text, here and
+// on a worker. They are only worth it when they are the very pictures the cards then
+// ask for: the same size, colours and pixel ratio.
 TEST(CatalogueCards, CoversMadeBeforeTheFontsAreThoseTheCardsAskFor)
 {
     in_every_catalogue([](Main &m) {
         m.cards_after_first_frame = true;
-        m._covers_while([] { return false; });
-        EXPECT_EQ(GameArt::cached_count(), 0) << "no time, no covers";
-        m._covers_while([] { return true; });
+        Main::CoverClaims claims;
+        claims.order = m._plain_covers();
         m.cards_after_first_frame = false;
+        m._covers_while(claims, [] { return false; });
+        EXPECT_EQ(GameArt::cached_count(), 0) << "no time, no covers";
+        // This thread takes one, the worker the rest.
+        int turns = 0;
+        m._covers_while(claims, [&turns] { return turns++ == 0; });
+        EXPECT_EQ(GameArt::cached_count(), 1);
+        const Main::Covers drawn = std::async(std::launch::async, [&claims] { return Main::_claim_covers(claims); }).get();
+        EXPECT_EQ(drawn.size() + 1, size_t(claims.order.kinds.size())) << "each is made once";
+        EXPECT_TRUE(Main::_claim_covers(claims).empty()) << "none is left to take";
+        Main::_keep_covers(claims.order, drawn);
         const int made = GameArt::cached_count();
         EXPECT_GE(made, 3);
 
@@ -181,8 +190,12 @@ TEST(CatalogueCards, CoversMadeBeforeTheFontsAreThoseTheCardsAskFor)
                 continue;
             ++asked;
             EXPECT_EQ(art->size(), m._card_art_size()) << art->kind().toStdString();
-            GameArt::cached(art->kind(), art->size(), art->accent(), art->muted(), art->devicePixelRatioF());
+            const QImage &kept =
+                GameArt::cached(art->kind(), art->size(), art->accent(), art->muted(), art->devicePixelRatioF());
             EXPECT_EQ(GameArt::cached_count(), made) << art->kind().toStdString() << " was made for another card";
+            EXPECT_EQ(kept, GameArt::render(art->kind(), art->size(), art->accent(), art->muted(),
+                                            art->devicePixelRatioF()))
+                << art->kind().toStdString() << " differs from the main thread's";
         }
         EXPECT_EQ(asked, made);
     });
@@ -203,7 +216,8 @@ TEST(CatalogueCards, CoversDrawnBesideTheShellAreThoseTheCardsAskFor)
         int asked = 0;
         for (GameArt *art : m.games_grid->findChildren<GameArt *>()) {
             const GameEntry *entry = find_game(art->kind());
-            if (!entry || !entry->cover_any_thread || !art->isVisible() || art->visibleRegion().isEmpty())
+            if (!entry || !entry->cover_text || !entry->cover_any_thread || !art->isVisible() ||
+                art->visibleRegion().isEmpty())
                 continue;
             ++asked;
             const QImage &kept =

@@ -1,4 +1,6 @@
 #include "app/shell/main_window.h"
+#include "app/ui/shell_widgets.h"
+#include "foundation/app_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,25 @@ TEST(Navigation, RebuildKeepsPageAndFollowsTheme)
     m._system_theme_changed();
     EXPECT_NE(m.content, before);
     EXPECT_EQ(m.palette.bg, QColor(0x141c23));   // this machine cannot tell: dark
+}
+
+// Start-up decodes and scales the dark theme's texture on a worker and puts it in
+// before the first frame; a rebuild draws it from the file.
+TEST(Navigation, TheTextureIsInPlaceForTheFirstFrame)
+{
+    Main m;
+    m.resize(402, 860);
+    m.show();
+    m.start({"--test", "--page=games", "--dark"});
+    ASSERT_TRUE(m.background);
+    ASSERT_TRUE(m.background->isVisibleTo(&m));
+    const QImage expected = CoverImage::cover(QImage(AppPaths::asset("background-graphite-v1.png")), m.size());
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(m.background->size(), m.size());
+    EXPECT_EQ(m.background->grab().toImage().convertToFormat(expected.format()), expected);
+    EXPECT_TRUE(m._rebuild());
+    ASSERT_TRUE(m.background);
+    EXPECT_EQ(m.background->grab().toImage().convertToFormat(expected.format()), expected);
 }
 
 // The catalogue is kept while other pages are shown: the way back shows the same
