@@ -1,11 +1,16 @@
 #include "app/ui/shell_widgets.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 #include <QTimer>
+
+#include <cmath>
 
 BoxWidget::BoxWidget(const BoxStyle &style, QWidget *parent) : QWidget(parent)
 {
@@ -26,6 +31,73 @@ void BoxWidget::paintEvent(QPaintEvent *)
     paint(p, rect(), style_);
 }
 
+namespace {
+
+// A fill of this many rows or more the painter splits across Qt's thread pool and
+// waits for, from any thread outside it: for a box the hand-over costs several times
+// the fill. Such fills are drawn once per size, colour and corner into a picture and
+// copied from there, which blends each pixel exactly as the fill does. A border is
+// drawn as before: the pen's own rasteriser may cover a pixel twice, and a copy of
+// that would round differently.
+constexpr int kKeptFillRows = 96;
+// Around the shape, so that no edge pixel of it is cut by the picture's edge.
+constexpr int kFillMargin = 2;
+
+QHash<QString, QImage> &kept_fills_cache()
+{
+    static QHash<QString, QImage> kept;
+    return kept;
+}
+
+// Copies the fill of `shape` (inside `area`) from a kept picture; false where that
+// would not give the painter's own pixels (a scaled, rotated or fractional
+// transform, opacity, another composition) or outside the main thread.
+bool copy_kept_fill(QPainter &p, const QRect &area, const QRectF &shape, const BoxStyle &style)
+{
+    if (area.height() < kKeptFillRows || !p.device())
+        return false;
+    const QTransform device = p.deviceTransform();
+    if (device.type() > QTransform::TxTranslate || device.dx() != std::round(device.dx()) ||
+        device.dy() != std::round(device.dy()) || p.opacity() != 1.0 ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver || !QCoreApplication::instance() ||
+        QThread::currentThread() != QCoreApplication::instance()->thread())
+        return false;
+    const QPointF at = shape.topLeft() - QPointF(area.topLeft());
+    const QString key = QStringLiteral("%1x%2|%3,%4|%5|%6")
+                            .arg(area.width())
+                            .arg(area.height())
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(style.fill.rgba(), 0, 16)
+                            .arg(style.radius);
+    QHash<QString, QImage> &kept = kept_fills_cache();
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd()) {
+        QImage picture(area.size() + QSize(2 * kFillMargin, 2 * kFillMargin), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter fill(&picture);
+        fill.setRenderHint(QPainter::Antialiasing);
+        fill.setPen(Qt::NoPen);
+        fill.setBrush(style.fill);
+        fill.drawRoundedRect(shape.translated(kFillMargin - area.x(), kFillMargin - area.y()), style.radius,
+                             style.radius);
+        fill.end();
+        // Hover and pressed looks, windows resized by hand: not worth keeping them all.
+        if (kept.size() >= 48)
+            kept.clear();
+        found = kept.insert(key, picture);
+    }
+    p.drawImage(area.topLeft() - QPoint(kFillMargin, kFillMargin), *found);
+    return true;
+}
+
+} // namespace
+
+int BoxWidget::kept_fills()
+{
+    return int(kept_fills_cache().size());
+}
+
 void BoxWidget::paint(QPainter &p, const QRect &area, const BoxStyle &style)
 {
     p.setRenderHint(QPainter::Antialiasing);
@@ -36,7 +108,8 @@ void BoxWidget::paint(QPainter &p, const QRect &area, const BoxStyle &style)
     if (style.fill.alpha() > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(style.fill);
-        p.drawRoundedRect(r, style.radius, style.radius);
+        if (!copy_kept_fill(p, area, r, style))
+            p.drawRoundedRect(r, style.radius, style.radius);
     }
     if (!border)
         return;

@@ -19,6 +19,8 @@ public:
     const BoxStyle &boxStyle() const { return style_; }
     // The box of `style` over `area`, as the widget draws itself; sets the painter's antialiasing.
     static void paint(QPainter &p, const QRect &area, const BoxStyle &style);
+    // How many fills are kept as pictures (see paint).
+    static int kept_fills();
 
 protected:
     void paintEvent(QPaintEvent *) override;
