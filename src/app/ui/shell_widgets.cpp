@@ -36,9 +36,9 @@ namespace {
 // A fill of this many rows or more the painter splits across Qt's thread pool and
 // waits for, from any thread outside it: for a box the hand-over costs several times
 // the fill. Such fills are drawn once per size, colour and corner into a picture and
-// copied from there, which blends each pixel exactly as the fill does. A border is
-// drawn as before: the pen's own rasteriser may cover a pixel twice, and a copy of
-// that would round differently.
+// copied from there, which blends each pixel exactly as the fill does. A copy of a
+// border would not: the pen's own rasteriser may cover a pixel twice. Drawn inside a
+// clip, that rasteriser blends as it goes, without the pool, leaving the same pixels.
 constexpr int kKeptFillRows = 96;
 // Around the shape, so that no edge pixel of it is cut by the picture's edge.
 constexpr int kFillMargin = 2;
@@ -49,17 +49,24 @@ QHash<QString, QImage> &kept_fills_cache()
     return kept;
 }
 
-// Copies the fill of `shape` (inside `area`) from a kept picture; false where that
-// would not give the painter's own pixels (a scaled, rotated or fractional
-// transform, opacity, another composition) or outside the main thread.
-bool copy_kept_fill(QPainter &p, const QRect &area, const QRectF &shape, const BoxStyle &style)
+// Whether a box over `area` is tall enough for the pool, painted where a copy or a
+// clip leaves the painter's own pixels: no scaled, rotated or fractional transform,
+// no opacity, no other composition.
+bool painted_apart(QPainter &p, const QRect &area)
 {
     if (area.height() < kKeptFillRows || !p.device())
         return false;
     const QTransform device = p.deviceTransform();
-    if (device.type() > QTransform::TxTranslate || device.dx() != std::round(device.dx()) ||
-        device.dy() != std::round(device.dy()) || p.opacity() != 1.0 ||
-        p.compositionMode() != QPainter::CompositionMode_SourceOver || !QCoreApplication::instance() ||
+    return device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx()) &&
+           device.dy() == std::round(device.dy()) && p.opacity() == 1.0 &&
+           p.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+// Copies the fill of `shape` (inside `area`) from a kept picture; false where that
+// would not give the painter's own pixels, or outside the main thread.
+bool copy_kept_fill(QPainter &p, const QRect &area, const QRectF &shape, const BoxStyle &style)
+{
+    if (!painted_apart(p, area) || !QCoreApplication::instance() ||
         QThread::currentThread() != QCoreApplication::instance()->thread())
         return false;
     const QPointF at = shape.topLeft() - QPointF(area.topLeft());
@@ -119,7 +126,14 @@ void BoxWidget::paint(QPainter &p, const QRect &area, const BoxStyle &style)
     } else {
         p.setPen(QPen(style.border, 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r, style.radius, style.radius);
+        if (painted_apart(p, area)) {
+            p.save();
+            p.setClipRect(area.adjusted(-kFillMargin, -kFillMargin, kFillMargin, kFillMargin), Qt::IntersectClip);
+            p.drawRoundedRect(r, style.radius, style.radius);
+            p.restore();
+        } else {
+            p.drawRoundedRect(r, style.radius, style.radius);
+        }
     }
 }
 

@@ -53,10 +53,11 @@ BoxStyle style_of(QColor fill, QColor border, double radius, bool top_only = fal
 
 } // namespace
 
-// A tall box's fill is copied from a picture kept for its size, colour and corner;
-// the copy must leave the very pixels the painter's own fill leaves, over any
-// background, whole or cut by the window's edge, in light and dark colours.
-TEST(BoxWidget, AKeptFillLeavesThePixelsOfTheFillItself)
+// A tall box's fill is copied from a picture kept for its size, colour and corner,
+// and its border drawn inside a clip; both must leave the very pixels the painter
+// leaves drawing them straight, over any background, whole or cut by the window's
+// edge, in light and dark colours.
+TEST(BoxWidget, ATallBoxLeavesThePixelsThePainterWouldLeave)
 {
     const BoxStyle styles[] = {
         style_of(QColor(40, 60, 80, 140), QColor(200, 210, 220, 90), 12),
@@ -135,4 +136,29 @@ TEST(BoxWidget, FillsAreKeptOnlyWhereACopyIsExact)
     std::thread([&] { worker = compare([](QPainter &) {}, QRect(10, 10, 150, 203)); }).join();
     EXPECT_TRUE(worker);
     EXPECT_EQ(BoxWidget::kept_fills(), kept);
+}
+
+// A box painted inside a clip of its caller's keeps to that clip, and leaves the
+// clip as it found it.
+TEST(BoxWidget, ABoxInsideItsCallersClipKeepsToIt)
+{
+    const QImage background = noise(QSize(402, 860), QImage::Format_ARGB32_Premultiplied);
+    for (const BoxStyle &style : {style_of(QColor(40, 60, 80, 140), QColor(200, 210, 220, 90), 12),
+                                  style_of(QColor(255, 255, 255, 235), QColor(20, 30, 40, 40), 8)}) {
+        QImage direct = background, boxed = background;
+        const QRect clip(0, 100, 402, 300), area(24, 16, 171, 190);
+        {
+            QPainter p(&direct);
+            p.setClipRect(clip);
+            painted_directly(p, area, style);
+            p.fillRect(QRect(0, 0, 402, 860), QColor(255, 0, 0, 30));
+        }
+        {
+            QPainter p(&boxed);
+            p.setClipRect(clip);
+            BoxWidget::paint(p, area, style);
+            p.fillRect(QRect(0, 0, 402, 860), QColor(255, 0, 0, 30));
+        }
+        EXPECT_EQ(boxed, direct);
+    }
 }
