@@ -352,10 +352,14 @@ void Main::build_tic_board()
     status_label->hide();
     rest->layout()->addWidget(status_label);
 
+    // Each part goes into the page before its own parts are made: a widget added to
+    // the styled window with parts of its own has every one of them styled again.
     auto *boardArea = new QWidget;
     auto *boardAreaLayout = new QHBoxLayout(boardArea);
     boardAreaLayout->setContentsMargins(0, 0, 0, 0);
     boardArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    rest->layout()->addWidget(boardArea);
+    static_cast<QBoxLayout *>(rest->layout())->setStretchFactor(boardArea, 1);
     auto *grid = new TicGrid(palette.muted, palette.accent);
     grid->setObjectName(QStringLiteral("TicBoard"));
     // The cells' and the marks' look, read once for the board rather than once a cell.
@@ -368,9 +372,12 @@ void Main::build_tic_board()
     auto *gridLayout = new QGridLayout(grid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(0);
+    boardAreaLayout->addStretch(1);
+    boardAreaLayout->addWidget(grid, 0, Qt::AlignVCenter);
+    boardAreaLayout->addStretch(1);
     cells.clear();
     for (int i = 0; i < 9; ++i) {
-        auto *cell = new QPushButton;
+        auto *cell = new QPushButton(grid);
         cell->setObjectName(QStringLiteral("Cell_%1").arg(i));
         cell->setProperty("tic_cell", true);
         cell->setCursor(Qt::PointingHandCursor);
@@ -392,9 +399,6 @@ void Main::build_tic_board()
         gridLayout->addWidget(cell, i / 3, i % 3);
         cells.append(cell);
     }
-    boardAreaLayout->addStretch(1);
-    boardAreaLayout->addWidget(grid, 0, Qt::AlignVCenter);
-    boardAreaLayout->addStretch(1);
     board_grid = grid;
 
     auto *overlay = new QWidget(grid);
@@ -433,8 +437,6 @@ void Main::build_tic_board()
     result_overlay_ = overlay;
     grid->installEventFilter(new OverlayFollower(overlay, grid));
     overlay->hide();
-    rest->layout()->addWidget(boardArea);
-    static_cast<QBoxLayout *>(rest->layout())->setStretchFactor(boardArea, 1);
 
     // The score panel: X, draws, O; then the series reset.
     QWidget *footer = _row(rest, 8);
@@ -458,6 +460,7 @@ void Main::build_tic_board()
         score_labels_.insert(QString::fromLatin1(c.key), value);
     }
     auto *tools = new QWidget;
+    footer->layout()->addWidget(tools);
     auto *toolsLayout = new QHBoxLayout(tools);
     toolsLayout->setContentsMargins(0, 0, 0, 0);
     toolsLayout->setSpacing(8);
@@ -477,7 +480,6 @@ void Main::build_tic_board()
             self->_confirm_reset_series();
     });
     toolsLayout->addWidget(reset);
-    footer->layout()->addWidget(tools);
     tools->setVisible(game_mode != QLatin1String("online"));
     series_tools_ = tools;
 

@@ -114,7 +114,9 @@ void CollectionGame::build_solitaire_row(QVBoxLayout *rows)
 void CollectionGame::build_kakuro_rows(QVBoxLayout *rows)
 {
     QPointer<CollectionGame> self(this);
+    // In its place before its digits are made, as the word game's keyboard.
     auto *pad = new QWidget;
+    rows->addWidget(pad);
     auto *grid = new QGridLayout(pad);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(6);
@@ -153,7 +155,6 @@ void CollectionGame::build_kakuro_rows(QVBoxLayout *rows)
     grid->addWidget(erase, 1, 4);
     for (int c = 0; c < 5; ++c)
         grid->setColumnStretch(c, 1);
-    rows->addWidget(pad);
     QWidget *row = button_row(rows, 8);
     add(row, host->_button(QStringLiteral("Подсказка"), [self] { if (self) self->hint(); }),
         QStringLiteral("CollectionHint"));
@@ -184,13 +185,16 @@ void CollectionGame::build_word_rows(QVBoxLayout *rows)
                          .arg(QLatin1String(fills[mark]));
         return sheet;
     }();
+    // In its place before its keys are made: a widget with a sheet of its own,
+    // moved, restyles every widget inside it again.
     auto *keys = new QWidget;
+    rows->addWidget(keys);
     keys->setStyleSheet(kKeySheet);
     auto *lines = new QVBoxLayout(keys);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
     for (const char *letters : kRows) {
-        auto *row = new QWidget;
+        auto *row = new QWidget(keys);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(2);
@@ -208,7 +212,6 @@ void CollectionGame::build_word_rows(QVBoxLayout *rows)
         }
         lines->addWidget(row);
     }
-    rows->addWidget(keys);
     QWidget *row = button_row(rows, 6);
     add(row, host->_button(QStringLiteral("⌫"), [self] { if (self) self->delete_letter(); }),
         QStringLiteral("CollectionBackspace"));

@@ -2,6 +2,7 @@
 
 #include "app/ui/table_toolkit.h"
 
+#include <QRegularExpression>
 #include <QScrollArea>
 
 using nlohmann::json;
@@ -155,6 +156,43 @@ TEST(CollectionGame, WordKeysTakeFiveLettersAndARepeatedGuessUsesNoTry)
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(g, &repeat);
     EXPECT_EQ(g->typing, "СЛОН");
+}
+
+namespace {
+
+// Counts the restyles of the widgets whose names start with `prefix`.
+struct Restyles : QObject {
+    explicit Restyles(const char *prefix) : prefix(QString::fromUtf8(prefix)) { qApp->installEventFilter(this); }
+    ~Restyles() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        count += e->type() == QEvent::StyleChange && watched->objectName().startsWith(prefix);
+        return false;
+    }
+    QString prefix;
+    int count = 0;
+};
+
+} // namespace
+
+// The word game's keyboard and the kakuro digits are built again at every change;
+// they go into their place before their keys are made, so a rebuild styles each key
+// once (a keyboard moved with its keys in it had all 32 styled three times).
+TEST(CollectionGame, ARebuiltKeyboardStylesEachKeyOnce)
+{
+    for (const char *kind : {"word", "kakuro"}) {
+        SCOPED_TRACE(kind);
+        CollectionWindow w(kind);
+        ASSERT_TRUE(w.click("Mode_solo"));
+        CollectionGame *g = w.game();
+        const bool word = qstrcmp(kind, "word") == 0;
+        const char *prefix = word ? "CollectionKey" : "CollectionDigit";
+        const int keys = int(g->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^") + prefix)).size());
+        ASSERT_EQ(keys, word ? 32 : 9);
+        Restyles restyles(prefix);
+        g->refresh();
+        EXPECT_EQ(restyles.count, keys);
+    }
 }
 
 TEST(CollectionGame, TagsSetTheirNoticesAndTheColourRowWaitsForAWildCard)
