@@ -10,7 +10,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 BoxWidget::BoxWidget(const BoxStyle &style, QWidget *parent) : QWidget(parent)
 {
@@ -43,9 +45,44 @@ constexpr int kKeptFillRows = 96;
 // Around the shape, so that no edge pixel of it is cut by the picture's edge.
 constexpr int kFillMargin = 2;
 
-QHash<QString, QImage> &kept_fills_cache()
+// A kept fill: the rows above and below its straight sides, and a block of the rows
+// between, which are all alike and copied as often as the box is tall.
+struct KeptFill {
+    QImage top, middle, bottom;
+    int middle_rows = 0;   // how many rows the middle block stands for
+};
+constexpr int kMiddleBlock = 16;
+
+QHash<QString, KeptFill> &kept_fills_cache()
 {
-    static QHash<QString, QImage> kept;
+    static QHash<QString, KeptFill> kept;
+    return kept;
+}
+
+bool same_row(const QImage &picture, int a, int b)
+{
+    return std::memcmp(picture.constScanLine(a), picture.constScanLine(b), size_t(picture.bytesPerLine())) == 0;
+}
+
+KeptFill kept_fill_of(const QImage &picture)
+{
+    // The run of rows equal to the middle one.
+    const int h = picture.height(), centre = h / 2;
+    int from = centre, to = centre + 1;
+    while (from > 0 && same_row(picture, from - 1, centre))
+        --from;
+    while (to < h && same_row(picture, to, centre))
+        ++to;
+    KeptFill kept;
+    if (to - from <= 2 * kMiddleBlock) {
+        kept.top = picture;
+        return kept;
+    }
+    const int w = picture.width();
+    kept.top = picture.copy(0, 0, w, from);
+    kept.middle = picture.copy(0, from, w, kMiddleBlock);
+    kept.middle_rows = to - from;
+    kept.bottom = picture.copy(0, to, w, h - to);
     return kept;
 }
 
@@ -77,7 +114,7 @@ bool copy_kept_fill(QPainter &p, const QRect &area, const QRectF &shape, const B
                             .arg(at.y())
                             .arg(style.fill.rgba(), 0, 16)
                             .arg(style.radius);
-    QHash<QString, QImage> &kept = kept_fills_cache();
+    QHash<QString, KeptFill> &kept = kept_fills_cache();
     auto found = kept.constFind(key);
     if (found == kept.constEnd()) {
         QImage picture(area.size() + QSize(2 * kFillMargin, 2 * kFillMargin), QImage::Format_ARGB32_Premultiplied);
@@ -92,9 +129,17 @@ bool copy_kept_fill(QPainter &p, const QRect &area, const QRectF &shape, const B
         // Hover and pressed looks, windows resized by hand: not worth keeping them all.
         if (kept.size() >= 48)
             kept.clear();
-        found = kept.insert(key, picture);
+        found = kept.insert(key, kept_fill_of(picture));
     }
-    p.drawImage(area.topLeft() - QPoint(kFillMargin, kFillMargin), *found);
+    QPoint at_row = area.topLeft() - QPoint(kFillMargin, kFillMargin);
+    p.drawImage(at_row, found->top);
+    at_row.ry() += found->top.height();
+    for (int done = 0; done < found->middle_rows; done += kMiddleBlock) {
+        const int rows = std::min(kMiddleBlock, found->middle_rows - done);
+        p.drawImage(at_row, found->middle, QRect(0, 0, found->middle.width(), rows));
+        at_row.ry() += rows;
+    }
+    p.drawImage(at_row, found->bottom);
     return true;
 }
 
