@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <future>
 
 namespace nuts_flat {
@@ -96,7 +97,6 @@ QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene 
     const QImage::Format format = QImage::Format_ARGB32_Premultiplied;
     QImage image = reuse.size() == size && reuse.format() == format && reuse.isDetached() ? std::move(reuse)
                                                                                           : QImage(size, format);
-    image.fill(Qt::transparent);
     if (image.isNull())
         return image;
     // Two halves take the picture from about 6 ms to under 4; more bands gain
@@ -114,6 +114,9 @@ QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene 
     // the same order. Each painter sees the whole picture, clipped to its rows: in
     // a picture of the band alone the gradients would round a little differently.
     auto paint_rows = [&](int top, int bottom) {
+        // Cleared band by band too: a fresh picture's memory is first touched here,
+        // which costs about as much as painting it.
+        std::memset(bits + qsizetype(top) * stride, 0, size_t(stride) * size_t(bottom - top));
         QImage whole(bits, image.width(), image.height(), stride, image.format());
         QPainter p(&whole);
         p.setRenderHint(QPainter::Antialiasing);
