@@ -158,6 +158,16 @@ void in_every_catalogue(const std::function<void(Main &)> &check)
         }
 }
 
+// The picture `art` asks for was among the `made` ones kept, and is the one the
+// main thread draws.
+void expect_kept_as_drawn(GameArt &art, int made)
+{
+    const QImage &kept = GameArt::cached(art.kind(), art.size(), art.accent(), art.muted(), art.devicePixelRatioF());
+    EXPECT_EQ(GameArt::cached_count(), made) << art.kind().toStdString() << " was made for another card";
+    EXPECT_EQ(kept, GameArt::render(art.kind(), art.size(), art.accent(), art.muted(), art.devicePixelRatioF()))
+        << art.kind().toStdString() << " differs from the main thread's";
+}
+
 } // namespace
 
 // While the fonts register, start-up makes the covers that write no text, here and
@@ -190,12 +200,7 @@ TEST(CatalogueCards, CoversMadeBeforeTheFontsAreThoseTheCardsAskFor)
                 continue;
             ++asked;
             EXPECT_EQ(art->size(), m._card_art_size()) << art->kind().toStdString();
-            const QImage &kept =
-                GameArt::cached(art->kind(), art->size(), art->accent(), art->muted(), art->devicePixelRatioF());
-            EXPECT_EQ(GameArt::cached_count(), made) << art->kind().toStdString() << " was made for another card";
-            EXPECT_EQ(kept, GameArt::render(art->kind(), art->size(), art->accent(), art->muted(),
-                                            art->devicePixelRatioF()))
-                << art->kind().toStdString() << " differs from the main thread's";
+            expect_kept_as_drawn(*art, made);
         }
         EXPECT_EQ(asked, made);
     });
@@ -220,12 +225,7 @@ TEST(CatalogueCards, CoversDrawnBesideTheShellAreThoseTheCardsAskFor)
                 art->visibleRegion().isEmpty())
                 continue;
             ++asked;
-            const QImage &kept =
-                GameArt::cached(art->kind(), art->size(), art->accent(), art->muted(), art->devicePixelRatioF());
-            EXPECT_EQ(GameArt::cached_count(), made) << art->kind().toStdString() << " was made for another card";
-            EXPECT_EQ(kept, GameArt::render(art->kind(), art->size(), art->accent(), art->muted(),
-                                            art->devicePixelRatioF()))
-                << art->kind().toStdString() << " differs from the main thread's";
+            expect_kept_as_drawn(*art, made);
         }
         EXPECT_GE(asked, 3);
     });
