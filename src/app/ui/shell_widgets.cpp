@@ -35,13 +35,18 @@ void BoxWidget::paintEvent(QPaintEvent *)
 
 namespace {
 
-// A fill of this many rows or more the painter splits across Qt's thread pool and
-// waits for, from any thread outside it: for a box the hand-over costs several times
-// the fill. Such fills are drawn once per size, colour and corner into a picture and
-// copied from there, which blends each pixel exactly as the fill does. A copy of a
-// border would not: the pen's own rasteriser may cover a pixel twice. Drawn inside a
-// clip, that rasteriser blends as it goes, without the pool, leaving the same pixels.
-constexpr int kKeptFillRows = 96;
+// A fill of 96 spans or more the painter splits across Qt's thread pool and waits
+// for, from any thread outside it: for a box the hand-over costs several times the
+// fill. A square box on whole pixels has a span a row; a rounded corner or an edge
+// on a half pixel (a box with a border) has several, so a rounded box passes the
+// limit from a few rows on (radius 12 from 19 rows, 16 with a border). Such fills
+// are drawn once per size, colour and corner into a picture and copied from there,
+// which blends each pixel exactly as the fill does. A copy of a border would not:
+// the pen's own rasteriser may cover a pixel twice. Drawn inside a clip, that
+// rasteriser blends as it goes, without the pool, leaving the same pixels.
+constexpr int kSquareFillRows = 96;
+// Below this, no box reaches the limit.
+constexpr int kRoundedFillRows = 8;
 // Around the shape, so that no edge pixel of it is cut by the picture's edge.
 constexpr int kFillMargin = 2;
 
@@ -86,12 +91,13 @@ KeptFill kept_fill_of(const QImage &picture)
     return kept;
 }
 
-// Whether a box over `area` is tall enough for the pool, painted where a copy or a
-// clip leaves the painter's own pixels: no scaled, rotated or fractional transform,
-// no opacity, no other composition.
-bool painted_apart(QPainter &p, const QRect &area)
+// Whether a box over `area` may be tall enough for the pool (`square`: its shape
+// is the area itself, on whole pixels, with square corners), painted where a copy
+// or a clip leaves the painter's own pixels: no scaled, rotated or fractional
+// transform, no opacity, no other composition.
+bool painted_apart(QPainter &p, const QRect &area, bool square = false)
 {
-    if (area.height() < kKeptFillRows || !p.device())
+    if (area.height() < (square ? kSquareFillRows : kRoundedFillRows) || !p.device())
         return false;
     const QTransform device = p.deviceTransform();
     return device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx()) &&
@@ -103,7 +109,8 @@ bool painted_apart(QPainter &p, const QRect &area)
 // would not give the painter's own pixels, or outside the main thread.
 bool copy_kept_fill(QPainter &p, const QRect &area, const QRectF &shape, const BoxStyle &style)
 {
-    if (!painted_apart(p, area) || !QCoreApplication::instance() ||
+    const bool square = style.radius <= 0 && shape == QRectF(area);
+    if (!painted_apart(p, area, square) || !QCoreApplication::instance() ||
         QThread::currentThread() != QCoreApplication::instance()->thread())
         return false;
     const QPointF at = shape.topLeft() - QPointF(area.topLeft());

@@ -53,11 +53,12 @@ BoxStyle style_of(QColor fill, QColor border, double radius, bool top_only = fal
 
 } // namespace
 
-// A tall box's fill is copied from a picture kept for its size, colour and corner,
-// and its border drawn inside a clip; both must leave the very pixels the painter
+// A box's fill is copied from a picture kept for its size, colour and corner, and
+// its border drawn inside a clip; both must leave the very pixels the painter
 // leaves drawing them straight, over any background, whole or cut by the window's
-// edge, in light and dark colours.
-TEST(BoxWidget, ATallBoxLeavesThePixelsThePainterWouldLeave)
+// edge, in light and dark colours, tall boxes and short ones down to a pill whose
+// corners meet.
+TEST(BoxWidget, AKeptBoxLeavesThePixelsThePainterWouldLeave)
 {
     const BoxStyle styles[] = {
         style_of(QColor(40, 60, 80, 140), QColor(200, 210, 220, 90), 12),
@@ -67,7 +68,8 @@ TEST(BoxWidget, ATallBoxLeavesThePixelsThePainterWouldLeave)
         style_of(QColor(250, 250, 250, 20), QColor(250, 250, 250, 60), 10.5),
     };
     const QRect areas[] = {QRect(24, 16, 171, 190), QRect(201, -84, 171, 190), QRect(7, 300, 388, 120),
-                           QRect(-30, 700, 200, 400)};
+                           QRect(-30, 700, 200, 400), QRect(30, 440, 120, 9),    QRect(160, 440, 230, 60),
+                           QRect(10, 520, 90, 32)};
     const int at_start = BoxWidget::kept_fills();
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
         const QImage background = noise(QSize(402, 860), format);
@@ -104,8 +106,10 @@ TEST(BoxWidget, ATallBoxLeavesThePixelsThePainterWouldLeave)
             EXPECT_EQ(once, direct) << "fill " << std::hex << style.fill.rgba();
         }
     }
-    // Three sizes of each style (two boxes share one): else the test proves nothing.
-    EXPECT_EQ(BoxWidget::kept_fills() - at_start, 3 * int(std::size(styles)));
+    // Six sizes of each style (two boxes share one): else the test proves nothing. A
+    // square box on whole pixels (the fourth) is kept only when tall: short, its fill
+    // stays under the pool's limit.
+    EXPECT_EQ(BoxWidget::kept_fills() - at_start, 6 * int(std::size(styles)) - 3);
 }
 
 // Where a copy would not give the painter's pixels (a scaled painter, a worker
