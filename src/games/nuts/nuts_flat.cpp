@@ -3,11 +3,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstring>
-#include <future>
 
 namespace nuts_flat {
 
@@ -129,13 +130,24 @@ QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene 
                 draw(p, items[i], shapes[i]);
         }
     };
-    std::vector<std::future<void>> others;
     const int h = image.height();
-    for (int k = 1; k < bands; ++k)
-        others.push_back(std::async(std::launch::async, paint_rows, h * k / bands, h * (k + 1) / bands));
-    paint_rows(0, h / bands);
-    for (std::future<void> &band : others)
-        band.get();
+    // Qt splits every large fill across its global thread pool and waits for the
+    // pieces, unless the painting thread is one of the pool's own: for the shapes
+    // of a band that hand-over costs more than the fill (a dozen of them a frame).
+    // So the bands are painted on the pool's threads.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        for (int k = 0; k < bands; ++k)
+            paint_rows(h * k / bands, h * (k + 1) / bands);
+        return image;
+    }
+    QSemaphore painted;
+    for (int k = 0; k < bands; ++k)
+        pool->start([&paint_rows, &painted, top = h * k / bands, bottom = h * (k + 1) / bands] {
+            paint_rows(top, bottom);
+            painted.release();
+        });
+    painted.acquire(bands);
     return image;
 }
 

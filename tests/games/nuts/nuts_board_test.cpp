@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -381,6 +382,12 @@ TEST(NutsBoard, FlatPictureInBandsIsThePictureWhole)
             for (int bands : {2, 3, 4, 7})
                 EXPECT_TRUE(nuts_flat::render(items, b.board->scene, bands) == whole)
                     << view.width() << "x" << view.height() << " step " << step << " in " << bands << " bands";
+            // The bands go to Qt's thread pool; asked from one of its threads, the
+            // picture is painted there, band after band, rather than waiting on the pool.
+            QImage from_pool;
+            QThreadPool::globalInstance()->start([&] { from_pool = nuts_flat::render(items, b.board->scene, 3); });
+            ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+            EXPECT_TRUE(from_pool == whole) << view.width() << "x" << view.height() << " step " << step;
         }
     }
 }
