@@ -12,6 +12,7 @@
 #include "app/ui/icon_art.h"
 #include "app/ui/icons.h"
 #include "app/ui/shell_widgets.h"
+#include "foundation/random_ahead.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -55,8 +56,12 @@ bool Main::has_detail_page(const QString &id) const
 void Main::_games()
 {
     // A card may open its game at once; the screens' toolbar icons are drawn meanwhile,
-    // once the page is on screen: at start-up they would hold up the first frame.
-    after_next_paint(content, [] { Icons::prepare_ahead(); });
+    // and the random generator a new round draws from is seeded, once the page is on
+    // screen: at start-up they would hold up the first frame.
+    after_next_paint(content, [] {
+        Icons::prepare_ahead();
+        seed_random_ahead();
+    });
     // The cards show nothing that changes while the window keeps its colours and pixel
     // ratio: the same games, titles, modes and covers.
     const QString key = QStringLiteral("%1|%2|%3|%4|%5")
