@@ -12,13 +12,13 @@
 #include "app/ui/icon_art.h"
 #include "app/ui/icons.h"
 #include "app/ui/shell_widgets.h"
-#include "foundation/random_ahead.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -56,12 +56,11 @@ bool Main::has_detail_page(const QString &id) const
 void Main::_games()
 {
     // A card may open its game at once; the screens' toolbar icons are drawn meanwhile,
-    // and the random generator a new round draws from is seeded, once the page is on
-    // screen: at start-up they would hold up the first frame.
-    after_next_paint(content, [] {
-        Icons::prepare_ahead();
-        seed_random_ahead();
-    });
+    // once the page is on screen: at start-up they would hold up the first frame. The
+    // shared random generator seeds itself at its first draw from the processor's
+    // random source, word by word (a third of a millisecond here): seeded there too,
+    // it is ready for the first new round.
+    after_next_paint(content, [] { Icons::prepare_ahead([] { QRandomGenerator::global()->generate(); }); });
     // The cards show nothing that changes while the window keeps its colours and pixel
     // ratio: the same games, titles, modes and covers.
     const QString key = QStringLiteral("%1|%2|%3|%4|%5")

@@ -64,11 +64,13 @@ const QHash<QString, QPixmap> &loaded()
 
 } // namespace
 
-void Icons::prepare_ahead()
+void Icons::prepare_ahead(std::function<void()> first)
 {
     if (rasterised().valid())
         return;
-    rasterised() = std::async(std::launch::async, [] {
+    rasterised() = std::async(std::launch::async, [first = std::move(first)] {
+                       if (first)
+                           first();
                        // A third of the set on each of three threads.
                        constexpr size_t kThreads = 3;
                        std::vector<std::future<Rasters>> parts;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The toolbar icon set of the game screens: eleven white vector icons, loaded
 // once and shared by every screen.
 class Icons {
@@ -12,8 +14,9 @@ public:
     // Waits for the set when it is still being drawn.
     static QPixmap texture(const QString &id);
     // Starts drawing the set on worker threads, for a game screen that may open
-    // soon; later calls do nothing.
-    static void prepare_ahead();
+    // soon; later calls do nothing. `first` runs on one of those threads before its
+    // share of the set: other work a screen's first opening would otherwise wait for.
+    static void prepare_ahead(std::function<void()> first = {});
 
     // The set's ids, in the order of the toolbar table.
     static QStringList ids();
