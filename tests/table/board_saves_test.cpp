@@ -6,6 +6,9 @@
 #include "table/chess_store.h"
 #include "table/repetition_history.h"
 
+#include <QHash>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -301,4 +304,61 @@ TEST(BoardSaves, TheDetailPageListsAndOpensSavedGames)
     QApplication::processEvents();
     auto *card = rig.m.findChild<QWidget *>(QStringLiteral("ChessSaved_") + kId);
     ASSERT_TRUE(card);
+}
+
+namespace {
+
+// The height of each watched card when it is first painted.
+struct FirstPaintHeights : QObject {
+    QHash<QString, int> heights;
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && watched->objectName().startsWith(QLatin1String("ChessSaved_")) &&
+            !heights.contains(watched->objectName()))
+            heights.insert(watched->objectName(), static_cast<QWidget *>(watched)->height());
+        return false;
+    }
+};
+
+} // namespace
+
+// A page taller than the window, reached from one that fits: its first frame shows
+// the saved games' cards at their own height. Laid out before the scroll area had
+// seen the page, the frame showed them squeezed into the window, their names cut.
+TEST(BoardSaves, TheFirstFrameOfATallDetailPageShowsItsCardsWhole)
+{
+    BoardRig rig;
+    for (int i = 0; i < 3; ++i) {
+        json s = ChessRules::initial(), history = json::array();
+        history.push_back(s);
+        ASSERT_TRUE(chess_play(s, {"e2e4"}));
+        const std::string id = std::string(31, '0') + char('1' + i);
+        const json record{{"id", id},   {"variant", "chess"},  {"mode", "solo"}, {"difficulty", "easy"},
+                          {"state", s}, {"history", history}, {"human", 1}};
+        ASSERT_TRUE(rig.store("chess")->save_game(id, record));
+    }
+    ASSERT_TRUE(rig.store("chess")->record("r1", "chess", "easy", "X"));
+    ASSERT_TRUE(rig.store("chess")->record("r2", "chess", "normal", "draw"));
+    rig.m.selected_game = "tic";
+    rig.m._show_page("detail");
+    rig.flush();
+    auto *scroll = rig.m.findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    ASSERT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "the page before must fit the window";
+
+    FirstPaintHeights painted;
+    qApp->installEventFilter(&painted);
+    rig.m.selected_game = "chess";
+    rig.m._show_page("detail");
+    for (int i = 0; i < 5; ++i)
+        rig.flush();
+    qApp->removeEventFilter(&painted);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the page must be taller than the window";
+    ASSERT_EQ(painted.heights.size(), 3);
+    for (auto it = painted.heights.begin(); it != painted.heights.end(); ++it) {
+        const QWidget *card = rig.m.findChild<QWidget *>(it.key());
+        ASSERT_TRUE(card);
+        EXPECT_GE(it.value(), card->minimumSizeHint().height()) << qPrintable(it.key());
+        EXPECT_EQ(it.value(), card->height()) << qPrintable(it.key());
+    }
 }

@@ -270,10 +270,7 @@ void Main::start(const QStringList &args)
     // page into the window, every card of the catalogue in sight, each drawing its
     // cover. Shown and laid out now, the frame shows the page as it stays, and only
     // what is in sight is painted.
-    for (QObject *child : content->children())
-        if (auto *w = qobject_cast<QWidget *>(child); w && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            w->show();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    _lay_out_page_now();
     _keep_covers(beside, covers.get());
     if (plain_drawn.valid())
         _keep_covers(plain.order, plain_drawn.get());

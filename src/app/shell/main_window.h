@@ -185,6 +185,9 @@ public:
     void _build_shell();
     void _update_background();
     void _show_page(const QString &id);
+    // Shows the page's parts and runs the layouts waiting to run, so that the next
+    // frame draws the page as it stays.
+    void _lay_out_page_now();
     void _refresh_labels();
     void _home();
     void _startup();

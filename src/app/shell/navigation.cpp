@@ -322,6 +322,12 @@ void Main::_show_page(const QString &id)
                 scroll->verticalScrollBar()->setValue(0);
         });
     }
+    // A page taller than the window gets its scroll bar only once the scroll area has
+    // seen it laid out, which the layouts leave to the event loop: the frame drawn
+    // meanwhile would show the page squeezed into the window, its cards cut. The play
+    // page does not scroll, and a game screen starts as it is shown.
+    if (id != QLatin1String("play"))
+        _lay_out_page_now();
     // Labels whose font arrived meanwhile are drawn again one frame later.
     QPointer<Main> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -330,6 +336,16 @@ void Main::_show_page(const QString &id)
     });
     // The friends badge follows with the network client.
     emit pageShown(id);
+}
+
+void Main::_lay_out_page_now()
+{
+    // Parts added to a shown page are shown by the event loop; until then no layout
+    // counts them.
+    for (QObject *child : content->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            w->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void Main::_refresh_labels()
