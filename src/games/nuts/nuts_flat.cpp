@@ -133,8 +133,8 @@ QImage render(const std::vector<NutsRenderer::Instance> &items, const NutsScene 
     const int h = image.height();
     // Qt splits every large fill across its global thread pool and waits for the
     // pieces, unless the painting thread is one of the pool's own: for the shapes
-    // of a band that hand-over costs more than the fill (a dozen of them a frame).
-    // So the bands are painted on the pool's threads.
+    // of a band that hand-over costs more than the fill (some thirty of them in the
+    // first frame of a board). So the bands are painted on the pool's threads.
     QThreadPool *pool = QThreadPool::globalInstance();
     if (pool->contains(QThread::currentThread())) {
         for (int k = 0; k < bands; ++k)
