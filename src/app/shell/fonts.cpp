@@ -2,6 +2,7 @@
 
 #include "foundation/app_paths.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QResource>
 #include <QStringList>
@@ -40,7 +41,56 @@ int add_font(const QString &path)
             QByteArray::fromRawData(reinterpret_cast<const char *>(stored.data()), qsizetype(stored.size())));
     return QFontDatabase::addApplicationFont(path);
 }
+
+// The font's bytes as the program stores them; empty when they cannot be read.
+QByteArray stored_font(const QString &path)
+{
+    const QResource stored(path);
+    if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression && stored.size() > 0)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(stored.data()), qsizetype(stored.size()));
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 } // namespace
+
+bool system_holds(const QByteArray &font, const char *family)
+{
+#ifdef NUFAPLAY_FONTCONFIG
+    // A font file opens with a directory of its tables, each with its offset, length
+    // and checksum: two files of one length whose directories agree hold the same
+    // font. Comparing that much leaves the rest of the program's copy unread, where
+    // reading it would keep it in memory.
+    if (font.size() < 12)
+        return false;
+    const auto tables = (quint8(font[4]) << 8) | quint8(font[5]);
+    const qsizetype directory = 12 + 16 * qsizetype(tables);
+    if (tables == 0 || font.size() < directory)
+        return false;
+    const QByteArray head = QByteArray::fromRawData(font.constData(), directory);
+    FcPattern *pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet *found = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    bool same = false;
+    for (int i = 0; found && i < found->nfont && !same; ++i) {
+        FcChar8 *name = nullptr;
+        if (FcPatternGetString(found->fonts[i], FC_FILE, 0, &name) != FcResultMatch || !name)
+            continue;
+        QFile file(QString::fromLocal8Bit(reinterpret_cast<const char *>(name)));
+        same = file.size() == font.size() && file.open(QIODevice::ReadOnly) && file.read(directory) == head;
+    }
+    if (found)
+        FcFontSetDestroy(found);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
+    return same;
+#else
+    Q_UNUSED(font);
+    Q_UNUSED(family);
+    return false;
+#endif
+}
 
 void read_system_configuration_ahead()
 {
@@ -60,7 +110,11 @@ void register_fonts()
     // Two threads loading the configuration at once would each load it whole.
     if (g_system_configuration.valid())
         g_system_configuration.get();
-    const int regular = add_font(AppPaths::asset("fonts/OpenSans-Regular.ttf"));
+    // Where the system holds the very file of the regular face, Qt draws with the
+    // system's copy, listed first: registered again, the program's copy would only be
+    // read through (0.2 MiB of memory at the first frame).
+    const QString regular_path = AppPaths::asset("fonts/OpenSans-Regular.ttf");
+    const int regular = system_holds(stored_font(regular_path), "Open Sans") ? -1 : add_font(regular_path);
     const int bold = add_font(AppPaths::asset("fonts/OpenSans-Semibold.ttf"));
     g_regular = familyOf(regular, g_regular, QStringLiteral("Open Sans"));
     g_bold = familyOf(bold, g_bold, QStringLiteral("Open Sans Semibold"));

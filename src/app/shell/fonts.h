@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QString>
 
@@ -12,6 +13,10 @@ namespace Fonts {
 // from that configuration it does nothing.
 void read_system_configuration_ahead();
 void register_fonts();
+// Whether the system's fonts of `family` hold the font file `font`: one of its length
+// whose table directory (every table's place, length and checksum) is the same. Where
+// Qt does not take its fonts from the system's configuration: false.
+bool system_holds(const QByteArray &font, const char *family);
 // Regular (FONT) and semibold (BOLD) at a pixel size.
 QFont FONT(int pixels = 14);
 QFont BOLD(int pixels = 14);
