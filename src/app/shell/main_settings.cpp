@@ -139,6 +139,7 @@ void Main::_apply_theme_colours()
 {
     palette = dark_theme_chosen() ? Palette::dark() : Palette::light();
     GameArt::drop_cache();
+    BoxWidget::drop_kept_fills();
     setStyleSheet(ThemeStyle::sheet(palette) + GameCard::sheet_rules() + detail_sheet_rules(palette) + nav_sheet_rules());
     QPalette pal = QWidget::palette();
     pal.setColor(QPalette::Window, palette.bg);

@@ -157,6 +157,11 @@ int BoxWidget::kept_fills()
     return int(kept_fills_cache().size());
 }
 
+void BoxWidget::drop_kept_fills()
+{
+    kept_fills_cache().clear();
+}
+
 void BoxWidget::paint(QPainter &p, const QRect &area, const BoxStyle &style)
 {
     p.setRenderHint(QPainter::Antialiasing);

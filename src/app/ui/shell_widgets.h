@@ -21,6 +21,8 @@ public:
     static void paint(QPainter &p, const QRect &area, const BoxStyle &style);
     // How many fills are kept as pictures (see paint).
     static int kept_fills();
+    // Forgets them, for a change of colours: the old ones are not drawn again.
+    static void drop_kept_fills();
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -1,6 +1,7 @@
 // The cover art on the catalogue's cards.
 #include "app/catalogue/game_art.h"
 #include "app/catalogue/game_card.h"
+#include "app/ui/shell_widgets.h"
 #include "fake_screen.h"
 
 #include "app/catalogue/cover_test_util.h"
@@ -159,6 +160,16 @@ TEST(GameArtOnCards, CoversAreDrawnOncePerSizeAndThemeAndDroppedOnThemeChange)
     EXPECT_EQ(GameArt::cached_count(), after_first + 1);
     c.m._apply_theme();
     EXPECT_EQ(GameArt::cached_count(), 0) << "a theme change drops the pictures";
+}
+
+// The boxes' fills kept in the old colours go with a theme change, as the covers do.
+TEST(GameArtOnCards, TheBoxesKeptFillsGoWithTheTheme)
+{
+    Catalogue c({"chess", "sudoku"});
+    c.m.grab();
+    ASSERT_GT(BoxWidget::kept_fills(), 0) << "the cards' boxes keep their fills";
+    c.m._apply_theme();
+    EXPECT_EQ(BoxWidget::kept_fills(), 0);
 }
 
 // The window's first frame shows the catalogue as laid out, not squeezed into

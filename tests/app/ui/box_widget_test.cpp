@@ -70,7 +70,7 @@ TEST(BoxWidget, AKeptBoxLeavesThePixelsThePainterWouldLeave)
     const QRect areas[] = {QRect(24, 16, 171, 190), QRect(201, -84, 171, 190), QRect(7, 300, 388, 120),
                            QRect(-30, 700, 200, 400), QRect(30, 440, 120, 9),    QRect(160, 440, 230, 60),
                            QRect(10, 520, 90, 32)};
-    const int at_start = BoxWidget::kept_fills();
+    BoxWidget::drop_kept_fills();
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
         const QImage background = noise(QSize(402, 860), format);
         for (const BoxStyle &style : styles) {
@@ -109,7 +109,7 @@ TEST(BoxWidget, AKeptBoxLeavesThePixelsThePainterWouldLeave)
     // Six sizes of each style (two boxes share one): else the test proves nothing. A
     // square box on whole pixels (the fourth) is kept only when tall: short, its fill
     // stays under the pool's limit.
-    EXPECT_EQ(BoxWidget::kept_fills() - at_start, 6 * int(std::size(styles)) - 3);
+    EXPECT_EQ(BoxWidget::kept_fills(), 6 * int(std::size(styles)) - 3);
 }
 
 // Where a copy would not give the painter's pixels (a scaled painter, a worker
