@@ -30,24 +30,31 @@ QString familyOf(int id, const QString &fallback, const QString &preferred)
         return preferred;
     return families.isEmpty() ? fallback : families.first();
 }
+// The bytes of a font stored whole in the program's resources, where they lie;
+// empty for any other.
+QByteArray resource_bytes(const QString &path)
+{
+    const QResource stored(path);
+    if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression && stored.size() > 0)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(stored.data()), qsizetype(stored.size()));
+    return {};
+}
+
 // A font stored whole in the program's resources is handed over where it lies:
 // reading it from its file, as Qt does, would copy it into memory, and the font
 // engine reads its file again when it first draws.
 int add_font(const QString &path)
 {
-    const QResource stored(path);
-    if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression && stored.size() > 0)
-        return QFontDatabase::addApplicationFontFromData(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(stored.data()), qsizetype(stored.size())));
-    return QFontDatabase::addApplicationFont(path);
+    const QByteArray stored = resource_bytes(path);
+    return stored.isEmpty() ? QFontDatabase::addApplicationFont(path) : QFontDatabase::addApplicationFontFromData(stored);
 }
 
 // The font's bytes as the program stores them; empty when they cannot be read.
 QByteArray stored_font(const QString &path)
 {
-    const QResource stored(path);
-    if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression && stored.size() > 0)
-        return QByteArray::fromRawData(reinterpret_cast<const char *>(stored.data()), qsizetype(stored.size()));
+    const QByteArray stored = resource_bytes(path);
+    if (!stored.isEmpty())
+        return stored;
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
