@@ -88,9 +88,15 @@ TEST_P(RoomsPage, CreateJoinByCodeAndPlayOnline)
     shoot(m, QStringLiteral("online_waiting_") + theme);
 
     // The catalogue offers the way back while the room is held.
+    const long long seen = m.network->room.value("revision", 0LL);
     m._show_page(QStringLiteral("games"));
     ASSERT_TRUE(m.findChild<QWidget *>(QStringLiteral("ReturnToRoom")));
     m._show_page(QStringLiteral("online"));
+    // Leaving the rooms page and coming back withdrew the presence and gave it again: two
+    // new revisions of the room. They are awaited, or a server that takes them only after
+    // the other program's join would refuse the window's first move as made against an
+    // older state.
+    ASSERT_TRUE(pump([&] { return m.network->room.value("revision", 0LL) >= seen + 2; }));
 
     // Another program joins by the code and is present.
     NetworkClient other;
