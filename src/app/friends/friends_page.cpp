@@ -405,7 +405,14 @@ void FriendsPage::badge()
     QPushButton *button = host->nav_buttons.value(QStringLiteral("friends"));
     if (!button)
         return;
+    const json social = host->network ? host->network->social : json::object();
+    const int count = int(list_of(social, "incoming").size() + list_of(social, "invitations").size());
+    button->setAccessibleName(QStringLiteral("Друзья, уведомлений: %1").arg(count));
     auto *label = button->findChild<QLabel *>(QStringLiteral("FriendBadge"));
+    // Made once there is a number to show: start-up would otherwise style and measure a
+    // label that stays hidden.
+    if (!label && count == 0)
+        return;
     if (!label) {
         label = new QLabel(button);
         label->setObjectName(QStringLiteral("FriendBadge"));
@@ -421,8 +428,6 @@ void FriendsPage::badge()
                               .arg(cssColor(ControlLooks::of(host->palette).count_badge));
     if (label->styleSheet() != sheet)
         label->setStyleSheet(sheet);
-    const json social = host->network ? host->network->social : json::object();
-    const int count = int(list_of(social, "incoming").size() + list_of(social, "invitations").size());
     label->setText(FriendsRules::badge_text(count));
     label->adjustSize();
     // The button's width is known only once the bar is laid out: placed again every
@@ -430,8 +435,6 @@ void FriendsPage::badge()
     label->move(std::max(0, button->width() - label->width() - 4), 2);
     label->setVisible(count > 0);
     label->raise();
-
-    button->setAccessibleName(QStringLiteral("Друзья, уведомлений: %1").arg(count));
 }
 
 void FriendsPage::notify_invite(const json &invitation)

@@ -117,12 +117,15 @@ void register_fonts()
     // Two threads loading the configuration at once would each load it whole.
     if (g_system_configuration.valid())
         g_system_configuration.get();
-    // Where the system holds the very file of the regular face, Qt draws with the
-    // system's copy, listed first: registered again, the program's copy would only be
-    // read through (0.2 MiB of memory at the first frame).
-    const QString regular_path = AppPaths::asset("fonts/OpenSans-Regular.ttf");
-    const int regular = system_holds(stored_font(regular_path), "Open Sans") ? -1 : add_font(regular_path);
-    const int bold = add_font(AppPaths::asset("fonts/OpenSans-Semibold.ttf"));
+    // Where the system holds the very file of a face, Qt draws with the system's copy,
+    // listed first: registered again, the program's copy would only be read through
+    // (0.2 MiB of memory at the first frame for each).
+    const auto add_unless_held = [](const char *file) {
+        const QString path = AppPaths::asset(QStringLiteral("fonts/") + QLatin1String(file));
+        return system_holds(stored_font(path), "Open Sans") ? -1 : add_font(path);
+    };
+    const int regular = add_unless_held("OpenSans-Regular.ttf");
+    const int bold = add_unless_held("OpenSans-Semibold.ttf");
     g_regular = familyOf(regular, g_regular, QStringLiteral("Open Sans"));
     g_bold = familyOf(bold, g_bold, QStringLiteral("Open Sans Semibold"));
     // Adding a font empties Qt's list of the system's fonts, and the first text

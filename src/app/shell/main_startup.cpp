@@ -250,6 +250,12 @@ void Main::start(const QStringList &args)
                       [&fonts] { return fonts.wait_for(std::chrono::seconds(0)) != std::future_status::ready; });
     cards_after_first_frame = false;
     fonts.get();
+    // The program's face is also the application's. Under the window's style sheet a
+    // widget with a sheet of its own takes the application's font, not its parent's,
+    // and so did every widget before its first polish: text without a font of its own
+    // came out in the system's default face and size, and measuring it loaded that
+    // face too.
+    QApplication::setFont(Fonts::FONT(14));
     setFont(Fonts::FONT(14));
     _build_shell();
 

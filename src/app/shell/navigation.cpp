@@ -141,6 +141,9 @@ void Main::_build_shell()
                 self->_show_page(id);
         });
         button->setObjectName(QStringLiteral("Nav_") + id);
+        // Polished in the look of the page about to open: given a look only then, every
+        // button would be polished again with the first page.
+        button->setProperty("look", QLatin1String(nav_active(id, current_page) ? "nav_active" : "nav"));
         button->setProperty("nav_icon", QString::fromUtf8(item.icon));
         button->setFont(Fonts::FONT(12));
         button->setIconSize(QSize(28, 28));
