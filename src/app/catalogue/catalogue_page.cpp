@@ -292,22 +292,16 @@ void Main::_game_card(const GameEntry &entry)
         return;
     QPointer<Main> self(this);
     const GameEntry copy = entry;
-    // Made in its place in the grid, and its title in the card: a widget moved into the
-    // styled page later answers the change of style with a look at the sheet's rules,
-    // which a widget made there skips.
-    auto *card = new GameCard(
-        this,
-        [self, copy] {
-            if (self)
-                self->_choose_game(copy);
-        },
-        games_grid);
+    auto *card = new GameCard(this, [self, copy] {
+        if (self)
+            self->_choose_game(copy);
+    });
     card->setObjectName(QStringLiteral("Card_") + entry.id);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     column->setSpacing(8);
 
-    QLabel *title = _label(entry.title, 14, false, true, card);
+    QLabel *title = _label(entry.title, 14, false, true);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     title->setMinimumHeight(22);

@@ -46,9 +46,9 @@ BoxStyle Main::_button_style(const QColor &colour, const QColor &border) const
     return s;
 }
 
-QLabel *Main::_label(const QString &text, int size, bool muted, bool bold, QWidget *parent) const
+QLabel *Main::_label(const QString &text, int size, bool muted, bool bold) const
 {
-    auto *label = new QLabel(parent);
+    auto *label = new QLabel;
     // Text may come from outside (names, codes): never read it as markup.
     label->setTextFormat(Qt::PlainText);
     label->setText(text);

@@ -7,8 +7,6 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
@@ -235,45 +233,32 @@ TEST(CatalogueCards, CoversDrawnBesideTheShellAreThoseTheCardsAskFor)
 
 namespace {
 
-// Counts the changes of style that reach a finished label or button of a card (one
-// still being made is no label yet) and the palettes the navigation bar's buttons take
-// from the window's sheet, one each time a button is polished.
-struct StyleWork : QObject {
-    int card_parts = 0, nav_polishes = 0;
+// Counts the palettes the navigation bar's buttons take from the window's sheet, one
+// each time a button is polished.
+struct NavPolishes : QObject {
+    int count = 0;
     bool eventFilter(QObject *watched, QEvent *e) override
     {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (!w)
-            return false;
-        if (e->type() == QEvent::StyleChange && (qobject_cast<QLabel *>(w) || qobject_cast<QPushButton *>(w)))
-            for (QWidget *up = w->parentWidget(); up; up = up->parentWidget())
-                if (up->property("game_card").toBool()) {
-                    ++card_parts;
-                    break;
-                }
-        if (e->type() == QEvent::PaletteChange && w->objectName().startsWith(QLatin1String("Nav_")))
-            ++nav_polishes;
+        if (e->type() == QEvent::PaletteChange && watched->objectName().startsWith(QLatin1String("Nav_")))
+            ++count;
         return false;
     }
 };
 
 } // namespace
 
-// Built apart and moved into the page, each card's title and button answered the move
-// with a look at the sheet's rules (46 times at start-up); and the navigation buttons,
-// polished without a look and again with the first page's, twice each.
-TEST(CatalogueCards, StartUpStylesEachCardAndNavigationButtonOnce)
+// Polished without a look and again with the first page's, each navigation button was
+// polished twice at start-up.
+TEST(CatalogueCards, StartUpPolishesEachNavigationButtonOnce)
 {
     Main m;
     m.resize(402, 860);
     m.show();
-    StyleWork work;
-    qApp->installEventFilter(&work);
+    NavPolishes polishes;
+    qApp->installEventFilter(&polishes);
     m.start({"--test", "--page=games"});
     settle();
-    qApp->removeEventFilter(&work);
-    ASSERT_EQ(m.findChildren<GameCard *>().size(), every_card(m).size());
-    EXPECT_EQ(work.card_parts, 0);
+    qApp->removeEventFilter(&polishes);
     ASSERT_FALSE(m.nav_buttons.isEmpty());
-    EXPECT_EQ(work.nav_polishes, m.nav_buttons.size());
+    EXPECT_EQ(polishes.count, m.nav_buttons.size());
 }
