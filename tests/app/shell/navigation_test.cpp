@@ -200,3 +200,36 @@ TEST(Navigation, RoutesToGamesWithoutADetailPage)
         EXPECT_FALSE(started.content->findChild<QWidget *>(QStringLiteral("CheckersRules")));
     }
 }
+
+namespace {
+
+// Counts the palettes the navigation bar's buttons take from the window's sheet, one
+// each time a button is polished.
+struct NavPolishes : QObject {
+    int count = 0;
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::PaletteChange && watched->objectName().startsWith(QLatin1String("Nav_")))
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+// Polished without a look and again with the first page's, each navigation button was
+// polished twice at start-up.
+TEST(Navigation, StartUpPolishesEachButtonOnce)
+{
+    Main m;
+    m.resize(402, 860);
+    m.show();
+    NavPolishes polishes;
+    qApp->installEventFilter(&polishes);
+    m.start({"--test", "--page=games"});
+    for (int i = 0; i < 6; ++i)
+        QApplication::processEvents();
+    qApp->removeEventFilter(&polishes);
+    ASSERT_FALSE(m.nav_buttons.isEmpty());
+    EXPECT_EQ(polishes.count, m.nav_buttons.size());
+}
