@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <future>
+#include <mutex>
 
 #ifdef NUFAPLAY_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -16,8 +17,12 @@
 namespace Fonts {
 
 namespace {
+// The names the program's font files declare, so text can be given its face before
+// they are registered: start-up builds its first page meanwhile. The registering
+// thread may set them, hence the lock.
 QString g_regular = QStringLiteral("Open Sans");
 QString g_bold = QStringLiteral("Open Sans Semibold");
+std::mutex g_names;
 bool g_registered = false;
 std::future<void> g_system_configuration;
 
@@ -126,8 +131,13 @@ void register_fonts()
     };
     const int regular = add_unless_held("OpenSans-Regular.ttf");
     const int bold = add_unless_held("OpenSans-Semibold.ttf");
-    g_regular = familyOf(regular, g_regular, QStringLiteral("Open Sans"));
-    g_bold = familyOf(bold, g_bold, QStringLiteral("Open Sans Semibold"));
+    const QString regular_name = familyOf(regular, regular_family(), QStringLiteral("Open Sans"));
+    const QString bold_name = familyOf(bold, bold_family(), QStringLiteral("Open Sans Semibold"));
+    {
+        const std::lock_guard<std::mutex> lock(g_names);
+        g_regular = regular_name;
+        g_bold = bold_name;
+    }
     // Adding a font empties Qt's list of the system's fonts, and the first text
     // measured after would read them all again on the thread that measures it, at
     // start-up the main one. Read here, on the thread that registers.
@@ -136,7 +146,7 @@ void register_fonts()
 
 QFont FONT(int pixels)
 {
-    QFont f(g_regular);
+    QFont f(regular_family());
     f.setPixelSize(pixels);
     f.setWeight(QFont::Normal);
     return f;
@@ -144,13 +154,22 @@ QFont FONT(int pixels)
 
 QFont BOLD(int pixels)
 {
-    QFont f(g_bold);
+    QFont f(bold_family());
     f.setPixelSize(pixels);
     f.setWeight(QFont::DemiBold);
     return f;
 }
 
-QString regular_family() { return g_regular; }
-QString bold_family() { return g_bold; }
+QString regular_family()
+{
+    const std::lock_guard<std::mutex> lock(g_names);
+    return g_regular;
+}
+
+QString bold_family()
+{
+    const std::lock_guard<std::mutex> lock(g_names);
+    return g_bold;
+}
 
 } // namespace Fonts

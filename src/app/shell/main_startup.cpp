@@ -205,8 +205,8 @@ void Main::start(const QStringList &args)
     service_nodes.append(tic);
 
     _load_settings();
-    // Nothing from here to the shell reads a store, so they open on a worker thread
-    // meanwhile; every one is open (or has failed) before the first page.
+    // Nothing from here to the first page reads a store, so they open on a worker
+    // thread meanwhile; every one is open (or has failed) before a page that reads them.
     auto stores_open = std::async(std::launch::async, [this] { open_stores(); });
 
     // The stored window format on desktops, unless this is a test run.
@@ -226,12 +226,10 @@ void Main::start(const QStringList &args)
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { _focus_changed(state == Qt::ApplicationActive); });
 
-    // The fonts are needed from the shell on; what comes before reads none.
     _apply_theme_colours();
-    // Until they are registered there is nothing else to do: the catalogue's covers
-    // that write no text are made meanwhile, here and on a worker, so its first frame
-    // only copies them. The catalogue comes first, or after the check of a stored
-    // session.
+    // The catalogue's covers that write no text are made while the fonts register, on
+    // workers and on this thread once the page is made, so its first frame only copies
+    // them. The catalogue comes first, or after the check of a stored session.
     const bool catalogue_first =
         current_page == QLatin1String("games") || (!preview && current_page == QLatin1String("account"));
     CoverOrder beside;
@@ -245,30 +243,41 @@ void Main::start(const QStringList &args)
     }
     // Answered in every case: the registering thread waits for it.
     cover_order.set_value(beside);
-    if (catalogue_first)
-        _covers_while(plain,
-                      [&fonts] { return fonts.wait_for(std::chrono::seconds(0)) != std::future_status::ready; });
-    cards_after_first_frame = false;
-    fonts.get();
-    // The program's face is also the application's. Under the window's style sheet a
-    // widget with a sheet of its own takes the application's font, not its parent's,
-    // and so did every widget before its first polish: text without a font of its own
-    // came out in the system's default face and size, and measuring it loaded that
-    // face too.
-    QApplication::setFont(Fonts::FONT(14));
-    setFont(Fonts::FONT(14));
-    _build_shell();
-
-    stores_open.get();
 
     // The first page. A test run shows the requested page itself (the account page
     // when none was asked for); a normal start checks the stored session first.
     const QString requested = current_page;
     const bool checking = !preview && requested == QLatin1String("account");
-    // The catalogue's cards out of sight wait for the first frame.
-    cards_after_first_frame = true;
-    _show_page(checking ? QStringLiteral("startup") : requested);
+    const QString first_page = checking ? QStringLiteral("startup") : requested;
+    // The program's face is also the application's. Under the window's style sheet a
+    // widget with a sheet of its own takes the application's font, not its parent's,
+    // and so did every widget before its first polish: text without a font of its own
+    // came out in the system's default face and size, and measuring it loaded that
+    // face too. The faces' names are known before they are registered.
+    QApplication::setFont(Fonts::FONT(14));
+    setFont(Fonts::FONT(14));
+    // While the fonts register, the shell and a first page that reads no store are made
+    // and styled: nothing measures text until they are shown and laid out, which waits
+    // for the fonts. The catalogue's cards out of sight wait for the first frame.
+    _build_shell();
+    const bool made_ahead = first_page == QLatin1String("games") || first_page == QLatin1String("startup");
+    if (made_ahead)
+        _show_page(first_page, false);
+    _polish_now();
+    if (catalogue_first)
+        _covers_while(plain,
+                      [&fonts] { return fonts.wait_for(std::chrono::seconds(0)) != std::future_status::ready; });
     cards_after_first_frame = false;
+    fonts.get();
+    _show_shell();
+
+    // Every store is open (or has failed) before a page that reads them.
+    stores_open.get();
+    if (!made_ahead) {
+        cards_after_first_frame = true;
+        _show_page(first_page);
+        cards_after_first_frame = false;
+    }
     if (!preview)
         _storage_notice();
     // The window's first frame may be drawn before the page's widgets are shown and

@@ -182,12 +182,18 @@ public:
     QString _storage_notice();
 
     // --- shell and pages (navigation.cpp) ---
+    // Makes the window's layers, page frame and navigation bar, not yet shown: until
+    // they are, nothing in them measures text.
     void _build_shell();
+    void _show_shell();
     void _update_background();
-    void _show_page(const QString &id);
+    // Builds the page; then, unless told to leave it to the caller, shows and lays it out.
+    void _show_page(const QString &id, bool lay_out_now = true);
     // Shows the page's parts and runs the layouts waiting to run, so that the next
     // frame draws the page as it stays.
     void _lay_out_page_now();
+    // Styles every widget of the window that has not been yet.
+    void _polish_now();
     void _refresh_labels();
     void _home();
     void _startup();

@@ -153,10 +153,14 @@ void Main::_build_shell()
         nav_buttons.insert(id, button);
     }
     layout_layers();
+    _responsive();
+}
+
+void Main::_show_shell()
+{
     bg_rect_->show();
     background->setVisible(background->isVisible());
     shell_->show();
-    _responsive();
 }
 
 void Main::style_navigation_bar(bool transparent)
@@ -237,7 +241,7 @@ void Main::mark_nav_buttons(const QString &id)
     }
 }
 
-void Main::_show_page(const QString &id)
+void Main::_show_page(const QString &id, bool lay_out_now)
 {
     if (!content)
         return;
@@ -267,7 +271,10 @@ void Main::_show_page(const QString &id)
     // The navigation bar hides on the account and start-up pages.
     if (navigation_panel) {
         const bool hidden = id == QLatin1String("account") || id == QLatin1String("startup");
-        navigation_panel->setVisible(!hidden);
+        // Shown again only where it was hidden: showing it lays it out, which measures
+        // text, and the shell may not be shown yet.
+        if (navigation_panel->isHidden() != hidden)
+            navigation_panel->setVisible(!hidden);
         style_navigation_bar(id == QLatin1String("play") && selected_game == QLatin1String("nufets"));
     }
     // The old page goes at the end of the frame; nothing may touch it meanwhile.
@@ -329,7 +336,7 @@ void Main::_show_page(const QString &id)
     // seen it laid out, which the layouts leave to the event loop: the frame drawn
     // meanwhile would show the page squeezed into the window, its cards cut. The play
     // page does not scroll, and a game screen starts as it is shown.
-    if (id != QLatin1String("play"))
+    if (id != QLatin1String("play") && lay_out_now)
         _lay_out_page_now();
     // Labels whose font arrived meanwhile are drawn again one frame later.
     QPointer<Main> self(this);
@@ -349,6 +356,12 @@ void Main::_lay_out_page_now()
         if (auto *w = qobject_cast<QWidget *>(child); w && w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide))
             w->show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void Main::_polish_now()
+{
+    for (QWidget *w : findChildren<QWidget *>())
+        w->ensurePolished();
 }
 
 void Main::_refresh_labels()
@@ -460,6 +473,7 @@ bool Main::_rebuild()
     // A new palette, a new frame, and the same page built again in it.
     _apply_theme();
     _build_shell();
+    _show_shell();
     _show_page(current_page);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainterPath>
 #include <QRawFont>
@@ -40,6 +41,21 @@ TEST(Fonts, TheSystemsCopyOfTheRegularFaceIsFoundAndNothingElse)
     EXPECT_FALSE(Fonts::system_holds(font, "No Such Family"));
     EXPECT_FALSE(Fonts::system_holds(QByteArray("not a font"), "Open Sans"));
     EXPECT_FALSE(Fonts::system_holds(font.left(40), "Open Sans"));
+}
+
+// Start-up gives text its faces by name before the fonts are registered: registering
+// the program's files must find those very names in them.
+TEST(Fonts, TheFacesAreKnownByTheNamesTheirFilesDeclare)
+{
+    for (const auto &[name, file] : {std::pair(Fonts::regular_family(), "OpenSans-Regular.ttf"),
+                                     std::pair(Fonts::bold_family(), "OpenSans-Semibold.ttf")}) {
+        SCOPED_TRACE(file);
+        const int id = QFontDatabase::addApplicationFontFromData(asset(file));
+        ASSERT_GE(id, 0);
+        EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(name))
+            << QFontDatabase::applicationFontFamilies(id).join(", ").toStdString();
+        QFontDatabase::removeApplicationFont(id);
+    }
 }
 
 // Whichever copy the faces come from, the program's text is drawn with its own faces:
