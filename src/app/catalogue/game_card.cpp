@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
-#include <QPushButton>
 #include <QMouseEvent>
 #include <QTouchEvent>
 
@@ -41,28 +40,23 @@ private:
 };
 } // namespace
 
+LaunchButton::LaunchButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
 GameCard::GameCard(Main *host, std::function<void()> launch, QWidget *parent)
     : BoxWidget(BoxStyle{}, parent), host_(host), launch_(std::move(launch))
 {
     setProperty("game_card", true);
     setAttribute(Qt::WA_Hover);
-    launch_button_ = new QPushButton(this);
+    launch_button_ = new LaunchButton(this);
     launch_button_->setObjectName(QStringLiteral("LaunchGame"));
     launch_button_->setCursor(Qt::PointingHandCursor);
-    launch_button_->setFlat(true);
-    // Boxless by the window's own sheet (sheet_rules): a sheet per card would be
-    // parsed and polished again for every card each time the catalogue is built.
     launch_button_->setAttribute(Qt::WA_AcceptTouchEvents);
     launch_button_->installEventFilter(this);
-    connect(launch_button_, &QPushButton::clicked, this, &GameCard::pressed);
+    connect(launch_button_, &QAbstractButton::clicked, this, &GameCard::pressed);
     update_highlight();
-}
-
-QString GameCard::sheet_rules()
-{
-    return QStringLiteral("QPushButton#LaunchGame, QPushButton#LaunchGame:hover, QPushButton#LaunchGame:pressed, "
-                          "QPushButton#LaunchGame:focus, QPushButton#LaunchGame:disabled "
-                          "{ background: transparent; border: none; padding: 0; }\n");
 }
 
 void GameCard::resizeEvent(QResizeEvent *event)

@@ -5,12 +5,23 @@
 #include <QBoxLayout>
 #include <QPointF>
 #include <QPointer>
-#include <QPushButton>
+#include <QAbstractButton>
 
 #include <functional>
 #include <vector>
 
 class Main;
+
+// The card's launch button: it takes presses, touches and the keyboard focus and
+// paints nothing, the card showing its state. A push button would draw nothing either,
+// yet be matched against every push button rule of the window's sheet when styled.
+class LaunchButton : public QAbstractButton {
+public:
+    explicit LaunchButton(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
 
 // One card of the catalogue: a panel with a transparent launch button over it.
 // A touch drag that moves more than 8 pixels scrolls the page instead of launching.
@@ -19,9 +30,7 @@ class GameCard : public BoxWidget {
 public:
     GameCard(Main *host, std::function<void()> launch, QWidget *parent = nullptr);
 
-    QPushButton *launch_button() const { return launch_button_; }
-    // The launch button's look, for the sheet of the window the cards sit in.
-    static QString sheet_rules();
+    QAbstractButton *launch_button() const { return launch_button_; }
     bool dragged() const { return dragged_; }
 
     // The card's highlight rule, re-evaluated on pointer, focus and touch changes.
@@ -38,7 +47,7 @@ private:
 
     Main *host_;
     std::function<void()> launch_;
-    QPointer<QPushButton> launch_button_;
+    QPointer<LaunchButton> launch_button_;
     QPointF press_point_;
     bool dragged_ = false;
     bool hovered_ = false;

@@ -2,11 +2,11 @@
 
 #include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_art.h"
-#include "app/catalogue/game_card.h"
 #include "app/shell/audio_bus.h"
 #include "app/shell/fonts.h"
 #include "app/shell/frame_driver.h"
 #include "app/ui/modal.h"
+#include "app/ui/shell_widgets.h"
 #include "app/shell/system_theme.h"
 #include "app/shell/theme_style.h"
 #include "app/shell/window_format.h"
@@ -140,7 +140,7 @@ void Main::_apply_theme_colours()
     palette = dark_theme_chosen() ? Palette::dark() : Palette::light();
     GameArt::drop_cache();
     BoxWidget::drop_kept_fills();
-    setStyleSheet(ThemeStyle::sheet(palette) + GameCard::sheet_rules() + detail_sheet_rules(palette) + nav_sheet_rules());
+    setStyleSheet(ThemeStyle::sheet(palette) + detail_sheet_rules(palette) + nav_sheet_rules());
     QPalette pal = QWidget::palette();
     pal.setColor(QPalette::Window, palette.bg);
     pal.setColor(QPalette::WindowText, palette.text);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QScrollArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -52,7 +53,7 @@ std::vector<Placed> cards_of(Main &m)
 QStringList tab_order(Main &m)
 {
     QStringList out;
-    QWidget *first = m.content->findChild<QPushButton *>("LaunchGame");
+    QWidget *first = m.content->findChild<QAbstractButton *>("LaunchGame");
     QWidget *w = first;
     for (int guard = 0; w && guard < 2000; ++guard) {
         if (w->objectName() == QLatin1String("LaunchGame") && w->parentWidget())
@@ -117,6 +118,31 @@ TEST(CatalogueCards, ThoseOutOfSightComeAfterTheFirstFrameWhereTheyWouldHaveBeen
         EXPECT_EQ(tab_order(m), tab_order(whole));
         EXPECT_EQ(tab_order(m), every_card(m));
     }
+}
+
+// The keyboard reaches a card's launch button, which lights the card, and Space opens
+// the card's game as a press does.
+TEST(CatalogueCards, ACardOpensItsGameFromTheKeyboard)
+{
+    Main m;
+    m.resize(402, 860);
+    m.show();
+    m.start({"--test", "--page=games"});
+    QApplication::setActiveWindow(&m);
+    settle();
+    auto *card = m.findChild<GameCard *>("Card_chess");
+    ASSERT_TRUE(card);
+    QAbstractButton *launch = card->launch_button();
+    const QColor unlit = card->boxStyle().border;
+    launch->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(launch->hasFocus());
+    EXPECT_EQ(card->boxStyle().border, m.palette.accent);
+    EXPECT_NE(unlit, m.palette.accent);
+    QTest::keyClick(launch, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(m.current_page, "detail");
+    EXPECT_EQ(m.selected_game, "chess");
 }
 
 TEST(CatalogueCards, APageLeftBeforeTheRestCameIsWholeOnTheWayBack)

@@ -270,7 +270,7 @@ TEST(Catalogue, TapLaunchesButADragScrolls)
     h.flush();
     auto *card = h.m.findChild<GameCard *>("Card_solitaire");
     ASSERT_TRUE(card);
-    QPushButton *launch = card->launch_button();
+    QAbstractButton *launch = card->launch_button();
     static QPointingDevice *touch = QTest::createTouchDevice();
     const QPoint start(30, 30);
 

@@ -135,7 +135,7 @@ TEST(Navigation, TheCatalogueIsKeptBetweenVisitsUntilTheColoursChange)
     const QImage fresh = m.grab().toImage();
     QPointer<QWidget> card = m.content->findChild<QWidget *>("Card_chess");
     ASSERT_TRUE(card);
-    card->findChild<QPushButton *>("LaunchGame")->click();
+    card->findChild<QAbstractButton *>("LaunchGame")->click();
     settle();
     ASSERT_EQ(m.current_page, "detail");
     EXPECT_TRUE(card);
