@@ -50,6 +50,14 @@ bool nav_active(const QString &button, const QString &page)
     return false;
 }
 
+// The page frame takes what the navigation bar leaves of the window, whatever its page
+// would like: asked for its size hint, a scroll area asks its whole page, measuring
+// every text of it once more than laying it out does.
+class PageScroll : public QScrollArea {
+public:
+    QSize sizeHint() const override { return minimumSizeHint(); }
+};
+
 } // namespace
 
 void Main::layout_layers()
@@ -92,7 +100,7 @@ void Main::_build_shell()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    scroll_ = new QScrollArea;
+    scroll_ = new PageScroll;
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
