@@ -119,8 +119,9 @@ TEST(Fonts, EveryTextOfThePagesIsInTheProgramsFaces)
             EXPECT_TRUE(family == QLatin1String("Open Sans") || family == QLatin1String("Open Sans Semibold"))
                 << family.toStdString() << " in " << w->objectName().toStdString();
             EXPECT_GE(shown.pixelSize(), 9) << w->objectName().toStdString();
-            if (button && w->font().resolveMask() == 0)
+            if (button && w->font().resolveMask() == 0) {
                 EXPECT_EQ(shown.pixelSize(), 14) << "a button without a font of its own: " << w->objectName().toStdString();
+            }
         }
         EXPECT_GT(texts, 3);
     }
