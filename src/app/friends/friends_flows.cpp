@@ -18,6 +18,13 @@ FriendsPage::FriendsPage(QObject *parent) : QObject(parent)
     setObjectName(QStringLiteral("FriendsPage"));
 }
 
+const NameModeration &FriendsPage::name_moderation()
+{
+    if (!name_moderation_)
+        name_moderation_.emplace();
+    return *name_moderation_;
+}
+
 bool FriendsPage::signed_in() const
 {
     return host && host->auth && host->auth->signed_in();

@@ -190,7 +190,7 @@ void FriendsPage::submit_name()
 {
     if (!available() || !identity)
         return;
-    const QString problem = FriendsRules::name_problem(identity->text(), name_moderation);
+    const QString problem = FriendsRules::name_problem(identity->text(), name_moderation());
     if (!problem.isEmpty()) {
         name_notice = problem;
         refresh();

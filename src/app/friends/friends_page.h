@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 class Main;
 class QLabel;
 class QLineEdit;
@@ -34,7 +36,9 @@ public:
     QString pending_join, expected_join;
     QSet<QString> seen_invites;
     bool page_signed_in = false;
-    NameModeration name_moderation;
+    // The word lists behind the nickname check, read the first time a name is checked:
+    // start-up does not need them.
+    const NameModeration &name_moderation();
     // How long the "saved" and "copied" confirmations stay; tests shorten it.
     int confirm_ms = 1800;
     int toast_ms = 10000;
@@ -77,4 +81,6 @@ private:
     void tell(const QString &message);
     void start_invite(const QString &code, const QString &game);
     void start_join(const QString &id);
+
+    std::optional<NameModeration> name_moderation_;
 };

@@ -227,8 +227,8 @@ void Main::start(const QStringList &args)
             [this](Qt::ApplicationState state) { _focus_changed(state == Qt::ApplicationActive); });
 
     _apply_theme_colours();
-    // The catalogue's covers that write no text are made while the fonts register, on
-    // workers and on this thread once the page is made, so its first frame only copies
+    // The catalogue's covers that write no text are made while the fonts register, on a
+    // worker and on this thread once the page is made, so its first frame only copies
     // them. The catalogue comes first, or after the check of a stored session.
     const bool catalogue_first =
         current_page == QLatin1String("games") || (!preview && current_page == QLatin1String("account"));

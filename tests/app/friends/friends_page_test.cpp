@@ -263,6 +263,13 @@ TEST(FriendsPage, NicknameAndCodeFieldsCheckBeforeSending)
     rig.m.friends->submit_name();
     EXPECT_TRUE(rig.sent_social().empty());
     EXPECT_EQ(rig.m.content->findChild<QLabel *>("FriendNameStatus")->text(), "Ник должен содержать от 2 до 24 символов.");
+    // The word lists are read at the first check, and refuse before anything is sent.
+    name->setText(QString::fromUtf8("хуй"));
+    emit name->textEdited(name->text());
+    rig.m.friends->submit_name();
+    EXPECT_TRUE(rig.sent_social().empty());
+    EXPECT_EQ(rig.m.content->findChild<QLabel *>("FriendNameStatus")->text(),
+              "Выберите другой ник: это слово использовать нельзя.");
     name->setText("  Новый ник ");
     emit name->textEdited(name->text());
     EXPECT_TRUE(save->isEnabled());
