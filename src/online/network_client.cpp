@@ -58,10 +58,15 @@ std::string NetworkClient::_new_id(int bytes)
     return out;
 }
 
-void NetworkClient::initialize(const QString &path)
+bool NetworkClient::open_store(const QString &path)
 {
     const QString file = path.isEmpty() ? AppPaths::userFile(QStringLiteral("network-client.sqlite3")) : path;
-    if (!store_.open(file.toStdString())) {
+    return store_.open(file.toStdString());
+}
+
+void NetworkClient::initialize(const QString &path)
+{
+    if (!store_.ready() && !open_store(path)) {
         status = QStringLiteral("Не удалось сохранить ключ устройства");
         return;
     }

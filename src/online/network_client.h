@@ -69,6 +69,10 @@ public:
     bool has_socket() const { return socket_ != nullptr; }
     NetworkStore &store() { return store_; }
 
+    // Opens the client's own store ("" for its file in the user's folder). It touches
+    // nothing but the store, so it may run on another thread before initialize(),
+    // which opens the store itself when it is not open yet.
+    bool open_store(const QString &path = {});
     void initialize(const QString &path = {});
     void start();
     void command(const QString &action, const json &payload = json::object());

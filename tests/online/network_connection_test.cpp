@@ -9,6 +9,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <future>
+
 using json = nlohmann::json;
 using State = NetworkTransport::State;
 
@@ -165,6 +167,35 @@ TEST(NetworkConnection, TheDeviceKeyIsMadeOnceAndKept)
     ClientRig again(db);
     EXPECT_EQ(again.client->key, first);
     EXPECT_FALSE(again.client->active) << "nothing left over: no connection at start";
+}
+
+// Start-up opens the client's store on a worker beside the other stores, and starts
+// the client on the main thread once the first page is on screen.
+TEST(NetworkConnection, AStoreOpenedOnAnotherThreadServesTheClient)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath("net.sqlite3");
+    QString first;
+    {
+        ClientRig rig(db);
+        first = rig.client->key;
+    }
+    ASSERT_EQ(first.size(), 64);
+    ClientRig ahead(QString(), false);
+    ASSERT_TRUE(std::async(std::launch::async, [&] { return ahead.client->open_store(db); }).get());
+    ahead.client->initialize(db);
+    EXPECT_EQ(ahead.client->key, first);
+    EXPECT_EQ(ahead.client->status, QStringLiteral("Не подключено"));
+    ahead.connect_now();
+    EXPECT_TRUE(ahead.client->connected);
+
+    // A store that failed to open there is tried again, and fails as it would have.
+    const QString nowhere = QStringLiteral("/nonexistent-folder/x/network-client.sqlite3");
+    ClientRig broken(QString(), false);
+    EXPECT_FALSE(std::async(std::launch::async, [&] { return broken.client->open_store(nowhere); }).get());
+    broken.client->initialize(nowhere);
+    EXPECT_TRUE(broken.client->key.isEmpty());
+    EXPECT_EQ(broken.client->status, QStringLiteral("Не удалось сохранить ключ устройства"));
 }
 
 TEST(NetworkConnection, AFailedKeyReadIsAStorageFailureAndNeverOverwritesTheKey)

@@ -212,14 +212,6 @@ Main::CoverOrder Main::_covers_beside() const
     return order;
 }
 
-Main::Covers Main::_draw_covers(const CoverOrder &order)
-{
-    Covers pictures;
-    for (const QString &kind : order.kinds)
-        pictures.emplace_back(kind, GameArt::render(kind, order.size, order.accent, order.muted, order.ratio));
-    return pictures;
-}
-
 void Main::_keep_covers(const CoverOrder &order, const Covers &pictures)
 {
     for (const auto &[kind, picture] : pictures)
@@ -320,30 +312,21 @@ void Main::_game_card(const GameEntry &entry)
     strip->setMinimumHeight(24);
     column->addWidget(strip);
 
+    // The picture panel, its cover painted over it.
     QColor pictureFill = palette.card;
     pictureFill.setAlphaF(0.55f);
     BoxStyle pictureStyle = _style(pictureFill, 8);
     pictureStyle.margins = QMargins();
-    auto *picture = new BoxWidget(pictureStyle);
+    auto *picture = new GameArt(entry.id, palette.accent, palette.line);
     picture->setObjectName(QStringLiteral("CardArt"));
+    picture->set_backing(pictureStyle);
     picture->setFixedHeight(kPictureHeight);
-    auto *pictureLayout = new QVBoxLayout(picture);
-    pictureLayout->setContentsMargins(0, 0, 0, 0);
-    if (QWidget *art = _art(entry.id, kPictureHeight))
-        pictureLayout->addWidget(art);
     column->addWidget(picture);
 
     card->launch_button()->raise();
     auto *grid = static_cast<QGridLayout *>(games_grid->layout());
     const int index = grid->count();
     grid->addWidget(card, index / 2, index % 2);
-}
-
-QWidget *Main::_art(const QString &id, double height)
-{
-    auto *art = new GameArt(id, palette.accent, palette.line);
-    art->setMinimumHeight(int(height));
-    return art;
 }
 
 void Main::_choose_game(const GameEntry &entry)

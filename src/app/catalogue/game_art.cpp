@@ -1,4 +1,5 @@
 #include "app/catalogue/game_art.h"
+#include "app/ui/shell_widgets.h"
 
 #include "app/catalogue/catalogue.h"
 
@@ -119,13 +120,25 @@ int GameArt::cached_count()
     return int(cover_cache().size());
 }
 
+void GameArt::set_backing(const BoxStyle &style)
+{
+    backing_ = style;
+    update();
+}
+
 void GameArt::paintEvent(QPaintEvent *)
 {
-    if (width() <= 0 || height() <= 0 || !find_cover(kind_))
+    if (width() <= 0 || height() <= 0)
         return;
-    // Only a card that is painted, that is on screen, gets its cover made.
     QPainter p(this);
-    p.drawImage(QPointF(0, 0), cached(kind_, size(), accent_, muted_, devicePixelRatioF()));
+    if (backing_) {
+        p.save();
+        BoxWidget::paint(p, rect(), *backing_);
+        p.restore();
+    }
+    // Only a card that is painted, that is on screen, gets its cover made.
+    if (find_cover(kind_))
+        p.drawImage(QPointF(0, 0), cached(kind_, size(), accent_, muted_, devicePixelRatioF()));
 }
 
 void GameArt::resizeEvent(QResizeEvent *event)

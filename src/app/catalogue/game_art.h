@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/ui/box_style.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -35,6 +38,10 @@ public:
     const QString &kind() const { return kind_; }
     const QColor &accent() const { return accent_; }
     const QColor &muted() const { return muted_; }
+    // A box painted under the cover, as the card's picture panel: one widget where a
+    // panel around the cover would be two to style and lay out.
+    void set_backing(const BoxStyle &style);
+    const std::optional<BoxStyle> &backing() const { return backing_; }
 
     // Paints the cover of `kind` into (0, 0, W, H) of `p`; an unknown id paints nothing.
     static void paint_cover(QPainter &p, const QString &kind, const CoverSpace &space);
@@ -95,4 +102,5 @@ private:
     QString kind_;
     QColor accent_;
     QColor muted_;
+    std::optional<BoxStyle> backing_;
 };

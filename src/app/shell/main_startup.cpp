@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <iterator>
 
 namespace {
 
@@ -165,14 +166,17 @@ void Main::start(const QStringList &args)
     // configuration, which takes a while, so it runs beside the preferences and stores.
     // The same thread then draws the covers in sight that write text, where their
     // scenes allow it, while the shell and the page are built: a thread of their own
-    // would keep its stack and heap for the program's life.
+    // would keep its stack and heap for the program's life. The worker drawing the
+    // covers without text takes its share of them once done with its own.
     std::promise<void> registered;
-    std::future<void> fonts = registered.get_future();
-    std::promise<CoverOrder> cover_order;
-    auto covers = std::async(std::launch::async, [&registered, order = cover_order.get_future()]() mutable {
+    const std::shared_future<void> fonts = registered.get_future().share();
+    CoverClaims text;
+    std::promise<void> text_ordered;
+    auto covers = std::async(std::launch::async, [&registered, &text, ordered = text_ordered.get_future()] {
         Fonts::register_fonts();
         registered.set_value();
-        return _draw_covers(order.get());
+        ordered.wait();
+        return _claim_covers(text);
     });
 
     // A close request on the play page goes through the leave flow (closeEvent).
@@ -207,7 +211,15 @@ void Main::start(const QStringList &args)
     _load_settings();
     // Nothing from here to the first page reads a store, so they open on a worker
     // thread meanwhile; every one is open (or has failed) before a page that reads them.
-    auto stores_open = std::async(std::launch::async, [this] { open_stores(); });
+    // The network client's store opens there too: the client itself starts once the
+    // first page is on screen, and opening its store was most of that.
+    NetworkClient *client = network ? nullptr : new NetworkClient(this);
+    const QString client_file = preview ? QStringLiteral(":memory:") : QString();
+    auto stores_open = std::async(std::launch::async, [this, client, client_file] {
+        open_stores();
+        if (client)
+            client->open_store(client_file);
+    });
 
     // The stored window format on desktops, unless this is a test run.
     if (WindowFormat::desktop() && !options.test)
@@ -232,17 +244,22 @@ void Main::start(const QStringList &args)
     // them. The catalogue comes first, or after the check of a stored session.
     const bool catalogue_first =
         current_page == QLatin1String("games") || (!preview && current_page == QLatin1String("account"));
-    CoverOrder beside;
     CoverClaims plain;
     std::future<Covers> plain_drawn;
     cards_after_first_frame = true;
     if (catalogue_first) {
-        beside = _covers_beside();
+        text.order = _covers_beside();
         plain.order = _plain_covers();
-        plain_drawn = std::async(std::launch::async, [&plain] { return _claim_covers(plain); });
+        plain_drawn = std::async(std::launch::async, [&plain, &text, fonts] {
+            Covers drawn = _claim_covers(plain);
+            fonts.wait();
+            Covers more = _claim_covers(text);
+            drawn.insert(drawn.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+            return drawn;
+        });
     }
     // Answered in every case: the registering thread waits for it.
-    cover_order.set_value(beside);
+    text_ordered.set_value();
 
     // The first page. A test run shows the requested page itself (the account page
     // when none was asked for); a normal start checks the stored session first.
@@ -286,12 +303,13 @@ void Main::start(const QStringList &args)
     // cover. Shown and laid out now, the frame shows the page as it stays, and only
     // what is in sight is painted.
     _lay_out_page_now();
-    _keep_covers(beside, covers.get());
+    _keep_covers(text.order, covers.get());
+    // Both kinds, drawn for the same size and colours.
     if (plain_drawn.valid())
         _keep_covers(plain.order, plain_drawn.get());
 
-    // The network client, created once the first page is on screen.
-    _start_network();
+    // The network client, started once the first page is on screen.
+    _start_network(client);
 
     if (auto *cover = qobject_cast<CoverImage *>(background.data())) {
         const StartupPrefetch::Background picture = prefetch_->background();
@@ -318,11 +336,11 @@ void Main::start(const QStringList &args)
     }
 }
 
-void Main::_start_network()
+void Main::_start_network(NetworkClient *made)
 {
     if (network)
         return;
-    network = new NetworkClient(this);
+    network = made ? made : new NetworkClient(this);
     service_nodes.append(network);
     network->auth = auth;
 #ifdef NUFAPLAY_DEBUG_BUILD

@@ -228,10 +228,9 @@ public:
     };
     using Covers = std::vector<std::pair<QString, QImage>>;
     // Those that write text and may be drawn off the main thread: start-up has them
-    // drawn on the thread that registered the fonts while the shell and the page are
-    // built.
+    // drawn while the shell and the page are built, once the fonts are registered, by
+    // the thread that registered them and the worker below.
     CoverOrder _covers_beside() const;
-    static Covers _draw_covers(const CoverOrder &order);
     // Those that write no text, made while the fonts register by this thread and a
     // worker, each taking the next one not yet taken.
     struct CoverClaims {
@@ -241,11 +240,10 @@ public:
     CoverOrder _plain_covers() const;
     // This thread's share: one by one into the cache while `waiting` says there is time.
     void _covers_while(CoverClaims &claims, const std::function<bool()> &waiting);
-    // The worker's: every one still untaken.
+    // A worker's: every one still untaken.
     static Covers _claim_covers(CoverClaims &claims);
     // Puts them where the cards look for their covers.
     static void _keep_covers(const CoverOrder &order, const Covers &pictures);
-    QWidget *_art(const QString &id, double height);
     void _choose_game(const struct GameEntry &entry);
 
     // --- detail pages and their kit (detail_kit.cpp, detail_pages.cpp) ---
@@ -344,8 +342,9 @@ public:
     // Where the network client connects; "" for its own default. Tests set it before
     // start, debug builds take "--network=".
     QString network_endpoint;
-    // Creates the network client once the first page is on screen.
-    void _start_network();
+    // Starts the network client once the first page is on screen: `made` when start-up
+    // made it ahead (its store opened beside the others), else a new one.
+    void _start_network(NetworkClient *made = nullptr);
 
     // --- the account pages (src/app/account/) ---
     void _account();

@@ -139,7 +139,11 @@ void Main::_build_shell()
     for (const NavItem &item : kNavItems) {
         const QString id = QString::fromUtf8(item.id);
         QPointer<Main> self(this);
-        QPushButton *button = _button(QString::fromUtf8(item.label), [self, id] {
+        // On a phone the bar shows only icons.
+        auto *button = new IconTextButton(QString::fromUtf8(item.label));
+        button->setMinimumHeight(44);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, button, [self, id] {
             if (!self)
                 return;
             // Leaving a game saves it, or asks, first.

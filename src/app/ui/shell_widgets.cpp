@@ -7,6 +7,8 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QThread>
 #include <QTimer>
 
@@ -58,9 +60,25 @@ struct KeptFill {
 };
 constexpr int kMiddleBlock = 16;
 
-QHash<QString, KeptFill> &kept_fills_cache()
+// What a kept fill is drawn for: its area's size, where the shape sits in it, the
+// colour and the corners' radius. Compared and hashed as numbers: written out as
+// text, the key took longer to make than the copy it looks up.
+struct KeptFillKey {
+    int width, height;
+    double x, y;
+    QRgb fill;
+    int radius;
+    bool operator==(const KeptFillKey &) const = default;
+};
+
+size_t qHash(const KeptFillKey &key, size_t seed = 0)
 {
-    static QHash<QString, KeptFill> kept;
+    return qHashMulti(seed, key.width, key.height, key.x, key.y, key.fill, key.radius);
+}
+
+QHash<KeptFillKey, KeptFill> &kept_fills_cache()
+{
+    static QHash<KeptFillKey, KeptFill> kept;
     return kept;
 }
 
@@ -114,14 +132,8 @@ bool copy_kept_fill(QPainter &p, const QRect &area, const QRectF &shape, const B
         QThread::currentThread() != QCoreApplication::instance()->thread())
         return false;
     const QPointF at = shape.topLeft() - QPointF(area.topLeft());
-    const QString key = QStringLiteral("%1x%2|%3,%4|%5|%6")
-                            .arg(area.width())
-                            .arg(area.height())
-                            .arg(at.x())
-                            .arg(at.y())
-                            .arg(style.fill.rgba(), 0, 16)
-                            .arg(style.radius);
-    QHash<QString, KeptFill> &kept = kept_fills_cache();
+    const KeptFillKey key{area.width(), area.height(), at.x(), at.y(), style.fill.rgba(), style.radius};
+    QHash<KeptFillKey, KeptFill> &kept = kept_fills_cache();
     auto found = kept.constFind(key);
     if (found == kept.constEnd()) {
         QImage picture(area.size() + QSize(2 * kFillMargin, 2 * kFillMargin), QImage::Format_ARGB32_Premultiplied);
@@ -254,6 +266,19 @@ void CoverImage::paintEvent(QPaintEvent *)
     }
     QPainter p(this);
     p.drawPixmap(0, 0, scaled_);
+}
+
+QSize IconTextButton::sizeHint() const
+{
+    if (!text().isEmpty() || icon().isNull() || menu() || iconSize().height() <= 0)
+        return QPushButton::sizeHint();
+    ensurePolished();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // As the push button counts it: the icon and a gap of 4, the text left out.
+    const QSize contents(option.iconSize.width() + 4, option.iconSize.height());
+    option.rect.setSize(contents);
+    return style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, this);
 }
 
 void paint_ahead_once(bool &done, const std::function<void(QPainter &)> &strokes)

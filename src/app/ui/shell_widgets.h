@@ -3,6 +3,7 @@
 #include "app/ui/box_style.h"
 
 #include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
@@ -65,6 +66,17 @@ private:
     QImage picture_;
     QImage prescaled_;
     QPixmap scaled_;
+};
+
+// A push button that may show only its icon (the navigation bar's on a phone). Asked
+// for its size, a push button without text measures a stand-in text and then leaves
+// it out of the size whenever there is an icon: measuring it loaded a face of the
+// button's font that nothing draws. This one gives the same size without measuring.
+class IconTextButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override;
 };
 
 // Runs `strokes` once (while `done` is false) into a small picture of the kind the

@@ -232,15 +232,23 @@ TEST(CatalogueCards, CoversMadeBeforeTheFontsAreThoseTheCardsAskFor)
     });
 }
 
-// The card games' covers in sight are drawn on a worker while the shell is built;
-// they are only worth it as the very pictures the cards then ask for.
+// The card games' covers in sight are drawn by two workers while the shell is built,
+// each taking the next one; they are only worth it as the very pictures the cards
+// then ask for.
 TEST(CatalogueCards, CoversDrawnBesideTheShellAreThoseTheCardsAskFor)
 {
     in_every_catalogue([](Main &m) {
         m.cards_after_first_frame = true;
-        const Main::CoverOrder order = m._covers_beside();
+        Main::CoverClaims claims;
+        claims.order = m._covers_beside();
         m.cards_after_first_frame = false;
-        Main::_keep_covers(order, std::async(std::launch::async, [&order] { return Main::_draw_covers(order); }).get());
+        const auto take = [&claims] { return Main::_claim_covers(claims); };
+        auto first = std::async(std::launch::async, take);
+        auto second = std::async(std::launch::async, take);
+        const Main::Covers one = first.get(), other = second.get();
+        EXPECT_EQ(one.size() + other.size(), size_t(claims.order.kinds.size())) << "each is drawn once";
+        Main::_keep_covers(claims.order, one);
+        Main::_keep_covers(claims.order, other);
         const int made = GameArt::cached_count();
         EXPECT_GE(made, 3);
 

@@ -49,11 +49,15 @@ TEST(GameArtOnCards, EveryCardCarriesItsCoverInTheThemeColours)
             EXPECT_EQ(art->muted(), c.m.palette.line);   // the line colour, not the muted text colour
             EXPECT_EQ(art->minimumHeight(), 90);
             EXPECT_TRUE(art->testAttribute(Qt::WA_TransparentForMouseEvents));
-            // It fills the card's picture panel.
-            QWidget *panel = art->parentWidget();
-            ASSERT_TRUE(panel);
-            EXPECT_EQ(panel->objectName(), "CardArt");
-            EXPECT_EQ(art->geometry(), panel->rect());
+            // It is the card's picture panel: the card's colour, translucent, under the cover.
+            EXPECT_EQ(art->objectName(), "CardArt");
+            EXPECT_EQ(art->parentWidget()->objectName(), "Card_" + id);
+            ASSERT_TRUE(art->backing());
+            QColor panel = c.m.palette.card;
+            panel.setAlphaF(0.55f);
+            EXPECT_EQ(art->backing()->fill, panel);
+            EXPECT_EQ(art->backing()->radius, 8);
+            EXPECT_EQ(art->maximumHeight(), 90);
             // Two columns in the phone window: the size every scene is composed for.
             EXPECT_EQ(art->size(), QSize(162, 90));
         }
@@ -116,6 +120,40 @@ TEST(GameArt, CoversWithoutAScenePaintNothing)
     for (const QString &kind : GameArt::kinds())
         for (const QSize size : {QSize(1, 1), QSize(10, 90), QSize(162, 4)})
             EXPECT_FALSE(GameArt::render(kind, size, QColor(0x00d9f5), QColor(0x344653)).isNull());
+}
+
+// The card's picture panel paints its box under the cover: the very pixels of a
+// panel widget with the cover inside it, over an opaque page, at both pixel ratios.
+TEST(GameArt, ThePanelUnderTheCoverIsThePanelAroundIt)
+{
+    const QColor accent(0x00d9f5), muted(0x344653), page(0x0f1a22);
+    BoxStyle panel;
+    panel.fill = QColor(36, 52, 64, 140);
+    panel.radius = 8;
+    panel.margins = QMargins();
+    const auto shot = [&](QWidget &w, qreal ratio) {
+        QImage out((QSizeF(w.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        out.setDevicePixelRatio(ratio);
+        out.fill(page);
+        w.render(&out);
+        return out;
+    };
+    for (const qreal ratio : {1.0, 2.0})
+        for (const QString &kind : QStringList{"chess", "uno", "maze", "nope"}) {
+            SCOPED_TRACE(kind.toStdString() + " at " + std::to_string(ratio));
+            GameArt::drop_cache();
+            BoxWidget around(panel);
+            around.resize(162, 90);
+            auto *inner = new GameArt(kind, accent, muted, &around);
+            inner->setGeometry(around.rect());
+            GameArt merged(kind, accent, muted);
+            merged.set_backing(panel);
+            merged.resize(162, 90);
+            const QImage expected = shot(around, ratio), got = shot(merged, ratio);
+            ASSERT_EQ(got.size(), expected.size());
+            EXPECT_NE(got.pixelColor(int(80 * ratio), int(2 * ratio)), page) << "the panel shows";
+            EXPECT_TRUE(got == expected);
+        }
 }
 
 // With NUFAPLAY_CAPTURE_DIR set to a folder, the catalogue with the table

@@ -233,3 +233,40 @@ TEST(Navigation, StartUpPolishesEachButtonOnce)
     ASSERT_FALSE(m.nav_buttons.isEmpty());
     EXPECT_EQ(polishes.count, m.nav_buttons.size());
 }
+
+// On a phone the bar's buttons show only their icons. They are sized as push buttons
+// are, in both window formats, without measuring a text nothing draws.
+TEST(Navigation, IconOnlyButtonsAreSizedAsPushButtons)
+{
+    for (const int width : {402, 800}) {
+        SCOPED_TRACE(width);
+        Main m;
+        m.resize(width, 860);
+        m.show();
+        m.start({"--test", "--page=games"});
+        QApplication::processEvents();
+        ASSERT_FALSE(m.nav_buttons.isEmpty());
+        for (QPushButton *button : m.nav_buttons) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            ASSERT_TRUE(qobject_cast<IconTextButton *>(button));
+            EXPECT_FALSE(button->icon().isNull());
+            EXPECT_EQ(button->text().isEmpty(), width == 402);
+            // The same button as a plain push button, beside it under the same sheet.
+            auto *twin = new QPushButton(button->text(), button->parentWidget());
+            twin->setIcon(button->icon());
+            twin->setIconSize(button->iconSize());
+            twin->setFont(button->font());
+            twin->setMinimumSize(button->minimumSize());
+            twin->setProperty("look", button->property("look"));
+            EXPECT_EQ(button->sizeHint(), twin->sizeHint());
+            EXPECT_EQ(button->minimumSizeHint(), twin->minimumSizeHint());
+            twin->setIcon(QIcon());
+            auto *plain = new IconTextButton(button->text(), button->parentWidget());
+            plain->setFont(button->font());
+            plain->setProperty("look", button->property("look"));
+            EXPECT_EQ(plain->sizeHint(), twin->sizeHint()) << "without an icon it measures as a push button does";
+            delete plain;
+            delete twin;
+        }
+    }
+}
