@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -299,13 +300,24 @@ void Main::_game_card(const GameEntry &entry)
     title->setMinimumHeight(22);
     column->addWidget(title);
 
+    // The cards show the same few mode icons: each is tinted and scaled once for the
+    // ink and pixel ratio.
+    static QHash<QString, ModeStrip::Icon> mode_icons;
     std::vector<ModeStrip::Icon> icons;
     for (const QString &mode : entry.effective_modes()) {
-        const QPixmap texture = _icon(QString::fromLatin1(modeIcon(mode)), 20);
-        const QSize shown = texture.isNull() ? QSize(20, 20) : texture.size() / 4;
-        icons.push_back({IconArt::tinted(texture, palette.text)
-                             .scaled(shown * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                         shown});
+        const QString id = QString::fromLatin1(modeIcon(mode));
+        const QString key =
+            QStringLiteral("%1|%2|%3").arg(id).arg(palette.text.rgba(), 0, 16).arg(devicePixelRatioF());
+        auto found = mode_icons.constFind(key);
+        if (found == mode_icons.constEnd()) {
+            const QPixmap texture = _icon(id, 20);
+            const QSize shown = texture.isNull() ? QSize(20, 20) : texture.size() / 4;
+            found = mode_icons.insert(
+                key, {IconArt::tinted(texture, palette.text)
+                          .scaled(shown * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation),
+                      shown});
+        }
+        icons.push_back(*found);
     }
     auto *strip = new ModeStrip(std::move(icons), entry.beta, palette.accent);
     strip->setObjectName(QStringLiteral("ModeStrip"));

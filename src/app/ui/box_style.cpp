@@ -2,6 +2,9 @@
 
 QString cssColor(const QColor &c)
 {
+    // Opaque colours in their short form: every sheet is parsed, the window's at each start.
+    if (c.alpha() == 255)
+        return c.name(QColor::HexRgb);
     return QStringLiteral("rgba(%1, %2, %3, %4)")
         .arg(c.red())
         .arg(c.green())

@@ -34,6 +34,12 @@ void finish_stable(const Main *host, QPushButton *button, bool icon)
 
 QString TableToolkit::stable_rules(const Palette &palette, bool icon, const QString &selector, bool checkable)
 {
+    return stable_rules(palette, icon, QStringList{selector}, checkable ? selector : QString());
+}
+
+QString TableToolkit::stable_rules(const Palette &palette, bool icon, const QStringList &selectors,
+                                   const QString &checkable)
+{
     // The looks of the page's theme: on a light page the tiles take the light
     // palette's fills and inks, so live and disabled controls stay readable.
     const ControlLooks &theme = ControlLooks::of(palette);
@@ -51,18 +57,23 @@ QString TableToolkit::stable_rules(const Palette &palette, bool icon, const QStr
         box.margins = QMargins(0, 6, 0, 6);
         return box.declarations();
     };
+    const auto in_state = [&selectors](const char *state) {
+        QStringList each;
+        for (const QString &selector : selectors)
+            each << selector + QLatin1String(state);
+        return each.join(QStringLiteral(", "));
+    };
     QString css;
     for (const auto &s : states)
-        css += QStringLiteral("%1%2 { %3 color: %4; }\n")
-                   .arg(selector, QLatin1String(s.state), tile(s.look), cssColor(s.look.ink));
-    if (checkable)
+        css += QStringLiteral("%1 { %2 color: %3; }\n").arg(in_state(s.state), tile(s.look), cssColor(s.look.ink));
+    if (!checkable.isEmpty())
         // A switched-on toggle keeps the pressed look, so on and off differ at a glance.
         css += QStringLiteral("%1:checked { %2 color: %3; }\n")
-                   .arg(selector, tile(theme.toggle_on), cssColor(theme.toggle_on.ink));
+                   .arg(checkable, tile(theme.toggle_on), cssColor(theme.toggle_on.ink));
     // Only the outline: the fill of the state the button is in (normal, hover,
     // pressed) cascades from its own rule, so a focused button keeps its tile.
-    css += QStringLiteral("%1:focus { border: 1px solid %2; color: %3; }\n")
-               .arg(selector, cssColor(looks.focus.border), cssColor(looks.focus.ink));
+    css += QStringLiteral("%1 { border: 1px solid %2; color: %3; }\n")
+               .arg(in_state(":focus"), cssColor(looks.focus.border), cssColor(looks.focus.ink));
     return css;
 }
 
@@ -110,12 +121,15 @@ public:
 
 QString TableToolkit::stable_looks(const Palette &palette)
 {
+    // A look and its toggle share every rule but the switched-on one: written once for
+    // both, each button meeting its rules in the order its own sheet would have them.
+    // The window's sheet is parsed at every start.
     QString css;
-    for (const bool icon : {true, false})
-        for (const bool checkable : {false, true})
-            css += stable_rules(palette, icon,
-                                QStringLiteral("QPushButton[look=\"%1\"]").arg(stable_look_name(icon, checkable)),
-                                checkable);
+    for (const bool icon : {true, false}) {
+        const QString plain = QStringLiteral("QPushButton[look=\"%1\"]").arg(stable_look_name(icon, false));
+        const QString toggle = QStringLiteral("QPushButton[look=\"%1\"]").arg(stable_look_name(icon, true));
+        css += stable_rules(palette, icon, QStringList{plain, toggle}, toggle);
+    }
     return css;
 }
 

@@ -51,6 +51,9 @@ public:
     // The rules of the stable look for `selector` (one state pseudo-class is added to
     // it per rule); a checkable button's checked look comes with `checkable`.
     static QString stable_rules(const Palette &palette, bool icon, const QString &selector, bool checkable = false);
+    // The same for several selectors at once, the checked look for `checkable` alone ("" for none).
+    static QString stable_rules(const Palette &palette, bool icon, const QStringList &selectors,
+                                const QString &checkable);
     // The window's rules for every stable look, by `look`: "stable_icon",
     // "stable_icon_check", "stable_text", "stable_text_check".
     static QString stable_looks(const Palette &palette);

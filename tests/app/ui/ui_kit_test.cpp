@@ -106,7 +106,7 @@ TEST(TableToolkit, ButtonsOutliveTheirToolkit)
     const QString rule = css.mid(disabled, css.indexOf('}', disabled) - disabled);
     EXPECT_TRUE(rule.contains("background-color: rgba(0, 0, 0, 0.000)"));
     EXPECT_TRUE(rule.contains("border: 1px solid rgba(112, 158, 179, 0.1")) << rule.toStdString();
-    EXPECT_TRUE(rule.contains("color: rgba(113, 134, 147, 1.000)"));
+    EXPECT_TRUE(rule.contains("color: #718693"));
     const QImage disabledIcon = button->icon().pixmap(QSize(22, 22), QIcon::Disabled).toImage();
     bool sawInk = false;
     for (int y = 0; y < disabledIcon.height() && !sawInk; ++y)
