@@ -294,7 +294,8 @@ void Main::_game_card(const GameEntry &entry)
     column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     column->setSpacing(8);
 
-    QLabel *title = _label(entry.title, 14, false, true);
+    auto *title = new CardTitle;
+    _label_look(title, entry.title, 14, false, true);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     title->setMinimumHeight(22);

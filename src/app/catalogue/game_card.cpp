@@ -40,6 +40,29 @@ private:
 };
 } // namespace
 
+CardTitle::Measured CardTitle::measured_for() const
+{
+    return {text(), font(), wordWrap(), margin(), indent(), contentsMargins()};
+}
+
+int CardTitle::heightForWidth(int width) const
+{
+    const Measured now = measured_for();
+    if (!(now == measured_)) {
+        measured_ = now;
+        heights_.clear();
+    }
+    for (const auto &[w, h] : heights_)
+        if (w == width)
+            return h;
+    const int height = QLabel::heightForWidth(width);
+    // A window resized by hand asks for ever new widths: only the last few are kept.
+    if (heights_.size() >= 8)
+        heights_.erase(heights_.begin());
+    heights_.emplace_back(width, height);
+    return height;
+}
+
 LaunchButton::LaunchButton(QWidget *parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);

@@ -3,6 +3,7 @@
 #include "app/ui/shell_widgets.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QPointF>
 #include <QPointer>
 #include <QAbstractButton>
@@ -21,6 +22,29 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {}
+};
+
+// A card's title: a label that keeps the heights it measured. Laying out the
+// catalogue's grid asks each title its height for the same few widths a dozen times
+// or more, and a label lays its text out anew for every answer.
+class CardTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override;
+
+private:
+    // What the kept heights were measured for; any change measures again.
+    struct Measured {
+        QString text;
+        QFont font;
+        bool wrap = false;
+        int margin = 0, indent = 0;
+        QMargins contents;
+        bool operator==(const Measured &) const = default;
+    };
+    Measured measured_for() const;
+    mutable Measured measured_;
+    mutable std::vector<std::pair<int, int>> heights_;   // width, height
 };
 
 // One card of the catalogue: a panel with a transparent launch button over it.

@@ -163,6 +163,8 @@ public:
     BoxStyle _style(const QColor &colour, int radius = 10, const QColor &border = Qt::transparent) const;
     BoxStyle _button_style(const QColor &colour, const QColor &border = Qt::transparent) const;
     QLabel *_label(const QString &text, int size = 14, bool muted = false, bool bold = false) const;
+    // The same text, font and ink on a label made elsewhere (a subclass of its own).
+    void _label_look(QLabel *label, const QString &text, int size = 14, bool muted = false, bool bold = false) const;
     QLabel *_paragraph(const QString &text, QWidget *parent, int size = 14) const;
     QPushButton *_button(const QString &text, std::function<void()> action, bool primary = false) const;
     QWidget *_vbox(QWidget *parent, int gap = 12) const;

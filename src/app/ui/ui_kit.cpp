@@ -49,6 +49,12 @@ BoxStyle Main::_button_style(const QColor &colour, const QColor &border) const
 QLabel *Main::_label(const QString &text, int size, bool muted, bool bold) const
 {
     auto *label = new QLabel;
+    _label_look(label, text, size, muted, bold);
+    return label;
+}
+
+void Main::_label_look(QLabel *label, const QString &text, int size, bool muted, bool bold) const
+{
     // Text may come from outside (names, codes): never read it as markup.
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
@@ -60,7 +66,6 @@ QLabel *Main::_label(const QString &text, int size, bool muted, bool bold) const
         label->setWordWrap(true);
         label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
-    return label;
 }
 
 QLabel *Main::_paragraph(const QString &text, QWidget *parent, int size) const

@@ -3,6 +3,7 @@
 #include "app/catalogue/catalogue.h"
 #include "app/catalogue/game_art.h"
 #include "app/catalogue/game_card.h"
+#include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
 
 #include <QApplication>
@@ -263,4 +264,44 @@ TEST(CatalogueCards, CoversDrawnBesideTheShellAreThoseTheCardsAskFor)
         }
         EXPECT_GE(asked, 3);
     });
+}
+
+// A card's title keeps the heights it measured, and answers as a label would: for
+// every width asked again and again, and after whatever it is measured by changes.
+TEST(CatalogueCards, ATitleMeasuresAsALabelAndKeepsUpWithItsChanges)
+{
+    Main m;
+    m.resize(402, 860);
+    m.show();
+    m.start({"--test", "--page=games"});
+    CardTitle title;
+    QLabel label;
+    for (QLabel *l : {static_cast<QLabel *>(&title), &label}) {
+        l->setParent(m.content);
+        m._label_look(l, QStringLiteral("Японские кроссворды"), 14, false, true);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignCenter);
+    }
+    const std::vector<std::function<void(QLabel &)>> changes = {
+        [](QLabel &) {},
+        [](QLabel &l) { l.setText(QStringLiteral("Цветные нюфушки и ещё очень длинное название")); },
+        [](QLabel &l) { l.setFont(Fonts::BOLD(20)); },
+        [](QLabel &l) { l.setWordWrap(false); },
+        [](QLabel &l) { l.setWordWrap(true); l.setMargin(6); },
+        [](QLabel &l) { l.setIndent(12); },
+        [](QLabel &l) { l.setContentsMargins(3, 9, 3, 9); },
+        [](QLabel &l) { l.setText(QString()); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i](title);
+        changes[i](label);
+        for (int round = 0; round < 2; ++round)
+            for (int width = 20; width <= 400; width += 7) {
+                SCOPED_TRACE(testing::Message() << "change " << i << ", width " << width);
+                EXPECT_EQ(title.heightForWidth(width), label.heightForWidth(width));
+            }
+        if (i == 1) {
+            EXPECT_GT(label.heightForWidth(60), label.heightForWidth(400)) << "a title that wraps is met";
+        }
+    }
 }
