@@ -303,13 +303,15 @@ void Main::start(const QStringList &args)
     // cover. Shown and laid out now, the frame shows the page as it stays, and only
     // what is in sight is painted.
     _lay_out_page_now();
+
+    // The network client, started once the first page is on screen; before the covers
+    // are taken, which the workers may still be drawing.
+    _start_network(client);
+
     _keep_covers(text.order, covers.get());
     // Both kinds, drawn for the same size and colours.
     if (plain_drawn.valid())
         _keep_covers(plain.order, plain_drawn.get());
-
-    // The network client, started once the first page is on screen.
-    _start_network(client);
 
     if (auto *cover = qobject_cast<CoverImage *>(background.data())) {
         const StartupPrefetch::Background picture = prefetch_->background();
