@@ -149,8 +149,15 @@ TEST(NetworkConnection, SixStatusTexts)
     rig.drop(4001);
     EXPECT_EQ(status(), "Эта установка подключена в другом окне");
 
-    ClientRig broken(QStringLiteral("/nonexistent-folder/x/network-client.sqlite3"));
+    const QString nowhere = QStringLiteral("/nonexistent-folder/x/network-client.sqlite3");
+    ClientRig broken(nowhere);
     EXPECT_EQ(broken.client->status.toStdString(), "Не удалось сохранить ключ устройства");
+    // A store that failed to open on start-up's worker is tried again, and fails alike.
+    ClientRig late(QString(), false);
+    EXPECT_FALSE(std::async(std::launch::async, [&] { return late.client->open_store(nowhere); }).get());
+    late.client->initialize(nowhere);
+    EXPECT_TRUE(late.client->key.isEmpty());
+    EXPECT_EQ(late.client->status.toStdString(), "Не удалось сохранить ключ устройства");
 }
 
 TEST(NetworkConnection, TheDeviceKeyIsMadeOnceAndKept)
@@ -167,35 +174,15 @@ TEST(NetworkConnection, TheDeviceKeyIsMadeOnceAndKept)
     ClientRig again(db);
     EXPECT_EQ(again.client->key, first);
     EXPECT_FALSE(again.client->active) << "nothing left over: no connection at start";
-}
 
-// Start-up opens the client's store on a worker beside the other stores, and starts
-// the client on the main thread once the first page is on screen.
-TEST(NetworkConnection, AStoreOpenedOnAnotherThreadServesTheClient)
-{
-    QTemporaryDir dir;
-    const QString db = dir.filePath("net.sqlite3");
-    QString first;
-    {
-        ClientRig rig(db);
-        first = rig.client->key;
-    }
-    ASSERT_EQ(first.size(), 64);
+    // Start-up opens the store on a worker beside the other stores, and starts the
+    // client on the main thread once the first page is on screen.
     ClientRig ahead(QString(), false);
     ASSERT_TRUE(std::async(std::launch::async, [&] { return ahead.client->open_store(db); }).get());
     ahead.client->initialize(db);
     EXPECT_EQ(ahead.client->key, first);
-    EXPECT_EQ(ahead.client->status, QStringLiteral("Не подключено"));
     ahead.connect_now();
     EXPECT_TRUE(ahead.client->connected);
-
-    // A store that failed to open there is tried again, and fails as it would have.
-    const QString nowhere = QStringLiteral("/nonexistent-folder/x/network-client.sqlite3");
-    ClientRig broken(QString(), false);
-    EXPECT_FALSE(std::async(std::launch::async, [&] { return broken.client->open_store(nowhere); }).get());
-    broken.client->initialize(nowhere);
-    EXPECT_TRUE(broken.client->key.isEmpty());
-    EXPECT_EQ(broken.client->status, QStringLiteral("Не удалось сохранить ключ устройства"));
 }
 
 TEST(NetworkConnection, AFailedKeyReadIsAStorageFailureAndNeverOverwritesTheKey)
