@@ -321,9 +321,8 @@ void Main::_game_card(const GameEntry &entry)
         icons.push_back(*found);
     }
     auto *strip = new ModeStrip(std::move(icons), entry.beta, palette.accent);
-    strip->setObjectName(QStringLiteral("ModeStrip"));
-    strip->setMinimumHeight(24);
-    column->addWidget(strip);
+    column->addItem(strip);
+    card->set_mode_strip(strip);
 
     // The picture panel, its cover painted over it.
     QColor pictureFill = palette.card;

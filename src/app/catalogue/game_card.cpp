@@ -168,6 +168,15 @@ bool GameCard::eventFilter(QObject *watched, QEvent *event)
     return BoxWidget::eventFilter(watched, event);
 }
 
+void GameCard::paintEvent(QPaintEvent *event)
+{
+    BoxWidget::paintEvent(event);
+    if (mode_strip_) {
+        QPainter p(this);
+        mode_strip_->paint(p, *this);
+    }
+}
+
 void GameCard::pressed()
 {
     if (dragged_) {
@@ -178,12 +187,9 @@ void GameCard::pressed()
         launch_();
 }
 
-ModeStrip::ModeStrip(std::vector<Icon> icons, bool badge, const QColor &accent, QWidget *parent)
-    : QWidget(parent), icons_(std::move(icons)), badge_(badge), accent_(accent), row_(new QHBoxLayout)
+ModeStrip::ModeStrip(std::vector<Icon> icons, bool badge, const QColor &accent)
+    : icons_(std::move(icons)), badge_(badge), accent_(accent), row_(new QHBoxLayout)
 {
-    // Expanding across, as the row of labels between two stretches was: the card's
-    // column and the catalogue's grid share out width by it.
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(SPACING);
     row_->addStretch(1);
@@ -199,19 +205,37 @@ ModeStrip::~ModeStrip()
     delete row_;
 }
 
+// As a layout takes a widget of the row's hints, at least LEAST_HEIGHT high, that
+// expands across (the row of labels between two stretches did) and grows as needed
+// downwards.
 QSize ModeStrip::sizeHint() const
 {
-    return row_->sizeHint();
+    return row_->sizeHint().expandedTo(row_->minimumSize()).expandedTo(QSize(0, LEAST_HEIGHT));
 }
 
-QSize ModeStrip::minimumSizeHint() const
+QSize ModeStrip::minimumSize() const
 {
-    return row_->minimumSize();
+    return {row_->minimumSize().width(), LEAST_HEIGHT};
+}
+
+QSize ModeStrip::maximumSize() const
+{
+    return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+}
+
+Qt::Orientations ModeStrip::expandingDirections() const
+{
+    return Qt::Horizontal;
+}
+
+void ModeStrip::setGeometry(const QRect &rect)
+{
+    geometry_ = rect;
 }
 
 std::vector<QRect> ModeStrip::places() const
 {
-    row_->setGeometry(rect());
+    row_->setGeometry(QRect(QPoint(), geometry_.size()));
     std::vector<QRect> out;
     for (int i = 0; i < row_->count(); ++i)
         if (auto *place = dynamic_cast<Place *>(row_->itemAt(i)))
@@ -219,46 +243,48 @@ std::vector<QRect> ModeStrip::places() const
     return out;
 }
 
-void ModeStrip::paintEvent(QPaintEvent *)
+void ModeStrip::paint(QPainter &p, const QWidget &host)
 {
     const std::vector<QRect> at = places();
-    const qreal ratio = devicePixelRatioF();
-    {
-        QPainter p(this);
-        if (drawn_ratio_ != ratio || drawn_.size() != icons_.size()) {
-            // What a label with scaled contents paints: the picture at its device size,
-            // made once for the pixel ratio.
-            drawn_.clear();
-            for (const Icon &icon : icons_) {
-                QImage image = icon.pixmap.toImage();
-                const QSize device = icon.shown * ratio;
-                if (image.size() != device)
-                    image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                image.setDevicePixelRatio(ratio);
-                drawn_.push_back(QPixmap::fromImage(image));
-            }
-            drawn_ratio_ = ratio;
+    const qreal ratio = host.devicePixelRatioF();
+    const QPoint corner = geometry_.topLeft();
+    // Each part from the painter's first state, as a widget of its own painted it.
+    p.save();
+    p.translate(corner);
+    if (drawn_ratio_ != ratio || drawn_.size() != icons_.size()) {
+        // What a label with scaled contents paints: the picture at its device size,
+        // made once for the pixel ratio.
+        drawn_.clear();
+        for (const Icon &icon : icons_) {
+            QImage image = icon.pixmap.toImage();
+            const QSize device = icon.shown * ratio;
+            if (image.size() != device)
+                image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            image.setDevicePixelRatio(ratio);
+            drawn_.push_back(QPixmap::fromImage(image));
         }
-        for (size_t i = 0; i < drawn_.size() && i < at.size(); ++i)
-            style()->drawItemPixmap(&p, at[i], Qt::AlignLeft | Qt::AlignVCenter, drawn_[i]);
+        drawn_ratio_ = ratio;
     }
+    for (size_t i = 0; i < drawn_.size() && i < at.size(); ++i)
+        host.style()->drawItemPixmap(&p, at[i], Qt::AlignLeft | Qt::AlignVCenter, drawn_[i]);
+    p.restore();
     if (!badge_ || at.size() <= icons_.size())
         return;
     const QRect badge = at[icons_.size()];
-    {
-        QPainter p(this);
-        BoxStyle style;
-        style.fill = Qt::transparent;
-        style.radius = 6;
-        style.border = accent_;
-        p.translate(badge.topLeft());
-        BoxWidget::paint(p, QRect(QPoint(), badge.size()), style);
-    }
-    QPainter p(this);
-    p.translate(badge.topLeft());
+    p.save();
+    BoxStyle style;
+    style.fill = Qt::transparent;
+    style.radius = 6;
+    style.border = accent_;
+    p.translate(corner + badge.topLeft());
+    BoxWidget::paint(p, QRect(QPoint(), badge.size()), style);
+    p.restore();
+    p.save();
+    p.translate(corner + badge.topLeft());
     p.setFont(Fonts::BOLD(11));
-    QPalette letter = palette();
+    QPalette letter = host.palette();
     letter.setColor(QPalette::WindowText, accent_);
-    style()->drawItemText(&p, QRect(QPoint(), badge.size()), Qt::AlignCenter | Qt::TextForceLeftToRight, letter,
-                          isEnabled(), QStringLiteral("Б"), QPalette::WindowText);
+    host.style()->drawItemText(&p, QRect(QPoint(), badge.size()), Qt::AlignCenter | Qt::TextForceLeftToRight, letter,
+                               host.isEnabled(), QStringLiteral("Б"), QPalette::WindowText);
+    p.restore();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class Main;
+class ModeStrip;
 
 // The card's launch button: it takes presses, touches and the keyboard focus and
 // paints nothing, the card showing its state. A push button would draw nothing either,
@@ -55,6 +56,9 @@ public:
     GameCard(Main *host, std::function<void()> launch, QWidget *parent = nullptr);
 
     QAbstractButton *launch_button() const { return launch_button_; }
+    // The row of mode icons the card paints under its title; its layout owns it.
+    void set_mode_strip(ModeStrip *strip) { mode_strip_ = strip; }
+    ModeStrip *mode_strip() const { return mode_strip_; }
     bool dragged() const { return dragged_; }
 
     // The card's highlight rule, re-evaluated on pointer, focus and touch changes.
@@ -65,6 +69,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void pressed();
@@ -75,14 +80,15 @@ private:
     QPointF press_point_;
     bool dragged_ = false;
     bool hovered_ = false;
+    ModeStrip *mode_strip_ = nullptr;
 };
 
 // The row of mode icons under a card's title, with the beta badge after them,
-// centred: one widget that paints them all where a row of labels in a box layout
-// would put them (same size hints, spacing and centring), so a catalogue of many
-// cards has a few widgets fewer per card to polish and lay out.
-class ModeStrip : public QWidget {
-    Q_OBJECT
+// centred: a layout item the card paints, where a row of labels in a box layout
+// would put them (same sizes, spacing and centring as that row in a widget of least
+// height 24 that expands across), so a catalogue of many cards has a few widgets
+// fewer per card to make, style, lay out and paint.
+class ModeStrip : public QLayoutItem {
 public:
     struct Icon {
         QPixmap pixmap;   // drawn into `shown`, as a label with scaled contents draws it
@@ -90,24 +96,31 @@ public:
     };
     static constexpr int SPACING = 8;
     static constexpr int BADGE = 21;
+    static constexpr int LEAST_HEIGHT = 24;
 
     // `badge` shows the beta letter in `accent` after the icons.
-    ModeStrip(std::vector<Icon> icons, bool badge, const QColor &accent, QWidget *parent = nullptr);
+    ModeStrip(std::vector<Icon> icons, bool badge, const QColor &accent);
     ~ModeStrip() override;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    // Where each icon, then the badge, sits for the strip's present size.
-    std::vector<QRect> places() const;
+    QSize minimumSize() const override;
+    QSize maximumSize() const override;
+    Qt::Orientations expandingDirections() const override;
+    void setGeometry(const QRect &rect) override;
+    QRect geometry() const override { return geometry_; }
+    bool isEmpty() const override { return false; }
 
-protected:
-    void paintEvent(QPaintEvent *) override;
+    // Where each icon, then the badge, sits for the strip's present size, from its corner.
+    std::vector<QRect> places() const;
+    // Paints the row at its place in `host`, with the host's style, palette and state.
+    void paint(QPainter &p, const QWidget &host);
 
 private:
     std::vector<Icon> icons_;
     bool badge_;
     QColor accent_;
     QHBoxLayout *row_;   // places fixed-size items only; on no widget
+    QRect geometry_;
     std::vector<QPixmap> drawn_;   // the icons as painted, at drawn_ratio_
     qreal drawn_ratio_ = 0;
 };

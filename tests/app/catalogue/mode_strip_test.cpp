@@ -1,5 +1,5 @@
-// The row of mode icons and the beta badge on a catalogue card, painted by one
-// widget, against the row of labels in a box layout it stands for.
+// The row of mode icons and the beta badge on a catalogue card, a layout item the
+// card paints, against the row of labels in a box layout it stands for.
 #include "app/catalogue/game_card.h"
 #include "app/shell/fonts.h"
 #include "app/shell/main_window.h"
@@ -85,6 +85,22 @@ std::string differences(const QImage &a, const QImage &b)
     return std::to_string(count) + " pixels, the first at " + std::to_string(first.x()) + "," + std::to_string(first.y());
 }
 
+// Paints a strip as its card does, the strip where its geometry puts it.
+class StripHost : public QWidget {
+public:
+    StripHost(ModeStrip &strip, QWidget *parent) : QWidget(parent), strip_(strip) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        strip_.paint(p, *this);
+    }
+
+private:
+    ModeStrip &strip_;
+};
+
 } // namespace
 
 TEST(ModeStrip, PaintsAndSizesAsTheRowOfLabelsItStandsFor)
@@ -110,23 +126,29 @@ TEST(ModeStrip, PaintsAndSizesAsTheRowOfLabelsItStandsFor)
                 QWidget host(&m);
                 QWidget *reference = labels_row(icons, badge, accent);
                 reference->setParent(&host);
-                auto *strip = new ModeStrip(icons, badge, accent, &host);
-                strip->setMinimumHeight(24);
+                ModeStrip strip(icons, badge, accent);
+                // Away from the painting widget's corner, as on a card.
+                const QPoint corner(10, 7);
+                auto *painted = new StripHost(strip, &host);
                 host.show();
-                QWidgetItem a(reference), b(strip);
+                QWidgetItem a(reference);
                 SCOPED_TRACE(testing::Message() << theme << ", " << icons.size() << " icons, badge " << badge);
-                EXPECT_EQ(b.sizeHint(), a.sizeHint());
-                EXPECT_EQ(b.minimumSize(), a.minimumSize());
-                EXPECT_EQ(b.maximumSize(), a.maximumSize());
-                EXPECT_EQ(b.expandingDirections(), a.expandingDirections());
+                EXPECT_EQ(strip.sizeHint(), a.sizeHint());
+                EXPECT_EQ(strip.minimumSize(), a.minimumSize());
+                EXPECT_EQ(strip.maximumSize(), a.maximumSize());
+                EXPECT_EQ(strip.expandingDirections(), a.expandingDirections());
+                EXPECT_EQ(strip.hasHeightForWidth(), a.hasHeightForWidth());
                 for (int extra_width = 0; extra_width < 14; ++extra_width)
                     for (const int height : {24, 25, 31}) {
                         const QSize size(a.sizeHint().width() + extra_width, height);
                         reference->resize(size);
-                        strip->resize(size);
+                        strip.setGeometry(QRect(corner, size));
+                        painted->resize(size + QSize(corner.x(), corner.y()));
                         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                         for (const double ratio : {1.0, 2.0}) {
-                            const QImage want = shot(reference, ratio), got = shot(strip, ratio);
+                            const QImage want = shot(reference, ratio);
+                            QImage got = shot(painted, ratio).copy(QRect(corner * ratio, size * ratio));
+                            got.setDevicePixelRatio(ratio);
                             ASSERT_EQ(got, want) << size.width() << "x" << size.height() << " at " << ratio << ": "
                                                  << differences(got, want);
                         }
