@@ -58,7 +58,6 @@ public:
     QAbstractButton *launch_button() const { return launch_button_; }
     // The row of mode icons the card paints under its title; its layout owns it.
     void set_mode_strip(ModeStrip *strip) { mode_strip_ = strip; }
-    ModeStrip *mode_strip() const { return mode_strip_; }
     bool dragged() const { return dragged_; }
 
     // The card's highlight rule, re-evaluated on pointer, focus and touch changes.
@@ -101,6 +100,8 @@ public:
     // `badge` shows the beta letter in `accent` after the icons.
     ModeStrip(std::vector<Icon> icons, bool badge, const QColor &accent);
     ~ModeStrip() override;
+    ModeStrip(const ModeStrip &) = delete;
+    ModeStrip &operator=(const ModeStrip &) = delete;
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
