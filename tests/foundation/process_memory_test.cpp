@@ -81,7 +81,65 @@ long resident_kib()
     _exit(holding > 0 && holding - after >= long(count * bytes / 1024) / 2 ? 0 : 1);
 }
 
+// The size of the readable and writable mapping that holds `address`; 0 if none.
+unsigned long writable_mapping_around(const void *address)
+{
+    FILE *maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return 0;
+    const auto at = reinterpret_cast<unsigned long>(address);
+    char line[512];
+    unsigned long size = 0;
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long from = 0, to = 0;
+        char perms[8] = {};
+        if (std::sscanf(line, "%lx-%lx %7s", &from, &to, perms) == 3 && from <= at && at < to &&
+            std::strncmp(perms, "rw", 2) == 0)
+            size = to - from;
+    }
+    std::fclose(maps);
+    return size;
+}
+
+// Runs in a child of its own. A new thread, with a heap of its own, fills a mebibyte
+// in small blocks, as opening a store does; its heap's writable part must not grow
+// on the way when grown ahead, and growing it ahead must leave nothing allocated.
+[[noreturn]] void fill_a_thread_heap(bool grown_ahead)
+{
+    ProcessMemory::give_back_large_blocks();
+    bool kept_size = false, nothing_held = false;
+    std::thread([&] {
+        void *first = std::malloc(64);
+        g_kept = first;
+        const long before = resident_kib();
+        if (grown_ahead)
+            ProcessMemory::grow_thread_heap(1536 * 1024);
+        nothing_held = resident_kib() - before < 256;
+        const unsigned long writable = writable_mapping_around(first);
+        std::vector<char *> blocks;
+        for (int i = 0; i < 1024; ++i)
+            blocks.push_back(filled_block(1024, 4));
+        kept_size = writable > 0 && writable_mapping_around(first) == writable;
+        for (char *block : blocks)
+            std::free(block);
+        std::free(first);
+    }).join();
+    _exit(kept_size && nothing_held ? 0 : 1);
+}
+
 } // namespace
+
+TEST(ProcessMemoryDeathTest, AThreadHeapGrownAheadTakesSmallBlocksWithoutGrowing)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only the GNU C library's thread heaps grow in steps";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(fill_a_thread_heap(true), testing::ExitedWithCode(0), "");
+    // Not grown ahead, the heap grows on the way: without this the check above would
+    // prove nothing.
+    EXPECT_EXIT(fill_a_thread_heap(false), testing::ExitedWithCode(1), "");
+}
 
 TEST(ProcessMemoryDeathTest, WhatAnEndedThreadFreedLeavesTheProcessWhenGivenBack)
 {

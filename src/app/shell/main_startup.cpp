@@ -212,10 +212,13 @@ void Main::start(const QStringList &args)
     // Nothing from here to the first page reads a store, so they open on a worker
     // thread meanwhile; every one is open (or has failed) before a page that reads them.
     // The network client's store opens there too: the client itself starts once the
-    // first page is on screen, and opening its store was most of that.
+    // first page is on screen, and opening its store was most of that. The same worker
+    // first connects to the session bus, which the system's theme asks: connecting
+    // waits for the bus's answers, and the main thread would wait with it.
     NetworkClient *client = network ? nullptr : new NetworkClient(this);
     const QString client_file = preview ? QStringLiteral(":memory:") : QString();
     auto stores_open = std::async(std::launch::async, [this, client, client_file] {
+        SystemTheme::connect_ahead();
         open_stores();
         if (client)
             client->open_store(client_file);
@@ -232,9 +235,10 @@ void Main::start(const QStringList &args)
         resize(WindowFormat::size_of(options.window_format ? *options.window_format
                                                            : Preferences::intValue(settings, "window_format")));
 
-    // Follow the system's light or dark mode and the window's focus.
+    // Follow the system's light or dark mode and the window's focus. The system is
+    // asked once the page is made, when the bus is connected: its answer comes through
+    // the event loop either way.
     connect(system_theme, &SystemTheme::changed, this, &Main::_system_theme_changed);
-    system_theme->start();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { _focus_changed(state == Qt::ApplicationActive); });
 
@@ -281,6 +285,7 @@ void Main::start(const QStringList &args)
     if (made_ahead)
         _show_page(first_page, false);
     _polish_now();
+    system_theme->start();
     if (catalogue_first)
         _covers_while(plain,
                       [&fonts] { return fonts.wait_for(std::chrono::seconds(0)) != std::future_status::ready; });
@@ -481,6 +486,8 @@ void Main::open_stores()
     // at it when the first page is ready. Each store is opened by one thread.
     constexpr size_t kThreads = 3;
     const auto open_every = [this, &open_one](size_t first) {
+        // Opening a store allocates many small blocks.
+        ProcessMemory::grow_thread_heap(1536 * 1024);
         for (size_t i = first; i < stores.size(); i += kThreads)
             open_one(stores[i]);
     };

@@ -65,6 +65,13 @@ void SystemTheme::start()
 #endif
 }
 
+void SystemTheme::connect_ahead()
+{
+#if defined(Q_OS_LINUX)
+    QDBusConnection::sessionBus();
+#endif
+}
+
 void SystemTheme::portalSettingChanged(const QString &ns, const QString &key, const QDBusVariant &value)
 {
     if (ns == QLatin1String(kAppearance) && key == QLatin1String(kScheme))

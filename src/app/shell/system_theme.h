@@ -14,6 +14,9 @@ public:
 
     // Asks the system; the answer may arrive later through changed().
     void start();
+    // Connects to the session bus from any thread, so start() on the main one finds
+    // the connection made: connecting waits for the bus's answers.
+    static void connect_ahead();
     Mode mode() const { return mode_; }
 
     // The D-Bus portal's "color-scheme" values: 1 prefers dark, 2 prefers light, 0 no preference.
