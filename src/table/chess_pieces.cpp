@@ -5,6 +5,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QSvgRenderer>
 
 #include <future>
@@ -186,6 +189,25 @@ QImage ChessPieces::texture(int piece)
     return image.isNull() ? image : keep(piece, image);
 }
 
+namespace {
+
+// Halving until near the size, then one smooth step, is how a mipmap chain
+// filters: every source pixel counts.
+QImage shrink(const QImage &full, int side)
+{
+    QImage image = full;
+    while (image.width() / 2 >= side * 2)
+        image = image.scaled(image.width() / 2, image.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+qint64 scaled_key(int piece, int side)
+{
+    return static_cast<qint64>(piece) * 100000 + side;
+}
+
+} // namespace
+
 QImage ChessPieces::scaled(int piece, int side)
 {
     if (side <= 0)
@@ -195,8 +217,17 @@ QImage ChessPieces::scaled(int piece, int side)
         return {};
     if (side >= kTextureSide)
         return full;
-    const qint64 key = static_cast<qint64>(piece) * 100000 + side;
+    const qint64 key = scaled_key(piece, side);
+    {
+        QMutexLocker locker(&cache_lock());
+        auto found = scaled_copies().constFind(key);
+        if (found != scaled_copies().constEnd())
+            return *found;
+    }
+    // Shrunk outside the lock, so pieces being shrunk on other threads go on meanwhile.
+    const QImage image = shrink(full, side);
     QMutexLocker locker(&cache_lock());
+    // The first copy made is the one kept, as for the textures.
     auto found = scaled_copies().constFind(key);
     if (found != scaled_copies().constEnd())
         return *found;
@@ -204,12 +235,33 @@ QImage ChessPieces::scaled(int piece, int side)
     // of a steady window fit many times over in this bound.
     if (scaled_copies().size() > 240)
         scaled_copies().clear();
-    // Halving until near the size, then one smooth step, is how a mipmap
-    // chain filters: every source pixel counts.
-    QImage image = full;
-    while (image.width() / 2 >= side * 2)
-        image = image.scaled(image.width() / 2, image.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    image = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaled_copies().insert(key, image);
     return image;
+}
+
+void ChessPieces::prepare(int side)
+{
+    if (side <= 0 || side >= kTextureSide)
+        return;
+    std::vector<int> missing;
+    {
+        QMutexLocker locker(&cache_lock());
+        for (int type = 1; type <= 6; ++type)
+            for (const int piece : {type, -type})
+                if (!scaled_copies().contains(scaled_key(piece, side)))
+                    missing.push_back(piece);
+    }
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (missing.size() <= 1 || pool->contains(QThread::currentThread())) {
+        for (const int piece : missing)
+            scaled(piece, side);
+        return;
+    }
+    QSemaphore shrunk;
+    for (const int piece : missing)
+        pool->start([piece, side, &shrunk] {
+            scaled(piece, side);
+            shrunk.release();
+        });
+    shrunk.acquire(int(missing.size()));
 }

@@ -21,6 +21,11 @@ public:
     // what mipmaps give a texture, since scaling 256 pixels down to 40 in one
     // bilinear step would drop most of the outline.
     static QImage scaled(int piece, int side);
+    // Makes the twelve images of `side` pixels that `scaled` has not kept yet,
+    // side by side on Qt's pool threads, and waits for them. One after the other
+    // on the painting thread, every smooth step would hand its rows out to the
+    // pool and wait for them: some 7 ms before a board's first frame.
+    static void prepare(int side);
 
     // The SVG document of a piece; empty for an unknown code.
     static QByteArray svg(int piece);

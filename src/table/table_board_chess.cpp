@@ -57,6 +57,12 @@ QString clock_text(qint64 ms)
     return QString::asprintf("%02lld:%02lld", s / 60, s % 60);
 }
 
+// The side in device pixels of a piece drawn on a square `unit` wide.
+int piece_pixels(double unit, qreal dpr)
+{
+    return static_cast<int>(std::lround(0.92 * unit * dpr));
+}
+
 } // namespace
 
 void TableBoard::draw_piece(QPainter &p, int piece, const QPointF &centre, double unit) const
@@ -67,9 +73,8 @@ void TableBoard::draw_piece(QPainter &p, int piece, const QPointF &centre, doubl
         Glyph::paint_man(p, piece, centre, unit);
         return;
     }
-    const double side = 0.92 * unit;
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const int pixels = static_cast<int>(std::lround(side * dpr));
+    const int pixels = piece_pixels(unit, dpr);
     const QImage image = ChessPieces::scaled(piece, pixels);
     if (image.isNull())
         return;
@@ -187,6 +192,8 @@ void TableBoard::draw_board(QPainter &p, const QRect &sq)
     // nothing of a square reaches past its edges, so the copy is the picture
     // the square would draw there itself.
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (chess)
+        ChessPieces::prepare(piece_pixels(u, dpr));
     const QTransform &m = p.worldTransform();
     const bool whole_pixels = m.type() <= QTransform::TxTranslate && dpr == std::round(dpr)
         && (m.dx() + sq.left()) * dpr == std::round((m.dx() + sq.left()) * dpr)

@@ -240,6 +240,32 @@ TEST(ChessPiecesArt, PiecesMadeAheadOnWorkersAreTheOnesDrawnHere)
         }
 }
 
+// A board's pieces are shrunk to its square size side by side on the pool's
+// threads: each is the picture the halving chain gives here, and a piece shrunk
+// here before keeps its first image.
+TEST(ChessPiecesArt, PiecesShrunkTogetherOnThePoolAreTheOnesShrunkHere)
+{
+    for (const int side : {23, 41, 97, 127}) {
+        const QImage first = ChessPieces::scaled(2, side);
+        ChessPieces::prepare(side);
+        ChessPieces::prepare(side);   // all there: nothing to do
+        EXPECT_EQ(ChessPieces::scaled(2, side).cacheKey(), first.cacheKey()) << side;
+        for (int type = 1; type <= 6; ++type)
+            for (const int piece : {type, -type}) {
+                QImage want = ChessPieces::texture(piece);
+                while (want.width() / 2 >= side * 2)
+                    want = want.scaled(want.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                want = want.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                const QImage made = ChessPieces::scaled(piece, side);
+                EXPECT_EQ(made.size(), QSize(side, side)) << piece << " at " << side;
+                EXPECT_TRUE(made == want) << piece << " at " << side;
+            }
+    }
+    // Sizes no smaller than the texture are the texture itself, and none are made for them.
+    ChessPieces::prepare(ChessPieces::kTextureSide);
+    EXPECT_EQ(ChessPieces::scaled(4, ChessPieces::kTextureSide).cacheKey(), ChessPieces::texture(4).cacheKey());
+}
+
 TEST(GlyphArt, OnlyAVisibleSpinnerRuns)
 {
     FrameDriver frames;

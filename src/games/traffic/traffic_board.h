@@ -48,6 +48,10 @@ public:
     int holder = NOBODY;
     QPointF origin;
     bool lane_armed = true;
+    QImage road_layer;   // kept from frame to frame while its size holds
+    // Whether the road may be drawn on a pool thread (the same pixels as drawn in
+    // place, in a fraction of the time); tests turn it off to have the other.
+    bool road_on_pool = true;
 
     QRectF road_rect() const;
     double verge() const;
@@ -83,6 +87,10 @@ private:
     bool stick_blocked() const;
     void load_sheets();
     void draw_road(QPainter &p, const nlohmann::json &visual) const;
+    // The road drawn into `road_layer` on one of Qt's pool threads and copied onto
+    // `p`; false, with nothing drawn, where the copy would not match the road drawn
+    // on `p` itself pixel for pixel.
+    bool draw_road_apart(QPainter &p, const nlohmann::json &visual);
     void draw_vehicle(QPainter &p, const QString &key, double x, double y, double phase, double current,
                       double target, bool turns) const;
     void draw_joystick(QPainter &p) const;

@@ -6,7 +6,11 @@
 #include "games/traffic/traffic_game.h"
 #include "games/traffic/traffic_rules.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -41,7 +45,8 @@ void TrafficBoard::paint(QPainter &p)
     p.setClipRect(rect());
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    draw_road(p, v);
+    if (!draw_road_apart(p, v))
+        draw_road(p, v);
 
     const double time = num(v, "time");
     const double h = height();
@@ -101,6 +106,71 @@ void TrafficBoard::draw_road(QPainter &p, const json &v) const
         for (double y = -70 + shift; y < r.height(); y += 70)
             p.fillRect(QRectF(x - 1.5, y, 3, 36), dash);
     }
+}
+
+// Qt's raster engine splits every fill taller than about a hundred rows across its
+// global thread pool and waits for the slices, unless the painting thread is one
+// of the pool's own. Every fill of the road spans the screen: handing out the
+// slices of its some forty fills took 5-6 ms a frame, thirty times the fills
+// themselves. Drawn by one of the pool's threads into a picture of its own, the
+// road is the same fills on the same pixels, done where they are asked for.
+bool TrafficBoard::draw_road_apart(QPainter &p, const json &v)
+{
+    if (!road_on_pool || p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    // Copied back untouched only where the road covers whole pixels of the target,
+    // at a scale where the copy is one to one, onto pixels blended as the layer's.
+    const QTransform t = p.deviceTransform();
+    const double scale = t.m11();
+    if (t.type() > QTransform::TxScale || scale != t.m22() || (scale != 1.0 && scale != 2.0))
+        return false;
+    const QPaintEngine *engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice())
+        return false;
+    QPaintDevice *target = engine->paintDevice();
+    QImage::Format format = QImage::Format_Invalid;
+    if (target->devType() == QInternal::Image)
+        format = static_cast<QImage *>(target)->format();
+    else if (target->devType() == QInternal::Pixmap && target->depth() == 32)
+        format = static_cast<QPixmap *>(target)->hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                    : QImage::Format_RGB32;
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRectF device = t.mapRect(road_rect());
+    const QRect whole = device.toAlignedRect();
+    if (QRectF(whole) != device || whole.isEmpty() || whole.left() < 0 || whole.top() < 0)
+        return false;
+    // The layer reaches from the target's corner, so the road is drawn at the very
+    // coordinates it has there: moved by whole pixels, a marking's edge a hair's
+    // breadth from a pixel's rounds now and then to the next one.
+    const QSize reach(whole.right() + 1, whole.bottom() + 1);
+    if (road_layer.size() != reach || road_layer.format() != format)
+        road_layer = QImage(reach, format);
+    if (road_layer.isNull())
+        return false;
+    road_layer.setDevicePixelRatio(1);
+
+    QSemaphore drawn;
+    const auto draw = [&] {
+        QPainter layer(&road_layer);
+        layer.setRenderHints(p.renderHints());
+        layer.setTransform(t);
+        layer.setClipRect(rect());
+        draw_road(layer, v);
+        layer.end();
+        drawn.release();
+    };
+    // With every pool thread busy the road is drawn on the target as before.
+    if (!QThreadPool::globalInstance()->tryStart(draw))
+        return false;
+    drawn.acquire();
+
+    road_layer.setDevicePixelRatio(scale);
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(road_rect(), road_layer, QRectF(whole));
+    p.restore();
+    return true;
 }
 
 void TrafficBoard::draw_vehicle(QPainter &p, const QString &key, double x, double y, double phase, double current,

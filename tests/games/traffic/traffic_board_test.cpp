@@ -107,6 +107,77 @@ TEST(TrafficBoard, TheRoadIsAtMost720PixelsWideAndCentred)
     EXPECT_NEAR(board.vehicle_side(), (300 - 10.8) / 4 * 1.18, 1e-9);
 }
 
+// The road drawn on a pool thread and copied back is the road drawn in place,
+// pixel for pixel: at both pixel ratios, onto both kinds of picture it is drawn
+// apart for, away from the picture's corner, under a clip that is no rectangle,
+// and on wide boards whose road stops short of the edges. Where the copy could
+// differ, the road is drawn in place.
+TEST(TrafficBoard, TheRoadDrawnApartIsTheRoadDrawnInPlace)
+{
+    TrafficWindow w;
+    TrafficGame *g = w.play();
+    ASSERT_TRUE(g && g->road);
+    // Mid-scroll, so the lane markings start part way into a pixel; and after twelve
+    // frames of a thirtieth, which leaves their edges a hair's breadth short of
+    // whole pixels.
+    double frames = 0;
+    for (int i = 0; i < 12; ++i)
+        frames += 1.0 / 30;
+    g->visual["time"] = 12.345;
+    const auto RGB = QImage::Format_RGB32, PREMULTIPLIED = QImage::Format_ARGB32_Premultiplied;
+    const struct {
+        QSize size;
+        double ratio;
+        QImage::Format format;
+        QPoint offset;
+        bool holed;
+        bool apart;
+    } cases[] = {
+        {{402, 700}, 1, RGB, {}, false, true},
+        {{402, 700}, 2, PREMULTIPLIED, {}, false, true},
+        {{402, 700}, 1, PREMULTIPLIED, {3, 5}, true, true},
+        {{374, 662}, 1, PREMULTIPLIED, {14, 116}, false, true},
+        {{402, 700}, 2, RGB, {3, 5}, true, true},
+        {{1000, 600}, 1, RGB, {}, false, true},    // the road from 140 to 860
+        {{1001, 600}, 1, RGB, {}, false, false},   // from 140.5: in place
+        {{1001, 600}, 2, RGB, {}, false, true},    // 281 pixels in: whole again
+        {{402, 700}, 1.5, RGB, {}, false, false},
+        {{402, 700}, 1, QImage::Format_ARGB32, {}, false, false},
+    };
+    for (const double scroll : {3.2171, frames})
+    for (const auto &c : cases) {
+        g->visual["road_scroll"] = scroll;
+        TrafficBoard board(g);
+        board.resize(c.size);
+        ASSERT_TRUE(board.sheets_loaded());
+        const auto picture = [&](bool apart) {
+            board.road_on_pool = apart;
+            board.road_layer = QImage();
+            QImage image((c.size + QSize(c.offset.x(), c.offset.y())) * c.ratio, c.format);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(QColor(0x33, 0x66, 0x99));
+            QRegion region(board.rect());
+            if (c.holed)
+                region -= QRect(50, 80, 120, 90);
+            board.render(&image, c.offset, region);
+            return image;
+        };
+        const QImage in_place = picture(false);
+        const QImage apart = picture(true);
+        const QString where = QStringLiteral("%1x%2 at %3, scrolled %4")
+                                  .arg(c.size.width())
+                                  .arg(c.size.height())
+                                  .arg(c.ratio)
+                                  .arg(scroll);
+        EXPECT_EQ(!board.road_layer.isNull(), c.apart) << qPrintable(where);
+        int differing = 0;
+        for (int y = 0; y < in_place.height(); ++y)
+            for (int x = 0; x < in_place.width(); ++x)
+                differing += in_place.pixel(x, y) != apart.pixel(x, y);
+        EXPECT_EQ(differing, 0) << qPrintable(where);
+    }
+}
+
 // The first board of a run gets its pictures from a worker, on the main thread's
 // event loop; every later board shares the same decoded sheets at once.
 TEST(TrafficBoard, TheSheetsArriveWhileTheRaceIsShownAndStayForTheNextBoard)
